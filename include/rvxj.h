@@ -104,7 +104,7 @@ RVXJ_API RvxStatus rvxiAdd128_JPEG_16s8u_C1R(const int16_t* pSrc, int srcStep, u
 /* (section: 12-bit DCT) */
 
 /* ------------------------------------------------------------------------ */
-/* Baseline Huffman coding: specifications, states, block coders            */
+/* Baseline Huffman coding: table records, states, block coders             */
 /* ------------------------------------------------------------------------ */
 
 /* (section: baseline Huffman) */
