@@ -233,6 +233,66 @@ RVXJ_API RvxStatus rvxiSplit422LS_MCU_8u16s_C2P3R(const uint8_t* pSrc, int srcSt
 /* ------------------------------------------------------------------------ */
 
 /* (section: MCU inverse) */
+/*
+ * Decoder side, one MCU per call.  pSrcMCU points to the plane pointers in
+ * the order Y, Cb, Cr (and K): the level-shifted 8x8 blocks of each component
+ * lie one after another, the luminance (and K) blocks left to right, then top
+ * to bottom, one block of each chroma component.  The MCU is 8x8 pixels for
+ * 444, 16x8 for 422 and 16x16 for 411; chroma samples are replicated over
+ * the pixels they cover.  Colour follows ITU-T T.871 in 16-bit fixed point;
+ * every channel is clamped to 0..255.  dstStep is in bytes for every output,
+ * and 16-bit pixels are stored low byte first at any address.  Checks: the
+ * array, pDst, each plane pointer (-8), then dstStep below 1 (-14).
+ */
+RVXJ_API RvxStatus rvxiYCbCr444ToRGBLS_MCU_16s8u_P3C3R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
+                                                       int dstStep);
+RVXJ_API RvxStatus rvxiYCbCr444ToBGRLS_MCU_16s8u_P3C3R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
+                                                       int dstStep);
+RVXJ_API RvxStatus rvxiYCbCr422ToRGBLS_MCU_16s8u_P3C3R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
+                                                       int dstStep);
+RVXJ_API RvxStatus rvxiYCbCr422ToBGRLS_MCU_16s8u_P3C3R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
+                                                       int dstStep);
+RVXJ_API RvxStatus rvxiYCbCr411ToRGBLS_MCU_16s8u_P3C3R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
+                                                       int dstStep);
+RVXJ_API RvxStatus rvxiYCbCr411ToBGRLS_MCU_16s8u_P3C3R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
+                                                       int dstStep);
+
+/* BGR555: blue bits 0-4, green 5-9, red 10-14; BGR565: blue 0-4, green 5-10,
+   red 11-15.  Low bits of each channel are dropped. */
+RVXJ_API RvxStatus rvxiYCbCr444ToBGR555LS_MCU_16s16u_P3C3R(const int16_t* const pSrcMCU[3],
+                                                           uint16_t* pDst, int dstStep);
+RVXJ_API RvxStatus rvxiYCbCr444ToBGR565LS_MCU_16s16u_P3C3R(const int16_t* const pSrcMCU[3],
+                                                           uint16_t* pDst, int dstStep);
+RVXJ_API RvxStatus rvxiYCbCr422ToBGR555LS_MCU_16s16u_P3C3R(const int16_t* const pSrcMCU[3],
+                                                           uint16_t* pDst, int dstStep);
+RVXJ_API RvxStatus rvxiYCbCr422ToBGR565LS_MCU_16s16u_P3C3R(const int16_t* const pSrcMCU[3],
+                                                           uint16_t* pDst, int dstStep);
+RVXJ_API RvxStatus rvxiYCbCr411ToBGR555LS_MCU_16s16u_P3C3R(const int16_t* const pSrcMCU[3],
+                                                           uint16_t* pDst, int dstStep);
+RVXJ_API RvxStatus rvxiYCbCr411ToBGR565LS_MCU_16s16u_P3C3R(const int16_t* const pSrcMCU[3],
+                                                           uint16_t* pDst, int dstStep);
+
+/* YCCK to CMYK: C, M, Y = 255 - R, G, B; K = clamp(k + 128).  Four planes,
+   K laid out like Y. */
+RVXJ_API RvxStatus rvxiYCCK444ToCMYKLS_MCU_16s8u_P4C4R(const int16_t* const pSrcMCU[4], uint8_t* pDst,
+                                                       int dstStep);
+RVXJ_API RvxStatus rvxiYCCK422ToCMYKLS_MCU_16s8u_P4C4R(const int16_t* const pSrcMCU[4], uint8_t* pDst,
+                                                       int dstStep);
+RVXJ_API RvxStatus rvxiYCCK411ToCMYKLS_MCU_16s8u_P4C4R(const int16_t* const pSrcMCU[4], uint8_t* pDst,
+                                                       int dstStep);
+
+/* No colour transform: byte k of a pixel is clamp(v + 128) of plane k. */
+RVXJ_API RvxStatus rvxiSampleUp444LS_MCU_16s8u_P3C3R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
+                                                     int dstStep);
+RVXJ_API RvxStatus rvxiSampleUp422LS_MCU_16s8u_P3C3R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
+                                                     int dstStep);
+RVXJ_API RvxStatus rvxiSampleUp411LS_MCU_16s8u_P3C3R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
+                                                     int dstStep);
+
+/* Two Y blocks and one Cb and Cr block into 8 rows of interleaved 4:2:2
+   bytes, Y0 Cb0 Y1 Cr0 ... Y15 Cr7 (32 bytes a row). */
+RVXJ_API RvxStatus rvxiJoin422LS_MCU_16s8u_P3C2R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
+                                                 int dstStep);
 
 /* ------------------------------------------------------------------------ */
 
