@@ -102,6 +102,21 @@ RVXJ_API RvxStatus rvxiAdd128_JPEG_16s8u_C1R(const int16_t* pSrc, int srcStep, u
 /* ------------------------------------------------------------------------ */
 
 /* (section: 12-bit DCT) */
+/* Level shift by 2048, forward DCT in single precision, multiplication by
+ * the caller's 64 float factors (1/Q for quantiser step Q, natural order) and
+ * rounding half to even with saturation: 64 coefficients in natural order.
+ * pSrc: 8 rows of 8 unsigned 16-bit samples, srcStep bytes apart. */
+RVXJ_API RvxStatus rvxiDCTQuantFwd8x8LS_JPEG_16u16s_C1R(const uint16_t* pSrc, int srcStep,
+                                                        int16_t* pDst,
+                                                        const float* pQuantFwdTable);
+/* Multiplication of the 64 coefficients by the caller's float factors (the
+ * quantiser steps Q, natural order), inverse DCT in single precision, level
+ * shift by 2048 and rounding half to even, limited to 0..4095.
+ * pDst: 8 rows of 8 unsigned 16-bit samples, dstStep bytes apart (any
+ * address and any step of at least 1; exactly those 64 samples are written). */
+RVXJ_API RvxStatus rvxiDCTQuantInv8x8LS_JPEG_16s16u_C1R(const int16_t* pSrc, uint16_t* pDst,
+                                                        int dstStep,
+                                                        const float* pQuantInvTable);
 
 /* ------------------------------------------------------------------------ */
 /* Baseline Huffman coding: table records, states, block coders             */
