@@ -134,7 +134,25 @@ RVXJ_API RvxStatus rvxiDCTQuantInv8x8LS_JPEG_16s16u_C1R(const int16_t* pSrc, uin
 /* Lossless JPEG: predictors and difference coding                          */
 /* ------------------------------------------------------------------------ */
 
-/* (section: lossless) */
+/* One row of one component, ISO/IEC 10918-1 H.1.2.1.  Rows are width signed
+ * 16-bit values; results are the low 16 bits of the 32-bit arithmetic, so
+ * differences wrap modulo 2^16.  The first row of a component (or of a
+ * restart interval) predicts its first sample from 2^(P-Pt-1) and every other
+ * sample from its left neighbour; a later row predicts its first sample from
+ * the one above and the others with predictor 1..7 of Table H.1 from the
+ * left (Ra), above (Rb) and above-left (Rc) neighbours.  P is the sample
+ * precision (2..16) and Pt the point transform (0 or more); the samples are
+ * used as given.  The reconstruction functions run from left to right on the
+ * decoded differences and the reconstructed row above. */
+RVXJ_API RvxStatus rvxiDiffPredFirstRow_JPEG_16s_C1(const int16_t* pSrc, int16_t* pDst, int width,
+                                                    int P, int Pt);
+RVXJ_API RvxStatus rvxiReconstructPredFirstRow_JPEG_16s_C1(const int16_t* pSrc, int16_t* pDst,
+                                                           int width, int P, int Pt);
+RVXJ_API RvxStatus rvxiDiffPredRow_JPEG_16s_C1(const int16_t* pSrc, const int16_t* pPrevRow,
+                                               int16_t* pDst, int width, int predictor);
+RVXJ_API RvxStatus rvxiReconstructPredRow_JPEG_16s_C1(const int16_t* pSrc,
+                                                      const int16_t* pPrevRow, int16_t* pDst,
+                                                      int width, int predictor);
 
 /* ------------------------------------------------------------------------ */
 /* Plane colour conversions                                                 */
