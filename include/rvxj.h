@@ -95,7 +95,55 @@ RVXJ_API RvxStatus rvxiAdd128_JPEG_16s8u_C1R(const int16_t* pSrc, int srcStep, u
 /* Quantisation tables and integer 8x8 DCTs                                 */
 /* ------------------------------------------------------------------------ */
 
-/* (section: integer DCT) */
+/* Quantisation tables.  A raw table is 64 8-bit steps in zig-zag order (as
+ * a DQT segment carries them); forward and inverse tables are 64 16-bit
+ * entries in natural order: Q15 reciprocals of the steps, and the steps. */
+RVXJ_API RvxStatus rvxiQuantFwdRawTableInit_JPEG_8u(uint8_t* pQuantRawTable, int qualityLevel);
+RVXJ_API RvxStatus rvxiQuantFwdTableInit_JPEG_8u16u(const uint8_t* pQuantRawTable,
+                                                    uint16_t* pQuantFwdTable);
+RVXJ_API RvxStatus rvxiQuantInvTableInit_JPEG_8u16u(const uint8_t* pQuantRawTable,
+                                                    uint16_t* pQuantInvTable);
+RVXJ_API RvxStatus rvxiQuantFwd8x8_JPEG_16s_C1I(int16_t* pSrcDst, const uint16_t* pQuantFwdTable);
+RVXJ_API RvxStatus rvxiQuantInv8x8_JPEG_16s_C1I(int16_t* pSrcDst, const uint16_t* pQuantInvTable);
+
+/* Forward 8x8 DCT with quantisation; blocks are 64 values in natural order. */
+RVXJ_API RvxStatus rvxiDCTQuantFwd8x8LS_JPEG_8u16s_C1R(const uint8_t* pSrc, int srcStep,
+                                                       int16_t* pDst,
+                                                       const uint16_t* pQuantFwdTable);
+RVXJ_API RvxStatus rvxiDCTQuantFwd8x8_JPEG_16s_C1(const int16_t* pSrc, int16_t* pDst,
+                                                  const uint16_t* pQuantFwdTable);
+RVXJ_API RvxStatus rvxiDCTQuantFwd8x8_JPEG_16s_C1I(int16_t* pSrcDst,
+                                                   const uint16_t* pQuantFwdTable);
+
+/* Inverse 8x8 DCT with dequantisation. */
+RVXJ_API RvxStatus rvxiDCTQuantInv8x8LS_JPEG_16s8u_C1R(const int16_t* pSrc, uint8_t* pDst,
+                                                       int dstStep,
+                                                       const uint16_t* pQuantInvTable);
+RVXJ_API RvxStatus rvxiDCTQuantInv8x8_JPEG_16s_C1(const int16_t* pSrc, int16_t* pDst,
+                                                  const uint16_t* pQuantInvTable);
+RVXJ_API RvxStatus rvxiDCTQuantInv8x8_JPEG_16s_C1I(int16_t* pSrcDst,
+                                                   const uint16_t* pQuantInvTable);
+
+/* Sparse-input inverse DCTs: only the top-left 1x1, 2x2 or 4x4 coefficients
+ * are used; a full 8x8 area of samples is written. */
+RVXJ_API RvxStatus rvxiDCTQuantInv8x8LS_1x1_JPEG_16s8u_C1R(const int16_t* pSrc, uint8_t* pDst,
+                                                           int dstStep,
+                                                           const uint16_t* pQuantInvTable);
+RVXJ_API RvxStatus rvxiDCTQuantInv8x8LS_2x2_JPEG_16s8u_C1R(const int16_t* pSrc, uint8_t* pDst,
+                                                           int dstStep,
+                                                           const uint16_t* pQuantInvTable);
+RVXJ_API RvxStatus rvxiDCTQuantInv8x8LS_4x4_JPEG_16s8u_C1R(const int16_t* pSrc, uint8_t* pDst,
+                                                           int dstStep,
+                                                           const uint16_t* pQuantInvTable);
+
+/* Reduced-output inverse DCTs: a 2x2 or 4x4 area of samples, each the mean
+ * of the area of the full 8x8 result that it stands for. */
+RVXJ_API RvxStatus rvxiDCTQuantInv8x8To2x2LS_JPEG_16s8u_C1R(const int16_t* pSrc, uint8_t* pDst,
+                                                            int dstStep,
+                                                            const uint16_t* pQuantInvTable);
+RVXJ_API RvxStatus rvxiDCTQuantInv8x8To4x4LS_JPEG_16s8u_C1R(const int16_t* pSrc, uint8_t* pDst,
+                                                            int dstStep,
+                                                            const uint16_t* pQuantInvTable);
 
 /* ------------------------------------------------------------------------ */
 /* Float kernels and 12-bit 8x8 DCTs                                        */
