@@ -262,8 +262,9 @@ RVXJ_EXPORT RvxStatus rvxiDCTQuantInv8x8LS_JPEG_16s16u_C1R(const int16_t* pSrc, 
   const __m128 shift = _mm_set1_ps(2048.0f);
   const __m128 lo = _mm_setzero_ps(), hi = _mm_set1_ps(4095.0f);
   for (int r = 0; r < 8; ++r) {
-    const __m128i row = ownrj_Low16(ownrj_RoundLanes<ownrjRndNear>(add(b.lo[r], shift), lo, hi),
-                                    ownrj_RoundLanes<ownrjRndNear>(add(b.hi[r], shift), lo, hi));
+    const __m128i row =
+        ownrj_Low16(ownrj_RoundLanes<ownrjRndNear, true>(add(b.lo[r], shift), lo, hi),
+                    ownrj_RoundLanes<ownrjRndNear, true>(add(b.hi[r], shift), lo, hi));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(ownrj_Row(pDst, dstStep, r)), row);
   }
   return rvxStatusOk;

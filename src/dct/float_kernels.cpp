@@ -10,6 +10,8 @@
 #include <emmintrin.h>
 #include <string.h>
 
+#include <type_traits>
+
 namespace {
 
 // Elements before p reaches a 16-byte boundary, or -1 when it never can.
@@ -131,8 +133,9 @@ void fromFloat(const float* pSrc, T* pDst, int len, float scale, bool scaled, fl
       x0 = _mm_mul_ps(x0, sc4);
       x1 = _mm_mul_ps(x1, sc4);
     }
-    const __m128i r = ownrj_Low16(ownrj_RoundLanes<kMode>(x0, lo4, hi4),
-                                  ownrj_RoundLanes<kMode>(x1, lo4, hi4));
+    constexpr bool kUnsigned = std::is_same_v<T, uint16_t>;
+    const __m128i r = ownrj_Low16(ownrj_RoundLanes<kMode, kUnsigned>(x0, lo4, hi4),
+                                  ownrj_RoundLanes<kMode, kUnsigned>(x1, lo4, hi4));
     _mm_store_si128(reinterpret_cast<__m128i*>(pDst + i), r);
   }
   for (; i < len; ++i) pDst[i] = one(loadAny(pSrc + i));

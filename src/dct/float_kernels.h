@@ -58,20 +58,30 @@ RvxStatus ownrj_Threshold_GT_16u_C1IR(uint16_t* pSrcDst, int srcDstStep, RvxiRoi
 //           t takes the sign of v
 //   NaN gives 0.
 // The bounds keep every lane inside the range of a truncating conversion.
-template <int kMode>
+// kNonNegative (lo >= 0, the unsigned conversions) drops the sign handling
+// and lets the clamp itself send a NaN to lo = 0.
+template <int kMode, bool kNonNegative = false>
 inline __m128i ownrj_RoundLanes(__m128 x, __m128 lo, __m128 hi) {
-  // minps/maxps return their second operand when the comparison fails, which
-  // is exactly "x > hi ? hi : x" with a NaN passed through.
-  const __m128 v = _mm_max_ps(lo, _mm_min_ps(hi, x));
-  const __m128i ordered = _mm_castps_si128(_mm_cmpord_ps(v, v));
+  __m128 v, a;
+  __m128i sign, ordered;
+  if constexpr (kNonNegative) {
+    // maxps returns its second operand when the comparison fails: a NaN
+    // becomes lo = 0, which the rule maps it to anyway.
+    v = _mm_min_ps(_mm_max_ps(x, lo), hi);
+    a = v;
+  } else {
+    // minps/maxps return their second operand when the comparison fails,
+    // which is exactly "x > hi ? hi : x" with a NaN passed through.
+    v = _mm_max_ps(lo, _mm_min_ps(hi, x));
+    ordered = _mm_castps_si128(_mm_cmpord_ps(v, v));
+    sign = _mm_srai_epi32(_mm_castps_si128(v), 31);
+    a = _mm_and_ps(v, _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF)));
+  }
   __m128i t;
   if constexpr (kMode == ownrjRndZero) {
     t = _mm_cvttps_epi32(v);
   } else {
     const __m128i one = _mm_set1_epi32(1);
-    const __m128i sign = _mm_srai_epi32(_mm_castps_si128(v), 31);
-    const __m128 a = _mm_castsi128_ps(_mm_andnot_si128(_mm_slli_epi32(sign, 31),
-                                                       _mm_castps_si128(v)));
     t = _mm_srli_epi32(_mm_add_epi32(_mm_cvttps_epi32(_mm_add_ps(a, a)), one), 1);
     if constexpr (kMode == ownrjRndNear) {
       // A tie rounded up to an odd t goes back down to the even neighbour.
@@ -79,9 +89,10 @@ inline __m128i ownrj_RoundLanes(__m128 x, __m128 lo, __m128 hi) {
       const __m128i tie = _mm_castps_si128(_mm_cmpeq_ps(below, a));
       t = _mm_sub_epi32(t, _mm_and_si128(tie, _mm_and_si128(t, one)));
     }
-    t = _mm_sub_epi32(_mm_xor_si128(t, sign), sign);
+    if constexpr (!kNonNegative) t = _mm_sub_epi32(_mm_xor_si128(t, sign), sign);
   }
-  return _mm_and_si128(t, ordered);
+  if constexpr (kNonNegative) return t;
+  else return _mm_and_si128(t, ordered);
 }
 
 // The same rule on one value.

@@ -72,13 +72,13 @@ TEST(FloatConvert, EveryFloatPatternVectorPath) {
             const bool zero = exponent < 126 || ((base | i) & 0x7FFFFFFFu) > 0x7F800000u;
             const int16_t ws = zero ? 0 : negative ? -32768 : 32767;
             const uint16_t wu = zero || negative ? 0 : 65535;
-            chunkBad += (s16[i] != ws) | (u16[i] != wu);
+            chunkBad += int(s16[i] != ws) + int(u16[i] != wu);
           }
         } else {
           for (uint32_t i = 0; i < kChunk; ++i) {
             const double v = src[i];
-            chunkBad += (s16[i] != refRound(v, mode, -32768, 32767)) |
-                        (u16[i] != refRound(v, mode, 0, 65535));
+            chunkBad += int(s16[i] != refRound(v, mode, -32768, 32767)) +
+                        int(u16[i] != refRound(v, mode, 0, 65535));
           }
         }
         if (chunkBad) {
