@@ -297,6 +297,127 @@ RVXJ_API RvxStatus rvxiReconstructPredRow_JPEG_16s_C1(const int16_t* pSrc,
 /* ------------------------------------------------------------------------ */
 
 /* (section: colour) */
+/*
+ * Whole-region conversions between RGB-family pixels or planes and YCbCr (or
+ * YCCK) planes, with the JFIF equations (ITU-T T.871) in 16-bit fixed point.
+ * Plane sets are arrays of plane pointers in the order of the name; steps are
+ * in bytes.  The 422 forms halve the chroma horizontally, the 411 forms in
+ * both directions (the 4:2:0 arrangement); for an odd width (422) or an odd
+ * width or height (411) they convert the even part, leave the last column or
+ * row alone and return rvxStatusOddSize.  The 422/411 plane forms take one
+ * step per plane (Y, Cb, Cr).
+ */
+
+/* Table-driven RGB/BGR/CMYK to YCbCr/YCCK at full resolution. */
+RVXJ_API RvxStatus rvxiRGBToYCbCr_JPEG_8u_C3P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3],
+                                                int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiBGRToYCbCr_JPEG_8u_C3P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3],
+                                                int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRGBToYCbCr_JPEG_8u_P3R(const uint8_t* const pSrc[3], int srcStep,
+                                              uint8_t* const pDst[3], int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRGBToY_JPEG_8u_C3C1R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep,
+                                            RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiBGRToY_JPEG_8u_C3C1R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep,
+                                            RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRGBToY_JPEG_8u_P3C1R(const uint8_t* const pSrc[3], int srcStep, uint8_t* pDst,
+                                            int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRGB555ToYCbCr_JPEG_16u8u_C3P3R(const uint16_t* pSrc, int srcStep,
+                                                      uint8_t* const pDst[3], int dstStep,
+                                                      RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiBGR555ToYCbCr_JPEG_16u8u_C3P3R(const uint16_t* pSrc, int srcStep,
+                                                      uint8_t* const pDst[3], int dstStep,
+                                                      RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRGB565ToYCbCr_JPEG_16u8u_C3P3R(const uint16_t* pSrc, int srcStep,
+                                                      uint8_t* const pDst[3], int dstStep,
+                                                      RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiBGR565ToYCbCr_JPEG_16u8u_C3P3R(const uint16_t* pSrc, int srcStep,
+                                                      uint8_t* const pDst[3], int dstStep,
+                                                      RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiCMYKToYCCK_JPEG_8u_C4P4R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[4],
+                                                int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiCMYKToYCCK_JPEG_8u_P4R(const uint8_t* const pSrc[4], int srcStep,
+                                              uint8_t* const pDst[4], int dstStep, RvxiRoiSize roiSize);
+
+/* Inline RGB/BGR to YCbCr with 422 or 411 chroma (dstStep: Y, Cb, Cr steps),
+ * and four-byte pixels at full resolution (one step); no step is checked. */
+RVXJ_API RvxStatus rvxiRGBToYCbCr411_JPEG_8u_C3P3R(const uint8_t* pSrc, int srcStep,
+                                                   uint8_t* const pDst[3], const int dstStep[3],
+                                                   RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiBGRToYCbCr411_JPEG_8u_C3P3R(const uint8_t* pSrc, int srcStep,
+                                                   uint8_t* const pDst[3], const int dstStep[3],
+                                                   RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRGBToYCbCr411_JPEG_8u_C4P3R(const uint8_t* pSrc, int srcStep,
+                                                   uint8_t* const pDst[3], const int dstStep[3],
+                                                   RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiBGRToYCbCr411_JPEG_8u_C4P3R(const uint8_t* pSrc, int srcStep,
+                                                   uint8_t* const pDst[3], const int dstStep[3],
+                                                   RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRGBToYCbCr422_JPEG_8u_C3P3R(const uint8_t* pSrc, int srcStep,
+                                                   uint8_t* const pDst[3], const int dstStep[3],
+                                                   RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiBGRToYCbCr422_JPEG_8u_C3P3R(const uint8_t* pSrc, int srcStep,
+                                                   uint8_t* const pDst[3], const int dstStep[3],
+                                                   RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRGBToYCbCr422_JPEG_8u_C4P3R(const uint8_t* pSrc, int srcStep,
+                                                   uint8_t* const pDst[3], const int dstStep[3],
+                                                   RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiBGRToYCbCr422_JPEG_8u_C4P3R(const uint8_t* pSrc, int srcStep,
+                                                   uint8_t* const pDst[3], const int dstStep[3],
+                                                   RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRGBToYCbCr_JPEG_8u_C4P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3],
+                                                int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiBGRToYCbCr_JPEG_8u_C4P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3],
+                                                int dstStep, RvxiRoiSize roiSize);
+
+/* Table-driven YCbCr/YCCK to RGB/BGR/CMYK at full resolution, and
+ * interleaved 4:2:2 (Y0 Cb Y1 Cr) pixels to RGB. */
+RVXJ_API RvxStatus rvxiYCbCrToRGB_JPEG_8u_P3C3R(const uint8_t* const pSrc[3], int srcStep, uint8_t* pDst,
+                                                int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiYCbCrToBGR_JPEG_8u_P3C3R(const uint8_t* const pSrc[3], int srcStep, uint8_t* pDst,
+                                                int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiYCbCrToRGB_JPEG_8u_P3R(const uint8_t* const pSrc[3], int srcStep,
+                                              uint8_t* const pDst[3], int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiYCbCrToRGB555_JPEG_8u16u_P3C3R(const uint8_t* const pSrc[3], int srcStep,
+                                                      uint16_t* pDst, int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiYCbCrToBGR555_JPEG_8u16u_P3C3R(const uint8_t* const pSrc[3], int srcStep,
+                                                      uint16_t* pDst, int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiYCbCrToRGB565_JPEG_8u16u_P3C3R(const uint8_t* const pSrc[3], int srcStep,
+                                                      uint16_t* pDst, int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiYCbCrToBGR565_JPEG_8u16u_P3C3R(const uint8_t* const pSrc[3], int srcStep,
+                                                      uint16_t* pDst, int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiYCCKToCMYK_JPEG_8u_P4C4R(const uint8_t* const pSrc[4], int srcStep, uint8_t* pDst,
+                                                int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiYCCKToCMYK_JPEG_8u_P4R(const uint8_t* const pSrc[4], int srcStep,
+                                              uint8_t* const pDst[4], int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiYCbCr422ToRGB_JPEG_8u_C2C3R(const uint8_t* pSrc, int srcStep, uint8_t* pDst,
+                                                   int dstStep, RvxiRoiSize roiSize);
+
+/* Inline YCbCr (422, 411 or full chroma) to RGB/BGR pixels; srcStep of the
+ * 422/411 forms: Y, Cb, Cr steps; aval is the fourth byte of C4 pixels. */
+RVXJ_API RvxStatus rvxiYCbCr411ToRGB_JPEG_8u_P3C3R(const uint8_t* const pSrc[3], const int srcStep[3],
+                                                   uint8_t* pDst, int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiYCbCr411ToBGR_JPEG_8u_P3C3R(const uint8_t* const pSrc[3], const int srcStep[3],
+                                                   uint8_t* pDst, int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiYCbCr411ToRGB_JPEG_8u_P3C4R(const uint8_t* const pSrc[3], const int srcStep[3],
+                                                   uint8_t* pDst, int dstStep, RvxiRoiSize roiSize,
+                                                   uint8_t aval);
+RVXJ_API RvxStatus rvxiYCbCr411ToBGR_JPEG_8u_P3C4R(const uint8_t* const pSrc[3], const int srcStep[3],
+                                                   uint8_t* pDst, int dstStep, RvxiRoiSize roiSize,
+                                                   uint8_t aval);
+RVXJ_API RvxStatus rvxiYCbCr422ToRGB_JPEG_8u_P3C3R(const uint8_t* const pSrc[3], const int srcStep[3],
+                                                   uint8_t* pDst, int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiYCbCr422ToBGR_JPEG_8u_P3C3R(const uint8_t* const pSrc[3], const int srcStep[3],
+                                                   uint8_t* pDst, int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiYCbCr422ToRGB_JPEG_8u_P3C4R(const uint8_t* const pSrc[3], const int srcStep[3],
+                                                   uint8_t* pDst, int dstStep, RvxiRoiSize roiSize,
+                                                   uint8_t aval);
+RVXJ_API RvxStatus rvxiYCbCr422ToBGR_JPEG_8u_P3C4R(const uint8_t* const pSrc[3], const int srcStep[3],
+                                                   uint8_t* pDst, int dstStep, RvxiRoiSize roiSize,
+                                                   uint8_t aval);
+RVXJ_API RvxStatus rvxiYCbCrToRGB_JPEG_8u_P3C4R(const uint8_t* const pSrc[3], int srcStep, uint8_t* pDst,
+                                                int dstStep, RvxiRoiSize roiSize, uint8_t aval);
+RVXJ_API RvxStatus rvxiYCbCrToBGR_JPEG_8u_P3C4R(const uint8_t* const pSrc[3], int srcStep, uint8_t* pDst,
+                                                int dstStep, RvxiRoiSize roiSize, uint8_t aval);
 
 /* ------------------------------------------------------------------------ */
 /* Plane down- and up-sampling                                              */
