@@ -103,58 +103,63 @@ struct RawPlanes {
   const uint8_t* row(int c, int y) const { return &plane[c][size_t(y) * stride[c]]; }
 };
 
-RawPlanes decodeRaw(const Bytes& file) {
+// Opens `file`, lets `body` set the decoder up and read the image, and ends.
+template <class Body>
+void decode(const Bytes& file, Body body) {
   jpeg_decompress_struct d;
   jpeg_error_mgr err;
   d.err = jpeg_std_error(&err);
   jpeg_create_decompress(&d);
   jpeg_mem_src(&d, file.data(), file.size());
   jpeg_read_header(&d, TRUE);
-  d.raw_data_out = TRUE;
-  jpeg_start_decompress(&d);
-  RawPlanes p;
-  const int maxV = d.max_v_samp_factor;
-  for (int c = 0; c < 3; ++c) {
-    jpeg_component_info& ci = d.comp_info[c];
-    p.width[c] = ci.downsampled_width;
-    p.height[c] = ci.downsampled_height;
-    p.stride[c] = ci.width_in_blocks * DCTSIZE;
-    p.plane[c].resize(size_t(p.stride[c]) * d.total_iMCU_rows * ci.v_samp_factor * DCTSIZE);
-  }
-  std::vector<JSAMPROW> rows[3];
-  while (d.output_scanline < d.output_height) {
-    const int iMcu = d.output_scanline / (maxV * DCTSIZE);
-    JSAMPARRAY arrays[3];
-    for (int c = 0; c < 3; ++c) {
-      const int n = d.comp_info[c].v_samp_factor * DCTSIZE;
-      rows[c].resize(n);
-      for (int i = 0; i < n; ++i) rows[c][i] = &p.plane[c][size_t(iMcu * n + i) * p.stride[c]];
-      arrays[c] = rows[c].data();
-    }
-    jpeg_read_raw_data(&d, arrays, maxV * DCTSIZE);
-  }
+  body(d);
   jpeg_finish_decompress(&d);
   jpeg_destroy_decompress(&d);
+}
+
+// The component planes as the file holds them, before any up-sampling.
+RawPlanes decodeRaw(const Bytes& file) {
+  RawPlanes p;
+  decode(file, [&](jpeg_decompress_struct& d) {
+    d.raw_data_out = TRUE;
+    jpeg_start_decompress(&d);
+    const int maxV = d.max_v_samp_factor;
+    for (int c = 0; c < 3; ++c) {
+      jpeg_component_info& ci = d.comp_info[c];
+      p.width[c] = ci.downsampled_width;
+      p.height[c] = ci.downsampled_height;
+      p.stride[c] = ci.width_in_blocks * DCTSIZE;
+      p.plane[c].resize(size_t(p.stride[c]) * d.total_iMCU_rows * ci.v_samp_factor * DCTSIZE);
+    }
+    std::vector<JSAMPROW> rows[3];
+    while (d.output_scanline < d.output_height) {
+      const int iMcu = d.output_scanline / (maxV * DCTSIZE);
+      JSAMPARRAY arrays[3];
+      for (int c = 0; c < 3; ++c) {
+        const int n = d.comp_info[c].v_samp_factor * DCTSIZE;
+        rows[c].resize(n);
+        for (int i = 0; i < n; ++i) rows[c][i] = &p.plane[c][size_t(iMcu * n + i) * p.stride[c]];
+        arrays[c] = rows[c].data();
+      }
+      jpeg_read_raw_data(&d, arrays, maxV * DCTSIZE);
+    }
+  });
   return p;
 }
 
+// RGB with libjpeg's fancy (triangle) up-sampling.
 Bytes decodeRgb(const Bytes& file) {
-  jpeg_decompress_struct d;
-  jpeg_error_mgr err;
-  d.err = jpeg_std_error(&err);
-  jpeg_create_decompress(&d);
-  jpeg_mem_src(&d, file.data(), file.size());
-  jpeg_read_header(&d, TRUE);
-  d.out_color_space = JCS_RGB;
-  d.do_fancy_upsampling = TRUE;
-  jpeg_start_decompress(&d);
-  Bytes rgb(size_t(d.output_width) * d.output_height * 3);
-  while (d.output_scanline < d.output_height) {
-    JSAMPROW row = &rgb[size_t(d.output_scanline) * d.output_width * 3];
-    jpeg_read_scanlines(&d, &row, 1);
-  }
-  jpeg_finish_decompress(&d);
-  jpeg_destroy_decompress(&d);
+  Bytes rgb;
+  decode(file, [&](jpeg_decompress_struct& d) {
+    d.out_color_space = JCS_RGB;
+    d.do_fancy_upsampling = TRUE;
+    jpeg_start_decompress(&d);
+    rgb.resize(size_t(d.output_width) * d.output_height * 3);
+    while (d.output_scanline < d.output_height) {
+      JSAMPROW row = &rgb[size_t(d.output_scanline) * d.output_width * 3];
+      jpeg_read_scanlines(&d, &row, 1);
+    }
+  });
   return rgb;
 }
 
