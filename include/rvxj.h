@@ -109,6 +109,96 @@ RVXJ_API RvxStatus rvxiAdd128_JPEG_16s8u_C1R(const int16_t* pSrc, int srcStep, u
 
 /* (section: baseline Huffman) */
 
+/* One Huffman table for decoding (ISO/IEC 10918-1 F.2.2.3), built from the
+ * BITS and HUFFVAL lists of a table definition by
+ * rvxiDecodeHuffmanSpecInit_JPEG_8u; 1644 bytes. */
+typedef struct RvxiDecodeHuffmanSpec {
+  uint16_t value[256];     /* HUFFVAL in code order, 0 past the last code */
+  uint32_t lookAhead[256]; /* next 8 bits -> value | length << 16; 0: longer code */
+  uint16_t minCode[18];    /* smallest code of each length 1..16 */
+  uint16_t maxCode[18];    /* largest code of each length; 0xFFFF: no code */
+  uint16_t valIndex[18];   /* value-table index of the first code of a length */
+} RvxiDecodeHuffmanSpec;
+
+/* The reader's state over one entropy-coded segment or progressive scan;
+ * 24 bytes.  Reset it at the start of every segment or scan. */
+typedef struct RvxiDecodeHuffmanState {
+  uint64_t bitAccumulator; /* the low 32 bits hold the bits read ahead */
+  int32_t bitCount;        /* bits held: the low bitCount bits, 0..32 */
+  int32_t eobRun;          /* blocks left in a progressive end-of-band run */
+  int32_t positionReached; /* zig-zag position the last baseline block reached */
+} RvxiDecodeHuffmanState;
+
+/* One Huffman table for encoding: per symbol, code | length << 16 (length 0:
+ * the symbol has no code); 1024 bytes. */
+typedef struct RvxiEncodeHuffmanSpec {
+  uint32_t entry[256];
+} RvxiEncodeHuffmanSpec;
+
+/* The writer's state over one entropy-coded segment or progressive scan;
+ * 1048 bytes.  The call that ends the segment resets it. */
+typedef struct RvxiEncodeHuffmanState {
+  uint64_t bitWindow;            /* pending bits from bit 23 downward */
+  int32_t bitCount;              /* pending bits, 0..7 between calls */
+  int32_t eobRun;                /* progressive end-of-band run not yet written */
+  int32_t correctionCount;       /* pending correction bits of a refinement scan */
+  uint8_t correctionBits[1024];  /* one bit (0 or 1) per byte */
+} RvxiEncodeHuffmanState;
+
+RVXJ_API RvxStatus rvxiDecodeHuffmanSpecGetBufSize_JPEG_8u(int* pSize);
+RVXJ_API RvxStatus rvxiDecodeHuffmanSpecInit_JPEG_8u(const uint8_t* pListBits, const uint8_t* pListVals,
+                                                     RvxiDecodeHuffmanSpec* pDecHuffSpec);
+RVXJ_API RvxStatus rvxiDecodeHuffmanSpecInitAlloc_JPEG_8u(const uint8_t* pListBits,
+                                                          const uint8_t* pListVals,
+                                                          RvxiDecodeHuffmanSpec** ppDecHuffSpec);
+RVXJ_API RvxStatus rvxiDecodeHuffmanSpecFree_JPEG_8u(RvxiDecodeHuffmanSpec* pDecHuffSpec);
+RVXJ_API RvxStatus rvxiDecodeHuffmanStateGetBufSize_JPEG_8u(int* pSize);
+RVXJ_API RvxStatus rvxiDecodeHuffmanStateInit_JPEG_8u(RvxiDecodeHuffmanState* pDecHuffState);
+RVXJ_API RvxStatus rvxiDecodeHuffmanStateInitAlloc_JPEG_8u(RvxiDecodeHuffmanState** ppDecHuffState);
+RVXJ_API RvxStatus rvxiDecodeHuffmanStateFree_JPEG_8u(RvxiDecodeHuffmanState* pDecHuffState);
+
+RVXJ_API RvxStatus rvxiEncodeHuffmanSpecGetBufSize_JPEG_8u(int* pSize);
+RVXJ_API RvxStatus rvxiEncodeHuffmanSpecInit_JPEG_8u(const uint8_t* pListBits, const uint8_t* pListVals,
+                                                     RvxiEncodeHuffmanSpec* pEncHuffSpec);
+RVXJ_API RvxStatus rvxiEncodeHuffmanSpecInitAlloc_JPEG_8u(const uint8_t* pListBits,
+                                                          const uint8_t* pListVals,
+                                                          RvxiEncodeHuffmanSpec** ppEncHuffSpec);
+RVXJ_API RvxStatus rvxiEncodeHuffmanSpecFree_JPEG_8u(RvxiEncodeHuffmanSpec* pEncHuffSpec);
+RVXJ_API RvxStatus rvxiEncodeHuffmanStateGetBufSize_JPEG_8u(int* pSize);
+RVXJ_API RvxStatus rvxiEncodeHuffmanStateInit_JPEG_8u(RvxiEncodeHuffmanState* pEncHuffState);
+RVXJ_API RvxStatus rvxiEncodeHuffmanStateInitAlloc_JPEG_8u(RvxiEncodeHuffmanState** ppEncHuffState);
+RVXJ_API RvxStatus rvxiEncodeHuffmanStateFree_JPEG_8u(RvxiEncodeHuffmanState* pEncHuffState);
+
+/* Baseline block decoders (ISO/IEC 10918-1 F.2.2): one 8x8 block, natural
+ * order, from a segment of srcLenBytes bytes read at *pSrcCurrPos ... */
+RVXJ_API RvxStatus rvxiDecodeHuffman8x8_JPEG_1u16s_C1(const uint8_t* pSrc, int srcLenBytes,
+                                                      int* pSrcCurrPos, int16_t* pDst,
+                                                      int16_t* pLastDC, int* pMarker,
+                                                      const RvxiDecodeHuffmanSpec* pDcTable,
+                                                      const RvxiDecodeHuffmanSpec* pAcTable,
+                                                      RvxiDecodeHuffmanState* pDecHuffState);
+/* ... or from a caller-held accumulator, the source position in bits. */
+RVXJ_API RvxStatus rvxiDecodeHuffman8x8_Direct_JPEG_1u16s_C1(
+    const uint8_t* pSrc, int* pSrcBitsLen, int16_t* pDst, int16_t* pLastDC, int* pMarker,
+    uint32_t* pPrefetchedBits, int* pNumValidPrefetchedBits, const RvxiDecodeHuffmanSpec* pDcTable,
+    const RvxiDecodeHuffmanSpec* pAcTable);
+
+/* Baseline block encoders (ISO/IEC 10918-1 F.1.2): through a state into a
+ * destination of dstLenBytes bytes (bFlushState != 0 pads and ends the
+ * segment) ... */
+RVXJ_API RvxStatus rvxiEncodeHuffman8x8_JPEG_16s1u_C1(const int16_t* pSrc, uint8_t* pDst,
+                                                      int dstLenBytes, int* pDstCurrPos,
+                                                      int16_t* pLastDC,
+                                                      const RvxiEncodeHuffmanSpec* pDcTable,
+                                                      const RvxiEncodeHuffmanSpec* pAcTable,
+                                                      RvxiEncodeHuffmanState* pEncHuffState,
+                                                      int bFlushState);
+/* ... or straight at a bit position, with no length check and no padding. */
+RVXJ_API RvxStatus rvxiEncodeHuffman8x8_Direct_JPEG_16s1u_C1(const int16_t* pSrc, uint8_t* pDst,
+                                                             int* pDstBitsLen, int16_t* pLastDC,
+                                                             const RvxiEncodeHuffmanSpec* pDcTable,
+                                                             const RvxiEncodeHuffmanSpec* pAcTable);
+
 /* ------------------------------------------------------------------------ */
 /* Progressive Huffman coding, statistics and code lengths                  */
 /* ------------------------------------------------------------------------ */
