@@ -88,29 +88,65 @@ inline bool overlaps(const int16_t* a, const int16_t* b, int n) {
   return pa < pb + len && pb < pa + len;
 }
 
+// The eight lanes of cur moved up by one sample, lane 0 taking lane 7 of
+// prev: for cur = v[x..x+7] and prev = v[x-8..x-1] the lanes v[x-1..x+6].
+inline __m128i leftNeighbours(__m128i cur, __m128i prev) {
+  return _mm_or_si128(_mm_slli_si128(cur, 2), _mm_srli_si128(prev, 14));
+}
+
+// True while p is not on a 16-byte boundary.
+inline bool unaligned(const int16_t* p) { return (reinterpret_cast<uintptr_t>(p) & 15) != 0; }
+
+// Sample x of a difference row; ra and rc move on to x.
+template <int kPred>
+inline void diffStep(const int16_t* s, const int16_t* p, int16_t* d, int x, int32_t& ra,
+                     int32_t& rc) {
+  const int32_t sx = s[x];
+  const int32_t rb = kPred == 1 ? 0 : p[x];
+  d[x] = lo16(sx - predictPx<kPred>(ra, rb, rc));
+  ra = sx;
+  rc = rb;
+}
+
+// Sample x of a reconstructed row; ra and rc move on to x.
+template <int kPred>
+inline void reconstructStep(const int16_t* s, const int16_t* p, int16_t* d, int x, int32_t& ra,
+                            int32_t& rc) {
+  const int32_t rb = kPred == 1 ? 0 : p[x];
+  const int16_t v = lo16(s[x] + predictPx<kPred>(ra, rb, rc));
+  d[x] = v;
+  ra = v;
+  rc = rb;
+}
+
 // Differences of samples 1..width-1, d[x] = s[x] - Px; ra and rc hold
 // s[0] and p[0].  Predictor 1 never reads the row above (p may be null).
+// The vector path first goes sample by sample to a 16-byte boundary of the
+// destination; the left neighbours then come from the previous eight lanes.
 template <int kPred>
 void diffTail(const int16_t* s, const int16_t* p, int16_t* d, int width, int32_t ra, int32_t rc,
               bool vector) {
   int x = 1;
   if (vector) {
+    for (int k = 0; k < 7 && x < width && unaligned(d + x); ++k, ++x)
+      diffStep<kPred>(s, p, d, x, ra, rc);
+    __m128i sPrev = _mm_set1_epi16(lo16(ra)), pPrev = _mm_set1_epi16(lo16(rc));
     for (; x + 8 <= width; x += 8) {
-      const __m128i a = load8(s + x - 1);
-      const __m128i b = kPred == 1 ? a : load8(p + x);
-      const __m128i c = kPred == 1 ? a : load8(p + x - 1);
-      store8(d + x, _mm_sub_epi16(load8(s + x), predictPx8<kPred>(a, b, c)));
+      const __m128i sx = load8(s + x);
+      const __m128i a = leftNeighbours(sx, sPrev);
+      __m128i b = a, c = a;
+      if constexpr (kPred != 1) {
+        b = load8(p + x);
+        c = leftNeighbours(b, pPrev);
+        pPrev = b;
+      }
+      store8(d + x, _mm_sub_epi16(sx, predictPx8<kPred>(a, b, c)));
+      sPrev = sx;
     }
     ra = s[x - 1];
     if (kPred != 1) rc = p[x - 1];
   }
-  for (; x < width; ++x) {
-    const int32_t sx = s[x];
-    const int32_t rb = kPred == 1 ? 0 : p[x];
-    d[x] = lo16(sx - predictPx<kPred>(ra, rb, rc));
-    ra = sx;
-    rc = rb;
-  }
+  for (; x < width; ++x) diffStep<kPred>(s, p, d, x, ra, rc);
 }
 
 // Reconstruction of samples 1..width-1, d[x] = s[x] + Px in increasing x;
@@ -125,32 +161,33 @@ void reconstructTail(const int16_t* s, const int16_t* p, int16_t* d, int width, 
                      int32_t rc, bool vector) {
   int x = 1;
   if (kPred != 6 && kPred != 7 && vector) {
-    __m128i carry = _mm_set1_epi16(lo16(ra));
+    for (int k = 0; k < 7 && x < width && unaligned(d + x); ++k, ++x)
+      reconstructStep<kPred>(s, p, d, x, ra, rc);
+    __m128i carry = _mm_set1_epi16(lo16(ra)), pPrev = _mm_set1_epi16(lo16(rc));
     for (; x + 8 <= width; x += 8) {
       const __m128i sx = load8(s + x);
-      if constexpr (kPred == 2) {
-        store8(d + x, _mm_add_epi16(sx, load8(p + x)));
-      } else if constexpr (kPred == 3) {
-        store8(d + x, _mm_add_epi16(sx, load8(p + x - 1)));
-      } else {
-        __m128i t = sx;
-        if constexpr (kPred == 4) t = _mm_add_epi16(t, _mm_sub_epi16(load8(p + x), load8(p + x - 1)));
-        if constexpr (kPred == 5) t = _mm_add_epi16(t, halfDiff(load8(p + x), load8(p + x - 1)));
-        const __m128i r = _mm_add_epi16(prefixSum8(t), carry);
+      if constexpr (kPred == 1) {
+        const __m128i r = _mm_add_epi16(prefixSum8(sx), carry);
         store8(d + x, r);
         carry = broadcastLast(r);
+      } else {
+        const __m128i b = load8(p + x), c = leftNeighbours(b, pPrev);
+        pPrev = b;
+        if constexpr (kPred == 2) store8(d + x, _mm_add_epi16(sx, b));
+        if constexpr (kPred == 3) store8(d + x, _mm_add_epi16(sx, c));
+        if constexpr (kPred == 4 || kPred == 5) {
+          const __m128i t =
+              _mm_add_epi16(sx, kPred == 4 ? _mm_sub_epi16(b, c) : halfDiff(b, c));
+          const __m128i r = _mm_add_epi16(prefixSum8(t), carry);
+          store8(d + x, r);
+          carry = broadcastLast(r);
+        }
       }
     }
     ra = d[x - 1];
     if (kPred != 1) rc = p[x - 1];
   }
-  for (; x < width; ++x) {
-    const int32_t rb = kPred == 1 ? 0 : p[x];
-    const int16_t v = lo16(s[x] + predictPx<kPred>(ra, rb, rc));
-    d[x] = v;
-    ra = v;
-    rc = rb;
-  }
+  for (; x < width; ++x) reconstructStep<kPred>(s, p, d, x, ra, rc);
 }
 
 // The mid-value prediction of the first sample of a first row: 2^(P-1)
