@@ -341,7 +341,7 @@ TEST(Dct12Forward, EqualsTheKernelSequence) {
     const std::vector<float> table = tableFor(n++, true, rng);
     for (int off : {0, 1}) {
       const int step = off ? 17 + 2 * int(rng() % 8) : 16 + 2 * int(rng() % 8);
-      std::vector<uint8_t> src(8 * step + 2, 0x5A);
+      std::vector<uint8_t> src(size_t(off) + 7 * step + 16, 0x5A);  // exactly the rows
       for (int i = 0; i < 64; ++i) rvxtest::store16(&src[off + (i / 8) * step + 2 * (i % 8)], int16_t(blk[i]));
       const uint16_t* s = reinterpret_cast<const uint16_t*>(src.data() + off);
       int16_t want[64];
