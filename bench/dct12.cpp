@@ -78,9 +78,9 @@ const Data& data() {
 
 void perBlock(benchmark::State& state, int blocks) {
   state.SetItemsProcessed(int64_t(state.iterations()) * blocks);
-  // Inverted rate of blocks x 1e-9: nanoseconds per block.
-  state.counters["ns/block"] = benchmark::Counter(
-      blocks * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  // The inverted rate of blocks: time per block.
+  state.counters["per_block"] = benchmark::Counter(
+      blocks, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_Fwd12(benchmark::State& state) {
