@@ -133,11 +133,100 @@ RVXJ_API RvxStatus rvxiAdd128_JPEG_16s8u_C1R(const int16_t* pSrc, int srcStep, u
 
 /* (section: sampling) */
 
+/* Plane forms: the destination size alone sets the work; the source region
+ * must hold the samples it is made of (2W x H for H2V1, 2W x 2H for H2V2 down;
+ * ceil(W/2) x H and ceil(W/2) x ceil(H/2) up), else rvxStatusBadSize.
+ * Down-sampling rounds the mean up; the row forms round it to nearest with an
+ * alternating bias.  Up-sampling is the triangle filter (weights 3 and 1); the
+ * plane forms also read the samples just outside the region (column -1 and,
+ * for an even W, column W/2; for H2V2 likewise row -1 and, for an even H, row
+ * H/2); the row forms repeat the row's end samples instead.  SampleDownH2V1,
+ * SampleDownH2V2 and SampleUpH2V2 are row-parallel on large destinations. */
+RVXJ_API RvxStatus rvxiSampleDownH2V1_JPEG_8u_C1R(const uint8_t* pSrc, int srcStep,
+                                                  RvxiRoiSize srcRoiSize, uint8_t* pDst,
+                                                  int dstStep, RvxiRoiSize dstRoiSize);
+RVXJ_API RvxStatus rvxiSampleDownH2V2_JPEG_8u_C1R(const uint8_t* pSrc, int srcStep,
+                                                  RvxiRoiSize srcRoiSize, uint8_t* pDst,
+                                                  int dstStep, RvxiRoiSize dstRoiSize);
+/* ceil(srcWidth/2) outputs; an odd width's last sample counts twice. */
+RVXJ_API RvxStatus rvxiSampleDownRowH2V1_Box_JPEG_8u_C1(const uint8_t* pSrc, int srcWidth,
+                                                        uint8_t* pDst);
+RVXJ_API RvxStatus rvxiSampleDownRowH2V2_Box_JPEG_8u_C1(const uint8_t* pSrc1,
+                                                        const uint8_t* pSrc2, int srcWidth,
+                                                        uint8_t* pDst);
+RVXJ_API RvxStatus rvxiSampleUpH2V1_JPEG_8u_C1R(const uint8_t* pSrc, int srcStep,
+                                                RvxiRoiSize srcRoiSize, uint8_t* pDst,
+                                                int dstStep, RvxiRoiSize dstRoiSize);
+RVXJ_API RvxStatus rvxiSampleUpH2V2_JPEG_8u_C1R(const uint8_t* pSrc, int srcStep,
+                                                RvxiRoiSize srcRoiSize, uint8_t* pDst,
+                                                int dstStep, RvxiRoiSize dstRoiSize);
+/* 2 x srcWidth outputs.  H2V2: pSrcNear is the source row nearest to the
+ * output row, pSrcFar its neighbour on the output row's side. */
+RVXJ_API RvxStatus rvxiSampleUpRowH2V1_Triangle_JPEG_8u_C1(const uint8_t* pSrc, int srcWidth,
+                                                           uint8_t* pDst);
+RVXJ_API RvxStatus rvxiSampleUpRowH2V2_Triangle_JPEG_8u_C1(const uint8_t* pSrcNear,
+                                                           const uint8_t* pSrcFar, int srcWidth,
+                                                           uint8_t* pDst);
+
 /* ------------------------------------------------------------------------ */
 /* MCU forward conversions                                                  */
 /* ------------------------------------------------------------------------ */
 
 /* (section: MCU forward) */
+
+/* RGB or BGR pixels (3 bytes) to level-shifted Y, Cb, Cr blocks by the JFIF
+ * transform in 16-bit fixed point, truncating.  pDstMCU[0] addresses 1, 2 or 4
+ * consecutive Y blocks (444: 8x8 pixels; 422: 16x8, left then right block;
+ * 411: 16x16, top left, top right, bottom left, bottom right), pDstMCU[1] and
+ * pDstMCU[2] one Cb and one Cr block; 422/411 chroma is computed from the
+ * component sums of 2 or 4 pixels.  Checks: pSrc or pDstMCU null, srcStep < 1,
+ * then each block pointer in order.  (H-1) x srcStep + W x bytes per pixel
+ * bytes are read. */
+RVXJ_API RvxStatus rvxiRGBToYCbCr444LS_MCU_8u16s_C3P3R(const uint8_t* pSrc, int srcStep,
+                                                       int16_t* pDstMCU[3]);
+RVXJ_API RvxStatus rvxiRGBToYCbCr422LS_MCU_8u16s_C3P3R(const uint8_t* pSrc, int srcStep,
+                                                       int16_t* pDstMCU[3]);
+RVXJ_API RvxStatus rvxiRGBToYCbCr411LS_MCU_8u16s_C3P3R(const uint8_t* pSrc, int srcStep,
+                                                       int16_t* pDstMCU[3]);
+RVXJ_API RvxStatus rvxiBGRToYCbCr444LS_MCU_8u16s_C3P3R(const uint8_t* pSrc, int srcStep,
+                                                       int16_t* pDstMCU[3]);
+RVXJ_API RvxStatus rvxiBGRToYCbCr422LS_MCU_8u16s_C3P3R(const uint8_t* pSrc, int srcStep,
+                                                       int16_t* pDstMCU[3]);
+RVXJ_API RvxStatus rvxiBGRToYCbCr411LS_MCU_8u16s_C3P3R(const uint8_t* pSrc, int srcStep,
+                                                       int16_t* pDstMCU[3]);
+/* Packed 16-bit BGR pixels (blue in the low bits), any byte alignment of rows
+ * and pixels: each field is moved to the top of a byte. */
+RVXJ_API RvxStatus rvxiBGR555ToYCbCr444LS_MCU_16u16s_C3P3R(const uint16_t* pSrc, int srcStep,
+                                                           int16_t* pDstMCU[3]);
+RVXJ_API RvxStatus rvxiBGR555ToYCbCr422LS_MCU_16u16s_C3P3R(const uint16_t* pSrc, int srcStep,
+                                                           int16_t* pDstMCU[3]);
+RVXJ_API RvxStatus rvxiBGR555ToYCbCr411LS_MCU_16u16s_C3P3R(const uint16_t* pSrc, int srcStep,
+                                                           int16_t* pDstMCU[3]);
+RVXJ_API RvxStatus rvxiBGR565ToYCbCr444LS_MCU_16u16s_C3P3R(const uint16_t* pSrc, int srcStep,
+                                                           int16_t* pDstMCU[3]);
+RVXJ_API RvxStatus rvxiBGR565ToYCbCr422LS_MCU_16u16s_C3P3R(const uint16_t* pSrc, int srcStep,
+                                                           int16_t* pDstMCU[3]);
+RVXJ_API RvxStatus rvxiBGR565ToYCbCr411LS_MCU_16u16s_C3P3R(const uint16_t* pSrc, int srcStep,
+                                                           int16_t* pDstMCU[3]);
+/* CMYK pixels (4 bytes): 255 - C, M, Y taken as R, G, B; pDstMCU[3]
+ * receives K - 128 laid out like the Y blocks. */
+RVXJ_API RvxStatus rvxiCMYKToYCCK444LS_MCU_8u16s_C4P4R(const uint8_t* pSrc, int srcStep,
+                                                       int16_t* pDstMCU[4]);
+RVXJ_API RvxStatus rvxiCMYKToYCCK422LS_MCU_8u16s_C4P4R(const uint8_t* pSrc, int srcStep,
+                                                       int16_t* pDstMCU[4]);
+RVXJ_API RvxStatus rvxiCMYKToYCCK411LS_MCU_8u16s_C4P4R(const uint8_t* pSrc, int srcStep,
+                                                       int16_t* pDstMCU[4]);
+/* Y, Cb, Cr pixels (3 bytes): level shift, chroma mean rounded down. */
+RVXJ_API RvxStatus rvxiSampleDown444LS_MCU_8u16s_C3P3R(const uint8_t* pSrc, int srcStep,
+                                                       int16_t* pDstMCU[3]);
+RVXJ_API RvxStatus rvxiSampleDown422LS_MCU_8u16s_C3P3R(const uint8_t* pSrc, int srcStep,
+                                                       int16_t* pDstMCU[3]);
+RVXJ_API RvxStatus rvxiSampleDown411LS_MCU_8u16s_C3P3R(const uint8_t* pSrc, int srcStep,
+                                                       int16_t* pDstMCU[3]);
+/* Interleaved 4:2:2 data (Y0 Cb0 Y1 Cr0 ...), 16 x 8 pixels: two Y blocks, one Cb
+ * and one Cr block, level-shifted without filtering. */
+RVXJ_API RvxStatus rvxiSplit422LS_MCU_8u16s_C2P3R(const uint8_t* pSrc, int srcStep,
+                                                  int16_t* pDstMCU[3]);
 
 /* ------------------------------------------------------------------------ */
 /* MCU inverse conversions                                                  */
