@@ -29,17 +29,17 @@ struct Channels {
 // term is added.  The constants are 1.402, 0.34414, 0.71414 and 1.772 scaled
 // by 2^16.
 //
-// A 32-bit value shifted right by 16 is its upper half as a signed 16-bit
-// number, and the upper half of a sum modulo 2^32 is the sum of floor(P/2^16)
-// modulo 2^16.  So each term is computed exactly, wrap included, in 16-bit
-// lanes with wrapping additions, once the constant is split into a multiple
-// of 2^16 and a 16-bit signed part:
+// A 32-bit value shifted right arithmetically by 16 is its upper half read
+// as a signed 16-bit number.  For P = A x 2^16 + B, the upper half of P modulo
+// 2^32 is A + floor(B / 2^16) modulo 2^16.  So each term is computed exactly,
+// wrap included, in 16-bit lanes with wrapping additions, once its constant
+// is split into a multiple of 2^16 and a 16-bit signed part:
 //   91881 = 65536 + 26345:     tR = Cr + hi16(26345 Cr)
 //   116130 = 131072 - 14942:   tB = 2 Cb + hi16(-14942 Cb)
 //   -46802 = -65536 + 18734:   tG = -Cr + floor((-22554 Cb + 18734 Cr) / 2^16)
-// where hi16 is the upper half of the exact 32-bit product (pmulhw); the
+// where hi16 is the upper half of the exact 32-bit product (pmulhw).  The
 // inner sum of tG is exact in 32 bits (pmaddwd; its magnitude stays below
-// 2^31) and its shifted value fits in 16 bits.
+// 2^31), and shifted it fits in 16 bits.
 struct ChromaTerms {
   __m128i r, g, b;  // eight signed 16-bit terms each
 };
@@ -199,8 +199,8 @@ struct Bytes3 {
     v[2] = _mm_or_si128(_mm_srli_si128(q2, 8), _mm_slli_si128(q3, 4));
   }
 };
-using StoreRGB = Bytes3<0, 1, 2>;
-using StoreBGR = Bytes3<2, 1, 0>;
+using PackRGB = Bytes3<0, 1, 2>;
+using PackBGR = Bytes3<2, 1, 0>;
 
 // Four bytes a pixel, channels 0-3 in order.
 struct Bytes4 {
@@ -293,12 +293,12 @@ RvxStatus McuInverse(const int16_t* const* pSrcMCU, void* pDst, int dstStep) {
     return McuInverse<mcu, conv, out>(pSrcMCU, pDst, dstStep);                               \
   }
 
-RVXJ_MCU_INVERSE(rvxiYCbCr444ToRGBLS_MCU_16s8u_P3C3R, ownrj_Mcu444, ToRGB, StoreRGB, 3, uint8_t)
-RVXJ_MCU_INVERSE(rvxiYCbCr444ToBGRLS_MCU_16s8u_P3C3R, ownrj_Mcu444, ToRGB, StoreBGR, 3, uint8_t)
-RVXJ_MCU_INVERSE(rvxiYCbCr422ToRGBLS_MCU_16s8u_P3C3R, ownrj_Mcu422, ToRGB, StoreRGB, 3, uint8_t)
-RVXJ_MCU_INVERSE(rvxiYCbCr422ToBGRLS_MCU_16s8u_P3C3R, ownrj_Mcu422, ToRGB, StoreBGR, 3, uint8_t)
-RVXJ_MCU_INVERSE(rvxiYCbCr411ToRGBLS_MCU_16s8u_P3C3R, ownrj_Mcu411, ToRGB, StoreRGB, 3, uint8_t)
-RVXJ_MCU_INVERSE(rvxiYCbCr411ToBGRLS_MCU_16s8u_P3C3R, ownrj_Mcu411, ToRGB, StoreBGR, 3, uint8_t)
+RVXJ_MCU_INVERSE(rvxiYCbCr444ToRGBLS_MCU_16s8u_P3C3R, ownrj_Mcu444, ToRGB, PackRGB, 3, uint8_t)
+RVXJ_MCU_INVERSE(rvxiYCbCr444ToBGRLS_MCU_16s8u_P3C3R, ownrj_Mcu444, ToRGB, PackBGR, 3, uint8_t)
+RVXJ_MCU_INVERSE(rvxiYCbCr422ToRGBLS_MCU_16s8u_P3C3R, ownrj_Mcu422, ToRGB, PackRGB, 3, uint8_t)
+RVXJ_MCU_INVERSE(rvxiYCbCr422ToBGRLS_MCU_16s8u_P3C3R, ownrj_Mcu422, ToRGB, PackBGR, 3, uint8_t)
+RVXJ_MCU_INVERSE(rvxiYCbCr411ToRGBLS_MCU_16s8u_P3C3R, ownrj_Mcu411, ToRGB, PackRGB, 3, uint8_t)
+RVXJ_MCU_INVERSE(rvxiYCbCr411ToBGRLS_MCU_16s8u_P3C3R, ownrj_Mcu411, ToRGB, PackBGR, 3, uint8_t)
 
 RVXJ_MCU_INVERSE(rvxiYCbCr444ToBGR555LS_MCU_16s16u_P3C3R, ownrj_Mcu444, ToRGB, Packed16<false>, 3, uint16_t)
 RVXJ_MCU_INVERSE(rvxiYCbCr444ToBGR565LS_MCU_16s16u_P3C3R, ownrj_Mcu444, ToRGB, Packed16<true>, 3, uint16_t)
@@ -311,6 +311,6 @@ RVXJ_MCU_INVERSE(rvxiYCCK444ToCMYKLS_MCU_16s8u_P4C4R, ownrj_Mcu444, ToCMYK, Byte
 RVXJ_MCU_INVERSE(rvxiYCCK422ToCMYKLS_MCU_16s8u_P4C4R, ownrj_Mcu422, ToCMYK, Bytes4, 4, uint8_t)
 RVXJ_MCU_INVERSE(rvxiYCCK411ToCMYKLS_MCU_16s8u_P4C4R, ownrj_Mcu411, ToCMYK, Bytes4, 4, uint8_t)
 
-RVXJ_MCU_INVERSE(rvxiSampleUp444LS_MCU_16s8u_P3C3R, ownrj_Mcu444, LevelOnly, StoreRGB, 3, uint8_t)
-RVXJ_MCU_INVERSE(rvxiSampleUp422LS_MCU_16s8u_P3C3R, ownrj_Mcu422, LevelOnly, StoreRGB, 3, uint8_t)
-RVXJ_MCU_INVERSE(rvxiSampleUp411LS_MCU_16s8u_P3C3R, ownrj_Mcu411, LevelOnly, StoreRGB, 3, uint8_t)
+RVXJ_MCU_INVERSE(rvxiSampleUp444LS_MCU_16s8u_P3C3R, ownrj_Mcu444, LevelOnly, PackRGB, 3, uint8_t)
+RVXJ_MCU_INVERSE(rvxiSampleUp422LS_MCU_16s8u_P3C3R, ownrj_Mcu422, LevelOnly, PackRGB, 3, uint8_t)
+RVXJ_MCU_INVERSE(rvxiSampleUp411LS_MCU_16s8u_P3C3R, ownrj_Mcu411, LevelOnly, PackRGB, 3, uint8_t)
