@@ -111,8 +111,26 @@ void BM_OursJoin_422(benchmark::State& state) {
     rvxiJoin422LS_MCU_16s8u_P3C2R(p, d, step);
   });
 }
+// One MCU converted again and again into a cache-resident destination: the
+// cost of the arithmetic and the stores alone.
+void BM_OursHotRGB(benchmark::State& state) {
+  const int samp = int(state.range(0));
+  const McuFn fn = rgbFn(samp);
+  static int16_t blocks[6][64];
+  for (int b = 0; b < 6; ++b)
+    for (int e = 0; e < 64; ++e) blocks[b][e] = int16_t(value(b % 3, e / 8, e % 8 + b) - 128);
+  const int lb = hs(samp) * vs(samp);
+  const int16_t* planes[3] = {blocks[0], blocks[lb], blocks[lb + 1]};
+  alignas(16) static uint8_t out[16 * 48];
+  for (auto _ : state) {
+    fn(planes, out, 48);
+    benchmark::DoNotOptimize(out);
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * 64 * lb);
+}
 }  // namespace
 
+BENCHMARK(BM_OursHotRGB)->Arg(444)->Arg(422)->Arg(420);
 BENCHMARK(BM_OursRGB)->Arg(444)->Arg(422)->Arg(420)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PeerRGB)->Arg(444)->Arg(422)->Arg(420)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OursBGR565_420)->Unit(benchmark::kMicrosecond);

@@ -8,6 +8,8 @@
 // their channel bytes to an output writer.  Rows are written top to bottom,
 // each with stores that cover exactly its own bytes, so with overlapping
 // destination rows a later row wins.
+#include <string.h>
+
 #include "mcu/mcu_inverse.h"
 
 namespace {
@@ -169,41 +171,103 @@ struct LevelOnly {
   }
 };
 
-// ---- writers: channel bytes of 16 lanes to packed pixel bytes ----
-// Pack() gives the 16 pixels' bytes as kBytes / 16 vectors in memory order.
+// ---- writers: channel bytes of 16 lanes to the destination ----
+// Store16(d, ch) writes one 16-pixel row at d; Store8x2(d0, d1, ch) writes
+// lanes 0-7 as the row at d0, then lanes 8-15 as the row at d1.  Each writes
+// only the bytes of its rows, in ascending order.
 
-// Four pixels held as 32-bit lanes (byte 3 zero) to 12 packed bytes at bytes
-// 0-11, bytes 12-15 zero.
-inline __m128i Pack4To3(__m128i p) {
-  const __m128i lo32 = _mm_set_epi32(0, -1, 0, -1);
-  // In each 64-bit lane: pixel 0 at bits 0-23, pixel 1 moved to bits 24-47.
-  const __m128i q = _mm_or_si128(_mm_and_si128(p, lo32), _mm_slli_epi64(_mm_srli_epi64(p, 32), 24));
-  return _mm_or_si128(_mm_move_epi64(q), _mm_slli_si128(_mm_srli_si128(q, 8), 6));
+// Stores bytes [from, from + n) of the packed vectors v at d (any address);
+// from and n are multiples of 8.
+inline void StoreBytes(uint8_t* d, const __m128i* v, int from, int n) {
+  for (int i = 0; i + 16 <= n; i += 16) {
+    const int at = from + i;
+    const __m128i x = at % 16 ? _mm_or_si128(_mm_srli_si128(v[at / 16], 8), _mm_slli_si128(v[at / 16 + 1], 8))
+                              : v[at / 16];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), x);
+  }
+  if (n % 16) {
+    const int at = from + n - 8;
+    const __m128i x = at % 16 ? _mm_srli_si128(v[at / 16], 8) : v[at / 16];
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(d + n - 8), x);
+  }
 }
 
-// Three bytes a pixel; channel A0, A1, A2 goes to byte 0, 1, 2.
+// Writers whose Pack() gives the 16 pixels' bytes as kBytes / 16 vectors in
+// memory order.
+template <class Packer>
+struct PackedWriter {
+  static void Store16(uint8_t* d, const Channels& ch) {
+    __m128i v[Packer::kBytes / 16];
+    Packer::Pack(ch, v);
+    StoreBytes(d, v, 0, Packer::kBytes);
+  }
+  static void Store8x2(uint8_t* d0, uint8_t* d1, const Channels& ch) {
+    __m128i v[Packer::kBytes / 16];
+    Packer::Pack(ch, v);
+    StoreBytes(d0, v, 0, Packer::kBytes / 2);
+    StoreBytes(d1, v, Packer::kBytes / 2, Packer::kBytes / 2);
+  }
+};
+
+// Three bytes a pixel; channel A0, A1, A2 goes to byte 0, 1, 2.  A pixel pair
+// is three 16-bit words: (a0, b0), (c0, a1), (b1, c1).  Two pairs go into one
+// vector, each in a 64-bit lane with two zero bytes after its six, and every
+// lane is stored with 8 bytes at its place; the two spare bytes fall where
+// the next pair's store overwrites them.  The last two pairs of a row are
+// closed up into 12 bytes and stored exactly, so nothing beyond the row is
+// touched.
 template <int A0, int A1, int A2>
 struct Bytes3 {
-  static constexpr int kBytes = 48;
-  static void Pack(const Channels& ch, __m128i* v) {
-    const __m128i zero = _mm_setzero_si128();
+  // Pairs 0-1, 2-3, 4-5 and 6-7 (pixels 0-3, ..., 12-15).
+  static void Pairs(const Channels& ch, __m128i x[4]) {
+    const __m128i lo = _mm_set1_epi16(0x00FF), hi = _mm_set1_epi16(-256);
     const __m128i a = ch.c[A0], b = ch.c[A1], c = ch.c[A2];
-    const __m128i abLo = _mm_unpacklo_epi8(a, b), cLo = _mm_unpacklo_epi8(c, zero);
-    const __m128i abHi = _mm_unpackhi_epi8(a, b), cHi = _mm_unpackhi_epi8(c, zero);
-    const __m128i q0 = Pack4To3(_mm_unpacklo_epi16(abLo, cLo));
-    const __m128i q1 = Pack4To3(_mm_unpackhi_epi16(abLo, cLo));
-    const __m128i q2 = Pack4To3(_mm_unpacklo_epi16(abHi, cHi));
-    const __m128i q3 = Pack4To3(_mm_unpackhi_epi16(abHi, cHi));
-    v[0] = _mm_or_si128(q0, _mm_slli_si128(q1, 12));
-    v[1] = _mm_or_si128(_mm_srli_si128(q1, 4), _mm_slli_si128(q2, 8));
-    v[2] = _mm_or_si128(_mm_srli_si128(q2, 8), _mm_slli_si128(q3, 4));
+    const __m128i w1 = _mm_or_si128(_mm_and_si128(a, lo), _mm_slli_epi16(b, 8));
+    const __m128i w2 = _mm_or_si128(_mm_and_si128(c, lo), _mm_and_si128(a, hi));
+    const __m128i w3 = _mm_or_si128(_mm_srli_epi16(b, 8), _mm_and_si128(c, hi));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i w12Lo = _mm_unpacklo_epi16(w1, w2), w3Lo = _mm_unpacklo_epi16(w3, zero);
+    const __m128i w12Hi = _mm_unpackhi_epi16(w1, w2), w3Hi = _mm_unpackhi_epi16(w3, zero);
+    x[0] = _mm_unpacklo_epi32(w12Lo, w3Lo);
+    x[1] = _mm_unpackhi_epi32(w12Lo, w3Lo);
+    x[2] = _mm_unpacklo_epi32(w12Hi, w3Hi);
+    x[3] = _mm_unpackhi_epi32(w12Hi, w3Hi);
+  }
+  // The two pairs of x at d: 8 bytes each, the second one's spare bytes at
+  // d + 12, which the next store covers.
+  static void Loose(uint8_t* d, __m128i x) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(d), x);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(d + 6), _mm_srli_si128(x, 8));
+  }
+  // The two pairs of x as exactly 12 bytes at d.
+  static void Exact(uint8_t* d, __m128i x) {
+    const __m128i q = _mm_or_si128(_mm_move_epi64(x), _mm_slli_si128(_mm_srli_si128(x, 8), 6));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(d), q);
+    const int tail = _mm_cvtsi128_si32(_mm_srli_si128(q, 8));
+    memcpy(d + 8, &tail, 4);
+  }
+  static void Store16(uint8_t* d, const Channels& ch) {
+    __m128i x[4];
+    Pairs(ch, x);
+    Loose(d, x[0]);
+    Loose(d + 12, x[1]);
+    Loose(d + 24, x[2]);
+    Exact(d + 36, x[3]);
+  }
+  static void Store8x2(uint8_t* d0, uint8_t* d1, const Channels& ch) {
+    __m128i x[4];
+    Pairs(ch, x);
+    Loose(d0, x[0]);
+    Exact(d0 + 12, x[1]);
+    Loose(d1, x[2]);
+    Exact(d1 + 12, x[3]);
   }
 };
 using PackRGB = Bytes3<0, 1, 2>;
 using PackBGR = Bytes3<2, 1, 0>;
 
 // Four bytes a pixel, channels 0-3 in order.
-struct Bytes4 {
+struct Pack4 {
   static constexpr int kBytes = 64;
   static void Pack(const Channels& ch, __m128i* v) {
     const __m128i abLo = _mm_unpacklo_epi8(ch.c[0], ch.c[1]), cdLo = _mm_unpacklo_epi8(ch.c[2], ch.c[3]);
@@ -214,13 +278,14 @@ struct Bytes4 {
     v[3] = _mm_unpackhi_epi16(abHi, cdHi);
   }
 };
+using Bytes4 = PackedWriter<Pack4>;
 
 // Packed 16-bit words from R, G, B (channels 0, 1, 2), low byte first (x86
 // byte order).  The low bits of each channel are dropped:
 //   BGR555: B >> 3 | (G & 0xF8) << 2 | (R & 0xF8) << 7   (bit 15 zero)
 //   BGR565: B >> 3 | (G & 0xFC) << 3 | (R & 0xF8) << 8
 template <bool k565>
-struct Packed16 {
+struct PackWords {
   static constexpr int kBytes = 32;
   static __m128i Words(__m128i r, __m128i g, __m128i b) {
     const __m128i mask5 = _mm_set1_epi16(0xF8);
@@ -237,22 +302,8 @@ struct Packed16 {
                  _mm_unpackhi_epi8(ch.c[2], zero));
   }
 };
-
-// Stores bytes [from, from + n) of the packed vectors at d (any address),
-// from and n multiples of 8.
-inline void StoreBytes(uint8_t* d, const __m128i* v, int from, int n) {
-  for (int i = 0; i + 16 <= n; i += 16) {
-    const int at = from + i;
-    const __m128i x = at % 16 ? _mm_or_si128(_mm_srli_si128(v[at / 16], 8), _mm_slli_si128(v[at / 16 + 1], 8))
-                              : v[at / 16];
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), x);
-  }
-  if (n % 16) {
-    const int at = from + n - 8;
-    const __m128i x = at % 16 ? _mm_srli_si128(v[at / 16], 8) : v[at / 16];
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(d + n - 8), x);
-  }
-}
+template <bool k565>
+using Packed16 = PackedWriter<PackWords<k565>>;
 
 // ---------------------------------------------------------------------------
 // The kernel: checks, then per chroma group the shared chroma work and the
@@ -265,21 +316,16 @@ RvxStatus McuInverse(const int16_t* const* pSrcMCU, void* pDst, int dstStep) {
   const int16_t* planes[4];
   for (int i = 0; i < Conv::kPlanes; ++i) planes[i] = pSrcMCU[i];
   uint8_t* dst = static_cast<uint8_t*>(pDst);
-  constexpr int kRowBytes = Out::kBytes / 16 * Mcu::kW;
-  __m128i v[Out::kBytes / 16];
   for (int g = 0; g < Mcu::kGroups; ++g) {
     const typename Conv::Shared shared = Conv::template Chroma<Mcu>(planes, g);
     const int r0 = g * Mcu::kRowsPerGroup;
     if (Mcu::kW == 8) {
       // Lanes 0-7 are row r0, lanes 8-15 row r0 + 1.
-      Out::Pack(Conv::template Pixels<Mcu>(shared, planes, Mcu::LumaRow(r0)), v);
-      StoreBytes(ownrj_Row(dst, dstStep, r0), v, 0, kRowBytes);
-      StoreBytes(ownrj_Row(dst, dstStep, r0 + 1), v, kRowBytes, kRowBytes);
+      Out::Store8x2(ownrj_Row(dst, dstStep, r0), ownrj_Row(dst, dstStep, r0 + 1),
+                    Conv::template Pixels<Mcu>(shared, planes, Mcu::LumaRow(r0)));
     } else {
-      for (int r = r0; r < r0 + Mcu::kRowsPerGroup; ++r) {
-        Out::Pack(Conv::template Pixels<Mcu>(shared, planes, Mcu::LumaRow(r)), v);
-        StoreBytes(ownrj_Row(dst, dstStep, r), v, 0, kRowBytes);
-      }
+      for (int r = r0; r < r0 + Mcu::kRowsPerGroup; ++r)
+        Out::Store16(ownrj_Row(dst, dstStep, r), Conv::template Pixels<Mcu>(shared, planes, Mcu::LumaRow(r)));
     }
   }
   return rvxStatusOk;
