@@ -176,36 +176,26 @@ struct LevelOnly {
 // lanes 0-7 as the row at d0, then lanes 8-15 as the row at d1.  Each writes
 // only the bytes of its rows, in ascending order.
 
-// Stores bytes [from, from + n) of the packed vectors v at d (any address);
-// from and n are multiples of 8.
-inline void StoreBytes(uint8_t* d, const __m128i* v, int from, int n) {
-  for (int i = 0; i + 16 <= n; i += 16) {
-    const int at = from + i;
-    const __m128i x = at % 16 ? _mm_or_si128(_mm_srli_si128(v[at / 16], 8), _mm_slli_si128(v[at / 16 + 1], 8))
-                              : v[at / 16];
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), x);
-  }
-  if (n % 16) {
-    const int at = from + n - 8;
-    const __m128i x = at % 16 ? _mm_srli_si128(v[at / 16], 8) : v[at / 16];
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(d + n - 8), x);
-  }
+// Writers whose Pack() gives the 16 pixels' bytes as kVectors vectors in
+// memory order; half of them make an 8-pixel row.
+inline void StoreVectors(uint8_t* d, const __m128i* v, int n) {
+  for (int i = 0; i < n; ++i) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16 * i), v[i]);
 }
 
-// Writers whose Pack() gives the 16 pixels' bytes as kBytes / 16 vectors in
-// memory order.
 template <class Packer>
 struct PackedWriter {
+  static constexpr int kVectors = Packer::kVectors;
+  static_assert(kVectors % 2 == 0, "an 8-pixel row is whole vectors");
   static void Store16(uint8_t* d, const Channels& ch) {
-    __m128i v[Packer::kBytes / 16];
+    __m128i v[kVectors];
     Packer::Pack(ch, v);
-    StoreBytes(d, v, 0, Packer::kBytes);
+    StoreVectors(d, v, kVectors);
   }
   static void Store8x2(uint8_t* d0, uint8_t* d1, const Channels& ch) {
-    __m128i v[Packer::kBytes / 16];
+    __m128i v[kVectors];
     Packer::Pack(ch, v);
-    StoreBytes(d0, v, 0, Packer::kBytes / 2);
-    StoreBytes(d1, v, Packer::kBytes / 2, Packer::kBytes / 2);
+    StoreVectors(d0, v, kVectors / 2);
+    StoreVectors(d1, v + kVectors / 2, kVectors / 2);
   }
 };
 
@@ -268,7 +258,7 @@ using PackBGR = Bytes3<2, 1, 0>;
 
 // Four bytes a pixel, channels 0-3 in order.
 struct Pack4 {
-  static constexpr int kBytes = 64;
+  static constexpr int kVectors = 4;
   static void Pack(const Channels& ch, __m128i* v) {
     const __m128i abLo = _mm_unpacklo_epi8(ch.c[0], ch.c[1]), cdLo = _mm_unpacklo_epi8(ch.c[2], ch.c[3]);
     const __m128i abHi = _mm_unpackhi_epi8(ch.c[0], ch.c[1]), cdHi = _mm_unpackhi_epi8(ch.c[2], ch.c[3]);
@@ -286,7 +276,7 @@ using Bytes4 = PackedWriter<Pack4>;
 //   BGR565: B >> 3 | (G & 0xFC) << 3 | (R & 0xF8) << 8
 template <bool k565>
 struct PackWords {
-  static constexpr int kBytes = 32;
+  static constexpr int kVectors = 2;
   static __m128i Words(__m128i r, __m128i g, __m128i b) {
     const __m128i mask5 = _mm_set1_epi16(0xF8);
     const __m128i gMask = _mm_set1_epi16(k565 ? 0xFC : 0xF8);
