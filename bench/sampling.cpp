@@ -1,9 +1,8 @@
 // Chroma down- and up-sampling of a 4096 x 4096 full-resolution plane (and
-// its 2048 x 2048 half), plane forms on one thread and on all threads, row
-// forms row by row.  libjpeg-turbo does its sampling inside the colour
-// conversion of tjEncodeYUVPlanes / tjDecodeYUVPlanes; the difference between
-// its 4:2:0 and its 4:4:4 runs (two chroma planes) is the peer's sampling
-// cost to set beside two of our calls.
+// its 2048 x 2048 half), plane forms on 1, 4 and all threads (argument 0),
+// row forms row by row.  libjpeg-turbo does its fancy up-sampling only inside
+// tjDecodeYUVPlanes, together with the colour conversion of the whole
+// picture; that run is given for scale.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -26,93 +25,80 @@ std::vector<uint8_t> plane(int w, int h) {
 
 void threads(const benchmark::State& state) { rvxcoreTestSetNumThreads(static_cast<int>(state.range(0))); }
 
-void BM_DownH2V1_Plane(benchmark::State& state) {
-  threads(state);
-  auto src = plane(kFull, kFull), dst = plane(kHalf, kFull);
+// Times `call(src, dst)` on a source plane of sw x sh and a destination of
+// dw x dh samples; `items` full-resolution samples per call.
+template <class Call>
+void run(benchmark::State& state, int sw, int sh, int dw, int dh, int64_t items, Call call) {
+  auto src = plane(sw, sh), dst = plane(dw, dh);
   for (auto _ : state) {
-    rvxiSampleDownH2V1_JPEG_8u_C1R(src.data(), kFull, {kFull, kFull}, dst.data(), kHalf, {kHalf, kFull});
+    call(src.data(), dst.data());
     benchmark::DoNotOptimize(dst.data());
   }
-  state.SetItemsProcessed(int64_t(state.iterations()) * kFull * kFull);
+  state.SetItemsProcessed(int64_t(state.iterations()) * items);
   rvxcoreTestSetNumThreads(0);
+}
+
+constexpr int64_t kAll = int64_t(kFull) * kFull, kHalfRows = int64_t(kFull) * kHalf;
+// Up-sampling reads the half plane inside a one-sample border.
+constexpr int kBordered = kHalf + 2;
+
+void BM_DownH2V1_Plane(benchmark::State& state) {
+  threads(state);
+  run(state, kFull, kFull, kHalf, kFull, kAll, [](const uint8_t* s, uint8_t* d) {
+    rvxiSampleDownH2V1_JPEG_8u_C1R(s, kFull, {kFull, kFull}, d, kHalf, {kHalf, kFull});
+  });
 }
 
 void BM_DownH2V2_Plane(benchmark::State& state) {
   threads(state);
-  auto src = plane(kFull, kFull), dst = plane(kHalf, kHalf);
-  for (auto _ : state) {
-    rvxiSampleDownH2V2_JPEG_8u_C1R(src.data(), kFull, {kFull, kFull}, dst.data(), kHalf, {kHalf, kHalf});
-    benchmark::DoNotOptimize(dst.data());
-  }
-  state.SetItemsProcessed(int64_t(state.iterations()) * kFull * kFull);
-  rvxcoreTestSetNumThreads(0);
+  run(state, kFull, kFull, kHalf, kHalf, kAll, [](const uint8_t* s, uint8_t* d) {
+    rvxiSampleDownH2V2_JPEG_8u_C1R(s, kFull, {kFull, kFull}, d, kHalf, {kHalf, kHalf});
+  });
 }
 
 void BM_DownRowH2V1(benchmark::State& state) {
-  auto src = plane(kFull, kFull), dst = plane(kHalf, kFull);
-  for (auto _ : state) {
+  run(state, kFull, kFull, kHalf, kFull, kAll, [](const uint8_t* s, uint8_t* d) {
     for (int y = 0; y < kFull; ++y)
-      rvxiSampleDownRowH2V1_Box_JPEG_8u_C1(&src[size_t(y) * kFull], kFull, &dst[size_t(y) * kHalf]);
-    benchmark::DoNotOptimize(dst.data());
-  }
-  state.SetItemsProcessed(int64_t(state.iterations()) * kFull * kFull);
+      rvxiSampleDownRowH2V1_Box_JPEG_8u_C1(s + size_t(y) * kFull, kFull, d + size_t(y) * kHalf);
+  });
 }
 
 void BM_DownRowH2V2(benchmark::State& state) {
-  auto src = plane(kFull, kFull), dst = plane(kHalf, kHalf);
-  for (auto _ : state) {
+  run(state, kFull, kFull, kHalf, kHalf, kAll, [](const uint8_t* s, uint8_t* d) {
     for (int y = 0; y < kHalf; ++y)
-      rvxiSampleDownRowH2V2_Box_JPEG_8u_C1(&src[size_t(2 * y) * kFull], &src[size_t(2 * y + 1) * kFull],
-                                           kFull, &dst[size_t(y) * kHalf]);
-    benchmark::DoNotOptimize(dst.data());
-  }
-  state.SetItemsProcessed(int64_t(state.iterations()) * kFull * kFull);
+      rvxiSampleDownRowH2V2_Box_JPEG_8u_C1(s + size_t(2 * y) * kFull, s + size_t(2 * y + 1) * kFull, kFull,
+                                           d + size_t(y) * kHalf);
+  });
 }
 
-// Up-sampling: the half plane inside a one-sample border.
-constexpr int kBordered = kHalf + 2;
-
 void BM_UpH2V1_Plane(benchmark::State& state) {
-  auto src = plane(kBordered, kBordered), dst = plane(kFull, kHalf);
-  for (auto _ : state) {
-    rvxiSampleUpH2V1_JPEG_8u_C1R(&src[kBordered + 1], kBordered, {kHalf, kHalf}, dst.data(), kFull, {kFull, kHalf});
-    benchmark::DoNotOptimize(dst.data());
-  }
-  state.SetItemsProcessed(int64_t(state.iterations()) * kFull * kHalf);
+  run(state, kBordered, kBordered, kFull, kHalf, kHalfRows, [](const uint8_t* s, uint8_t* d) {
+    rvxiSampleUpH2V1_JPEG_8u_C1R(s + kBordered + 1, kBordered, {kHalf, kHalf}, d, kFull, {kFull, kHalf});
+  });
 }
 
 void BM_UpH2V2_Plane(benchmark::State& state) {
   threads(state);
-  auto src = plane(kBordered, kBordered), dst = plane(kFull, kFull);
-  for (auto _ : state) {
-    rvxiSampleUpH2V2_JPEG_8u_C1R(&src[kBordered + 1], kBordered, {kHalf, kHalf}, dst.data(), kFull, {kFull, kFull});
-    benchmark::DoNotOptimize(dst.data());
-  }
-  state.SetItemsProcessed(int64_t(state.iterations()) * kFull * kFull);
-  rvxcoreTestSetNumThreads(0);
+  run(state, kBordered, kBordered, kFull, kFull, kAll, [](const uint8_t* s, uint8_t* d) {
+    rvxiSampleUpH2V2_JPEG_8u_C1R(s + kBordered + 1, kBordered, {kHalf, kHalf}, d, kFull, {kFull, kFull});
+  });
 }
 
 void BM_UpRowH2V1(benchmark::State& state) {
-  auto src = plane(kHalf, kHalf), dst = plane(kFull, kHalf);
-  for (auto _ : state) {
+  run(state, kHalf, kHalf, kFull, kHalf, kHalfRows, [](const uint8_t* s, uint8_t* d) {
     for (int y = 0; y < kHalf; ++y)
-      rvxiSampleUpRowH2V1_Triangle_JPEG_8u_C1(&src[size_t(y) * kHalf], kHalf, &dst[size_t(y) * kFull]);
-    benchmark::DoNotOptimize(dst.data());
-  }
-  state.SetItemsProcessed(int64_t(state.iterations()) * kFull * kHalf);
+      rvxiSampleUpRowH2V1_Triangle_JPEG_8u_C1(s + size_t(y) * kHalf, kHalf, d + size_t(y) * kFull);
+  });
 }
 
 void BM_UpRowH2V2(benchmark::State& state) {
-  auto src = plane(kHalf, kHalf), dst = plane(kFull, kFull);
-  for (auto _ : state) {
+  run(state, kHalf, kHalf, kFull, kFull, kAll, [](const uint8_t* s, uint8_t* d) {
     for (int y = 0; y < kFull; ++y) {
       const int n = y / 2, f = (y & 1) ? (n + 1 < kHalf ? n + 1 : n) : (n > 0 ? n - 1 : n);
-      rvxiSampleUpRowH2V2_Triangle_JPEG_8u_C1(&src[size_t(n) * kHalf], &src[size_t(f) * kHalf], kHalf,
-                                              &dst[size_t(y) * kFull]);
+      rvxiSampleUpRowH2V2_Triangle_JPEG_8u_C1(s + size_t(n) * kHalf, s + size_t(f) * kHalf, kHalf,
+                                              d + size_t(y) * kFull);
     }
-    benchmark::DoNotOptimize(dst.data());
-  }
-  state.SetItemsProcessed(int64_t(state.iterations()) * kFull * kFull);
+  });
 }
 
 BENCHMARK(BM_DownH2V1_Plane)->Arg(1)->Arg(4)->Arg(0);
@@ -125,24 +111,6 @@ BENCHMARK(BM_UpRowH2V1);
 BENCHMARK(BM_UpRowH2V2);
 
 #ifdef RVXJ_HAVE_TURBOJPEG
-void BM_TurboEncodeYUV(benchmark::State& state) {
-  const int samp = static_cast<int>(state.range(0));
-  auto rgb = plane(kFull * 3, kFull);
-  tjhandle tj = tjInitCompress();
-  std::vector<uint8_t> planes[3];
-  unsigned char* ptr[3];
-  for (int c = 0; c < 3; ++c) {
-    planes[c].resize(size_t(tjPlaneWidth(c, kFull, samp)) * tjPlaneHeight(c, kFull, samp));
-    ptr[c] = planes[c].data();
-  }
-  for (auto _ : state) {
-    tjEncodeYUVPlanes(tj, rgb.data(), kFull, 0, kFull, TJPF_RGB, ptr, nullptr, samp, 0);
-    benchmark::DoNotOptimize(ptr[0]);
-  }
-  state.SetItemsProcessed(int64_t(state.iterations()) * kFull * kFull);
-  tjDestroy(tj);
-}
-
 void BM_TurboDecodeYUV(benchmark::State& state) {
   const int samp = static_cast<int>(state.range(0));
   tjhandle tj = tjInitDecompress();
@@ -159,7 +127,6 @@ void BM_TurboDecodeYUV(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations()) * kFull * kFull);
   tjDestroy(tj);
 }
-BENCHMARK(BM_TurboEncodeYUV)->Arg(TJSAMP_444)->Arg(TJSAMP_422)->Arg(TJSAMP_420);
 BENCHMARK(BM_TurboDecodeYUV)->Arg(TJSAMP_444)->Arg(TJSAMP_422)->Arg(TJSAMP_420);
 #endif
 
