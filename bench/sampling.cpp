@@ -101,12 +101,12 @@ void BM_UpRowH2V2(benchmark::State& state) {
   });
 }
 
-BENCHMARK(BM_DownH2V1_Plane)->Arg(1)->Arg(4)->Arg(0);
-BENCHMARK(BM_DownH2V2_Plane)->Arg(1)->Arg(4)->Arg(0);
+BENCHMARK(BM_DownH2V1_Plane)->Arg(1)->Arg(4)->Arg(0)->UseRealTime();
+BENCHMARK(BM_DownH2V2_Plane)->Arg(1)->Arg(4)->Arg(0)->UseRealTime();
 BENCHMARK(BM_DownRowH2V1);
 BENCHMARK(BM_DownRowH2V2);
 BENCHMARK(BM_UpH2V1_Plane);
-BENCHMARK(BM_UpH2V2_Plane)->Arg(1)->Arg(4)->Arg(0);
+BENCHMARK(BM_UpH2V2_Plane)->Arg(1)->Arg(4)->Arg(0)->UseRealTime();
 BENCHMARK(BM_UpRowH2V1);
 BENCHMARK(BM_UpRowH2V2);
 
