@@ -85,7 +85,6 @@ inline void load3(const uint8_t* p, __m128i* c0, __m128i* c1, __m128i* c2) {
 }
 
 struct FetchRGB {
-  static constexpr int kBytes = 3;
   static constexpr bool kBlack = false;
   static constexpr bool kIsYCbCr = false;
   template <int kN>
@@ -95,7 +94,6 @@ struct FetchRGB {
 };
 
 struct FetchBGR {
-  static constexpr int kBytes = 3;
   static constexpr bool kBlack = false;
   static constexpr bool kIsYCbCr = false;
   template <int kN>
@@ -107,7 +105,6 @@ struct FetchBGR {
 // Pixels already in YCbCr: no colour transform.  Y, Cb, Cr take the places
 // of R, G, B.
 struct FetchYCbCr {
-  static constexpr int kBytes = 3;
   static constexpr bool kBlack = false;
   static constexpr bool kIsYCbCr = true;
   template <int kN>
@@ -120,7 +117,6 @@ struct FetchYCbCr {
 // loads).  Each field moves to the top of a byte with zero bits below it.
 template <unsigned kRedMask, int kRedShift, unsigned kGreenMask, int kGreenShift>
 struct Fetch16 {
-  static constexpr int kBytes = 2;
   static constexpr bool kBlack = false;
   static constexpr bool kIsYCbCr = false;
   template <int kN>
@@ -143,7 +139,6 @@ using FetchBGR565 = Fetch16<0xF800, 8, 0x07E0, 3>;
 
 // CMYK: the complements of C, M, Y are R, G, B; K is only level-shifted.
 struct FetchCMYK {
-  static constexpr int kBytes = 4;
   static constexpr bool kBlack = true;
   static constexpr bool kIsYCbCr = false;
   template <int kN>
