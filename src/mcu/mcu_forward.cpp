@@ -310,17 +310,20 @@ RVXJ_EXPORT RvxStatus rvxiSplit422LS_MCU_8u16s_C2P3R(const uint8_t* pSrc, int sr
   int16_t* yBlocks = pDstMCU[0];
   int16_t* cbBlock = pDstMCU[1];
   int16_t* crBlock = pDstMCU[2];
+  const __m128i lowByte16 = _mm_set1_epi16(0x00FF), lowByte32 = _mm_set1_epi32(0xFF);
+  const __m128i bias = _mm_set1_epi16(128);
   for (int y = 0; y < 8; ++y) {
     const uint8_t* row = ownrj_Row(pSrc, srcStep, y);
-    for (int j = 0; j < 8; ++j) {
-      const uint8_t* q = row + 4 * j;  // pixels 2j and 2j + 1
-      const int x = 2 * j;
-      const int at = ((x >> 3) << 6) + 8 * y + (x & 7);
-      yBlocks[at] = static_cast<int16_t>(q[0] - 128);
-      yBlocks[at + 1] = static_cast<int16_t>(q[2] - 128);
-      cbBlock[8 * y + j] = static_cast<int16_t>(q[1] - 128);
-      crBlock[8 * y + j] = static_cast<int16_t>(q[3] - 128);
-    }
+    // Pixels 0-7 and 8-15: their Y bytes are the even bytes; in each 4-byte
+    // group Y Cb Y Cr, Cb is byte 1 and Cr byte 3.
+    const __m128i v0 = loadu(row), v1 = loadu(row + 16);
+    store8(yBlocks + 8 * y, _mm_sub_epi16(_mm_and_si128(v0, lowByte16), bias));
+    store8(yBlocks + 64 + 8 * y, _mm_sub_epi16(_mm_and_si128(v1, lowByte16), bias));
+    const __m128i cb = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(v0, 8), lowByte32),
+                                       _mm_and_si128(_mm_srli_epi32(v1, 8), lowByte32));
+    const __m128i cr = _mm_packs_epi32(_mm_srli_epi32(v0, 24), _mm_srli_epi32(v1, 24));
+    store8(cbBlock + 8 * y, _mm_sub_epi16(cb, bias));
+    store8(crBlock + 8 * y, _mm_sub_epi16(cr, bias));
   }
   return rvxStatusOk;
 }
