@@ -253,8 +253,8 @@ struct Bytes3 {
     Exact(d1 + 12, x[3]);
   }
 };
-using PackRGB = Bytes3<0, 1, 2>;
-using PackBGR = Bytes3<2, 1, 0>;
+using OutInOrder = Bytes3<0, 1, 2>;  // R, G, B, or planes 0, 1, 2
+using OutBGR = Bytes3<2, 1, 0>;
 
 // Four bytes a pixel, channels 0-3 in order.
 struct Pack4 {
@@ -268,7 +268,7 @@ struct Pack4 {
     v[3] = _mm_unpackhi_epi16(abHi, cdHi);
   }
 };
-using Bytes4 = PackedWriter<Pack4>;
+using OutCMYK = PackedWriter<Pack4>;
 
 // Packed 16-bit words from R, G, B (channels 0, 1, 2), low byte first (x86
 // byte order).  The low bits of each channel are dropped:
@@ -292,8 +292,8 @@ struct PackWords {
                  _mm_unpackhi_epi8(ch.c[2], zero));
   }
 };
-template <bool k565>
-using Packed16 = PackedWriter<PackWords<k565>>;
+using Out555 = PackedWriter<PackWords<false>>;
+using Out565 = PackedWriter<PackWords<true>>;
 
 // ---------------------------------------------------------------------------
 // The kernel: checks, then per chroma group the shared chroma work and the
@@ -329,24 +329,24 @@ RvxStatus McuInverse(const int16_t* const* pSrcMCU, void* pDst, int dstStep) {
     return McuInverse<mcu, conv, out>(pSrcMCU, pDst, dstStep);                               \
   }
 
-RVXJ_MCU_INVERSE(rvxiYCbCr444ToRGBLS_MCU_16s8u_P3C3R, ownrj_Mcu444, ToRGB, PackRGB, 3, uint8_t)
-RVXJ_MCU_INVERSE(rvxiYCbCr444ToBGRLS_MCU_16s8u_P3C3R, ownrj_Mcu444, ToRGB, PackBGR, 3, uint8_t)
-RVXJ_MCU_INVERSE(rvxiYCbCr422ToRGBLS_MCU_16s8u_P3C3R, ownrj_Mcu422, ToRGB, PackRGB, 3, uint8_t)
-RVXJ_MCU_INVERSE(rvxiYCbCr422ToBGRLS_MCU_16s8u_P3C3R, ownrj_Mcu422, ToRGB, PackBGR, 3, uint8_t)
-RVXJ_MCU_INVERSE(rvxiYCbCr411ToRGBLS_MCU_16s8u_P3C3R, ownrj_Mcu411, ToRGB, PackRGB, 3, uint8_t)
-RVXJ_MCU_INVERSE(rvxiYCbCr411ToBGRLS_MCU_16s8u_P3C3R, ownrj_Mcu411, ToRGB, PackBGR, 3, uint8_t)
+RVXJ_MCU_INVERSE(rvxiYCbCr444ToRGBLS_MCU_16s8u_P3C3R, ownrj_Mcu444, ToRGB, OutInOrder, 3, uint8_t)
+RVXJ_MCU_INVERSE(rvxiYCbCr444ToBGRLS_MCU_16s8u_P3C3R, ownrj_Mcu444, ToRGB, OutBGR, 3, uint8_t)
+RVXJ_MCU_INVERSE(rvxiYCbCr422ToRGBLS_MCU_16s8u_P3C3R, ownrj_Mcu422, ToRGB, OutInOrder, 3, uint8_t)
+RVXJ_MCU_INVERSE(rvxiYCbCr422ToBGRLS_MCU_16s8u_P3C3R, ownrj_Mcu422, ToRGB, OutBGR, 3, uint8_t)
+RVXJ_MCU_INVERSE(rvxiYCbCr411ToRGBLS_MCU_16s8u_P3C3R, ownrj_Mcu411, ToRGB, OutInOrder, 3, uint8_t)
+RVXJ_MCU_INVERSE(rvxiYCbCr411ToBGRLS_MCU_16s8u_P3C3R, ownrj_Mcu411, ToRGB, OutBGR, 3, uint8_t)
 
-RVXJ_MCU_INVERSE(rvxiYCbCr444ToBGR555LS_MCU_16s16u_P3C3R, ownrj_Mcu444, ToRGB, Packed16<false>, 3, uint16_t)
-RVXJ_MCU_INVERSE(rvxiYCbCr444ToBGR565LS_MCU_16s16u_P3C3R, ownrj_Mcu444, ToRGB, Packed16<true>, 3, uint16_t)
-RVXJ_MCU_INVERSE(rvxiYCbCr422ToBGR555LS_MCU_16s16u_P3C3R, ownrj_Mcu422, ToRGB, Packed16<false>, 3, uint16_t)
-RVXJ_MCU_INVERSE(rvxiYCbCr422ToBGR565LS_MCU_16s16u_P3C3R, ownrj_Mcu422, ToRGB, Packed16<true>, 3, uint16_t)
-RVXJ_MCU_INVERSE(rvxiYCbCr411ToBGR555LS_MCU_16s16u_P3C3R, ownrj_Mcu411, ToRGB, Packed16<false>, 3, uint16_t)
-RVXJ_MCU_INVERSE(rvxiYCbCr411ToBGR565LS_MCU_16s16u_P3C3R, ownrj_Mcu411, ToRGB, Packed16<true>, 3, uint16_t)
+RVXJ_MCU_INVERSE(rvxiYCbCr444ToBGR555LS_MCU_16s16u_P3C3R, ownrj_Mcu444, ToRGB, Out555, 3, uint16_t)
+RVXJ_MCU_INVERSE(rvxiYCbCr444ToBGR565LS_MCU_16s16u_P3C3R, ownrj_Mcu444, ToRGB, Out565, 3, uint16_t)
+RVXJ_MCU_INVERSE(rvxiYCbCr422ToBGR555LS_MCU_16s16u_P3C3R, ownrj_Mcu422, ToRGB, Out555, 3, uint16_t)
+RVXJ_MCU_INVERSE(rvxiYCbCr422ToBGR565LS_MCU_16s16u_P3C3R, ownrj_Mcu422, ToRGB, Out565, 3, uint16_t)
+RVXJ_MCU_INVERSE(rvxiYCbCr411ToBGR555LS_MCU_16s16u_P3C3R, ownrj_Mcu411, ToRGB, Out555, 3, uint16_t)
+RVXJ_MCU_INVERSE(rvxiYCbCr411ToBGR565LS_MCU_16s16u_P3C3R, ownrj_Mcu411, ToRGB, Out565, 3, uint16_t)
 
-RVXJ_MCU_INVERSE(rvxiYCCK444ToCMYKLS_MCU_16s8u_P4C4R, ownrj_Mcu444, ToCMYK, Bytes4, 4, uint8_t)
-RVXJ_MCU_INVERSE(rvxiYCCK422ToCMYKLS_MCU_16s8u_P4C4R, ownrj_Mcu422, ToCMYK, Bytes4, 4, uint8_t)
-RVXJ_MCU_INVERSE(rvxiYCCK411ToCMYKLS_MCU_16s8u_P4C4R, ownrj_Mcu411, ToCMYK, Bytes4, 4, uint8_t)
+RVXJ_MCU_INVERSE(rvxiYCCK444ToCMYKLS_MCU_16s8u_P4C4R, ownrj_Mcu444, ToCMYK, OutCMYK, 4, uint8_t)
+RVXJ_MCU_INVERSE(rvxiYCCK422ToCMYKLS_MCU_16s8u_P4C4R, ownrj_Mcu422, ToCMYK, OutCMYK, 4, uint8_t)
+RVXJ_MCU_INVERSE(rvxiYCCK411ToCMYKLS_MCU_16s8u_P4C4R, ownrj_Mcu411, ToCMYK, OutCMYK, 4, uint8_t)
 
-RVXJ_MCU_INVERSE(rvxiSampleUp444LS_MCU_16s8u_P3C3R, ownrj_Mcu444, LevelOnly, PackRGB, 3, uint8_t)
-RVXJ_MCU_INVERSE(rvxiSampleUp422LS_MCU_16s8u_P3C3R, ownrj_Mcu422, LevelOnly, PackRGB, 3, uint8_t)
-RVXJ_MCU_INVERSE(rvxiSampleUp411LS_MCU_16s8u_P3C3R, ownrj_Mcu411, LevelOnly, PackRGB, 3, uint8_t)
+RVXJ_MCU_INVERSE(rvxiSampleUp444LS_MCU_16s8u_P3C3R, ownrj_Mcu444, LevelOnly, OutInOrder, 3, uint8_t)
+RVXJ_MCU_INVERSE(rvxiSampleUp422LS_MCU_16s8u_P3C3R, ownrj_Mcu422, LevelOnly, OutInOrder, 3, uint8_t)
+RVXJ_MCU_INVERSE(rvxiSampleUp411LS_MCU_16s8u_P3C3R, ownrj_Mcu411, LevelOnly, OutInOrder, 3, uint8_t)
