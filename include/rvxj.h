@@ -533,8 +533,11 @@ RVXJ_API RvxStatus rvxiSplit422LS_MCU_8u16s_C2P3R(const uint8_t* pSrc, int srcSt
  * 444, 16x8 for 422 and 16x16 for 411; chroma samples are replicated over
  * the pixels they cover.  Colour follows ITU-T T.871 in 16-bit fixed point;
  * every channel is clamped to 0..255.  dstStep is in bytes for every output,
- * and 16-bit pixels are stored low byte first at any address.  Checks: the
- * array, pDst, each plane pointer (-8), then dstStep below 1 (-14).
+ * and 16-bit pixels are stored low byte first at any address.  Rows are
+ * written top to bottom, so where rows overlap (dstStep below the row's
+ * length) the later row wins.  Checks: the array, pDst, each plane pointer
+ * (-8), then dstStep below 1 (-14).  The pointer array is read before any
+ * byte is written; the destination must not overlap the blocks.
  */
 RVXJ_API RvxStatus rvxiYCbCr444ToRGBLS_MCU_16s8u_P3C3R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
                                                        int dstStep);

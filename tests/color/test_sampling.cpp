@@ -333,7 +333,7 @@ TEST(Sampling, PlaneDownIsTheCeilingOfTheMean) {
   std::mt19937 rng(1);
   for (int w : {1, 2, 6, 7, 15, 16, 17, 31, 32, 33, 47, 64, 100})
     for (int h : {1, 2, 3})
-      for (int off = 0; off < 16; off += (w > 16 ? 5 : 1)) {
+      for (int off = 0; off < 16; ++off) {
         Plane src(2 * w + 3, 2 * h + 1, 0, off), dst(w, h, 0, 16);
         fillRandom(src.buf, rng);
         if (off % 3 == 0)  // extremes, where a wrong carry would show
