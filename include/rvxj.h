@@ -95,19 +95,172 @@ RVXJ_API RvxStatus rvxiAdd128_JPEG_16s8u_C1R(const int16_t* pSrc, int srcStep, u
 /* Quantisation tables and integer 8x8 DCTs                                 */
 /* ------------------------------------------------------------------------ */
 
-/* (section: integer DCT) */
+/* Quantisation tables.  A raw table is 64 8-bit steps in zig-zag order (as
+ * a DQT segment carries them); forward and inverse tables are 64 16-bit
+ * entries in natural order: Q15 reciprocals of the steps, and the steps. */
+RVXJ_API RvxStatus rvxiQuantFwdRawTableInit_JPEG_8u(uint8_t* pQuantRawTable, int qualityLevel);
+RVXJ_API RvxStatus rvxiQuantFwdTableInit_JPEG_8u16u(const uint8_t* pQuantRawTable,
+                                                    uint16_t* pQuantFwdTable);
+RVXJ_API RvxStatus rvxiQuantInvTableInit_JPEG_8u16u(const uint8_t* pQuantRawTable,
+                                                    uint16_t* pQuantInvTable);
+RVXJ_API RvxStatus rvxiQuantFwd8x8_JPEG_16s_C1I(int16_t* pSrcDst, const uint16_t* pQuantFwdTable);
+RVXJ_API RvxStatus rvxiQuantInv8x8_JPEG_16s_C1I(int16_t* pSrcDst, const uint16_t* pQuantInvTable);
+
+/* Forward 8x8 DCT with quantisation; blocks are 64 values in natural order. */
+RVXJ_API RvxStatus rvxiDCTQuantFwd8x8LS_JPEG_8u16s_C1R(const uint8_t* pSrc, int srcStep,
+                                                       int16_t* pDst,
+                                                       const uint16_t* pQuantFwdTable);
+RVXJ_API RvxStatus rvxiDCTQuantFwd8x8_JPEG_16s_C1(const int16_t* pSrc, int16_t* pDst,
+                                                  const uint16_t* pQuantFwdTable);
+RVXJ_API RvxStatus rvxiDCTQuantFwd8x8_JPEG_16s_C1I(int16_t* pSrcDst,
+                                                   const uint16_t* pQuantFwdTable);
+
+/* Inverse 8x8 DCT with dequantisation. */
+RVXJ_API RvxStatus rvxiDCTQuantInv8x8LS_JPEG_16s8u_C1R(const int16_t* pSrc, uint8_t* pDst,
+                                                       int dstStep,
+                                                       const uint16_t* pQuantInvTable);
+RVXJ_API RvxStatus rvxiDCTQuantInv8x8_JPEG_16s_C1(const int16_t* pSrc, int16_t* pDst,
+                                                  const uint16_t* pQuantInvTable);
+RVXJ_API RvxStatus rvxiDCTQuantInv8x8_JPEG_16s_C1I(int16_t* pSrcDst,
+                                                   const uint16_t* pQuantInvTable);
+
+/* Sparse-input inverse DCTs: only the top-left 1x1, 2x2 or 4x4 coefficients
+ * are used; a full 8x8 area of samples is written. */
+RVXJ_API RvxStatus rvxiDCTQuantInv8x8LS_1x1_JPEG_16s8u_C1R(const int16_t* pSrc, uint8_t* pDst,
+                                                           int dstStep,
+                                                           const uint16_t* pQuantInvTable);
+RVXJ_API RvxStatus rvxiDCTQuantInv8x8LS_2x2_JPEG_16s8u_C1R(const int16_t* pSrc, uint8_t* pDst,
+                                                           int dstStep,
+                                                           const uint16_t* pQuantInvTable);
+RVXJ_API RvxStatus rvxiDCTQuantInv8x8LS_4x4_JPEG_16s8u_C1R(const int16_t* pSrc, uint8_t* pDst,
+                                                           int dstStep,
+                                                           const uint16_t* pQuantInvTable);
+
+/* Reduced-output inverse DCTs: a 2x2 or 4x4 area of samples, each the mean
+ * of the area of the full 8x8 result that it stands for. */
+RVXJ_API RvxStatus rvxiDCTQuantInv8x8To2x2LS_JPEG_16s8u_C1R(const int16_t* pSrc, uint8_t* pDst,
+                                                            int dstStep,
+                                                            const uint16_t* pQuantInvTable);
+RVXJ_API RvxStatus rvxiDCTQuantInv8x8To4x4LS_JPEG_16s8u_C1R(const int16_t* pSrc, uint8_t* pDst,
+                                                            int dstStep,
+                                                            const uint16_t* pQuantInvTable);
 
 /* ------------------------------------------------------------------------ */
 /* Float kernels and 12-bit 8x8 DCTs                                        */
 /* ------------------------------------------------------------------------ */
 
 /* (section: 12-bit DCT) */
+/* Level shift by 2048, forward DCT in single precision, multiplication by
+ * the caller's 64 float factors (1/Q for quantiser step Q, natural order) and
+ * rounding half to even with saturation: 64 coefficients in natural order.
+ * pSrc: 8 rows of 8 unsigned 16-bit samples, srcStep bytes apart. */
+RVXJ_API RvxStatus rvxiDCTQuantFwd8x8LS_JPEG_16u16s_C1R(const uint16_t* pSrc, int srcStep,
+                                                        int16_t* pDst,
+                                                        const float* pQuantFwdTable);
+/* Multiplication of the 64 coefficients by the caller's float factors (the
+ * quantiser steps Q, natural order), inverse DCT in single precision, level
+ * shift by 2048 and rounding half to even, limited to 0..4095.
+ * pDst: 8 rows of 8 unsigned 16-bit samples, dstStep bytes apart (any
+ * address and any step of at least 1; exactly those 64 samples are written). */
+RVXJ_API RvxStatus rvxiDCTQuantInv8x8LS_JPEG_16s16u_C1R(const int16_t* pSrc, uint16_t* pDst,
+                                                        int dstStep,
+                                                        const float* pQuantInvTable);
 
 /* ------------------------------------------------------------------------ */
-/* Baseline Huffman coding: specifications, states, block coders            */
+/* Baseline Huffman coding: table records, states, block coders             */
 /* ------------------------------------------------------------------------ */
 
 /* (section: baseline Huffman) */
+
+/* One Huffman table for decoding (ISO/IEC 10918-1 F.2.2.3), built from the
+ * BITS and HUFFVAL lists of a table definition by
+ * rvxiDecodeHuffmanSpecInit_JPEG_8u; 1644 bytes. */
+typedef struct RvxiDecodeHuffmanSpec {
+  uint16_t value[256];     /* HUFFVAL in code order, 0 past the last code */
+  uint32_t lookAhead[256]; /* next 8 bits -> value | length << 16; 0: longer code */
+  uint16_t minCode[18];    /* smallest code of each length 1..16 */
+  uint16_t maxCode[18];    /* largest code of each length; 0xFFFF: no code */
+  uint16_t valIndex[18];   /* value-table index of the first code of a length */
+} RvxiDecodeHuffmanSpec;
+
+/* The reader's state over one entropy-coded segment or progressive scan;
+ * 24 bytes.  Reset it at the start of every segment or scan. */
+typedef struct RvxiDecodeHuffmanState {
+  uint64_t bitAccumulator; /* the low 32 bits hold the bits read ahead */
+  int32_t bitCount;        /* bits held: the low bitCount bits, 0..32 */
+  int32_t eobRun;          /* blocks left in a progressive end-of-band run */
+  int32_t positionReached; /* zig-zag position the last baseline block reached */
+} RvxiDecodeHuffmanState;
+
+/* One Huffman table for encoding: per symbol, code | length << 16 (length 0:
+ * the symbol has no code); 1024 bytes. */
+typedef struct RvxiEncodeHuffmanSpec {
+  uint32_t entry[256];
+} RvxiEncodeHuffmanSpec;
+
+/* The writer's state over one entropy-coded segment or progressive scan;
+ * 1048 bytes.  The call that ends the segment resets it. */
+typedef struct RvxiEncodeHuffmanState {
+  uint64_t bitWindow;            /* pending bits from bit 23 downward */
+  int32_t bitCount;              /* pending bits, 0..7 between calls */
+  int32_t eobRun;                /* progressive end-of-band run not yet written */
+  int32_t correctionCount;       /* pending correction bits of a refinement scan */
+  uint8_t correctionBits[1024];  /* one bit (0 or 1) per byte */
+} RvxiEncodeHuffmanState;
+
+RVXJ_API RvxStatus rvxiDecodeHuffmanSpecGetBufSize_JPEG_8u(int* pSize);
+RVXJ_API RvxStatus rvxiDecodeHuffmanSpecInit_JPEG_8u(const uint8_t* pListBits, const uint8_t* pListVals,
+                                                     RvxiDecodeHuffmanSpec* pDecHuffSpec);
+RVXJ_API RvxStatus rvxiDecodeHuffmanSpecInitAlloc_JPEG_8u(const uint8_t* pListBits,
+                                                          const uint8_t* pListVals,
+                                                          RvxiDecodeHuffmanSpec** ppDecHuffSpec);
+RVXJ_API RvxStatus rvxiDecodeHuffmanSpecFree_JPEG_8u(RvxiDecodeHuffmanSpec* pDecHuffSpec);
+RVXJ_API RvxStatus rvxiDecodeHuffmanStateGetBufSize_JPEG_8u(int* pSize);
+RVXJ_API RvxStatus rvxiDecodeHuffmanStateInit_JPEG_8u(RvxiDecodeHuffmanState* pDecHuffState);
+RVXJ_API RvxStatus rvxiDecodeHuffmanStateInitAlloc_JPEG_8u(RvxiDecodeHuffmanState** ppDecHuffState);
+RVXJ_API RvxStatus rvxiDecodeHuffmanStateFree_JPEG_8u(RvxiDecodeHuffmanState* pDecHuffState);
+
+RVXJ_API RvxStatus rvxiEncodeHuffmanSpecGetBufSize_JPEG_8u(int* pSize);
+RVXJ_API RvxStatus rvxiEncodeHuffmanSpecInit_JPEG_8u(const uint8_t* pListBits, const uint8_t* pListVals,
+                                                     RvxiEncodeHuffmanSpec* pEncHuffSpec);
+RVXJ_API RvxStatus rvxiEncodeHuffmanSpecInitAlloc_JPEG_8u(const uint8_t* pListBits,
+                                                          const uint8_t* pListVals,
+                                                          RvxiEncodeHuffmanSpec** ppEncHuffSpec);
+RVXJ_API RvxStatus rvxiEncodeHuffmanSpecFree_JPEG_8u(RvxiEncodeHuffmanSpec* pEncHuffSpec);
+RVXJ_API RvxStatus rvxiEncodeHuffmanStateGetBufSize_JPEG_8u(int* pSize);
+RVXJ_API RvxStatus rvxiEncodeHuffmanStateInit_JPEG_8u(RvxiEncodeHuffmanState* pEncHuffState);
+RVXJ_API RvxStatus rvxiEncodeHuffmanStateInitAlloc_JPEG_8u(RvxiEncodeHuffmanState** ppEncHuffState);
+RVXJ_API RvxStatus rvxiEncodeHuffmanStateFree_JPEG_8u(RvxiEncodeHuffmanState* pEncHuffState);
+
+/* Baseline block decoders (ISO/IEC 10918-1 F.2.2): one 8x8 block, natural
+ * order, from a segment of srcLenBytes bytes read at *pSrcCurrPos ... */
+RVXJ_API RvxStatus rvxiDecodeHuffman8x8_JPEG_1u16s_C1(const uint8_t* pSrc, int srcLenBytes,
+                                                      int* pSrcCurrPos, int16_t* pDst,
+                                                      int16_t* pLastDC, int* pMarker,
+                                                      const RvxiDecodeHuffmanSpec* pDcTable,
+                                                      const RvxiDecodeHuffmanSpec* pAcTable,
+                                                      RvxiDecodeHuffmanState* pDecHuffState);
+/* ... or from a caller-held accumulator, the source position in bits. */
+RVXJ_API RvxStatus rvxiDecodeHuffman8x8_Direct_JPEG_1u16s_C1(
+    const uint8_t* pSrc, int* pSrcBitsLen, int16_t* pDst, int16_t* pLastDC, int* pMarker,
+    uint32_t* pPrefetchedBits, int* pNumValidPrefetchedBits, const RvxiDecodeHuffmanSpec* pDcTable,
+    const RvxiDecodeHuffmanSpec* pAcTable);
+
+/* Baseline block encoders (ISO/IEC 10918-1 F.1.2): through a state into a
+ * destination of dstLenBytes bytes (bFlushState != 0 pads and ends the
+ * segment) ... */
+RVXJ_API RvxStatus rvxiEncodeHuffman8x8_JPEG_16s1u_C1(const int16_t* pSrc, uint8_t* pDst,
+                                                      int dstLenBytes, int* pDstCurrPos,
+                                                      int16_t* pLastDC,
+                                                      const RvxiEncodeHuffmanSpec* pDcTable,
+                                                      const RvxiEncodeHuffmanSpec* pAcTable,
+                                                      RvxiEncodeHuffmanState* pEncHuffState,
+                                                      int bFlushState);
+/* ... or straight at a bit position, with no length check and no padding. */
+RVXJ_API RvxStatus rvxiEncodeHuffman8x8_Direct_JPEG_16s1u_C1(const int16_t* pSrc, uint8_t* pDst,
+                                                             int* pDstBitsLen, int16_t* pLastDC,
+                                                             const RvxiEncodeHuffmanSpec* pDcTable,
+                                                             const RvxiEncodeHuffmanSpec* pAcTable);
 
 /* ------------------------------------------------------------------------ */
 /* Progressive Huffman coding, statistics and code lengths                  */
@@ -119,13 +272,152 @@ RVXJ_API RvxStatus rvxiAdd128_JPEG_16s8u_C1R(const int16_t* pSrc, int srcStep, u
 /* Lossless JPEG: predictors and difference coding                          */
 /* ------------------------------------------------------------------------ */
 
-/* (section: lossless) */
+/* One row of one component, ISO/IEC 10918-1 H.1.2.1.  Rows are width signed
+ * 16-bit values; results are the low 16 bits of the 32-bit arithmetic, so
+ * differences wrap modulo 2^16.  The first row of a component (or of a
+ * restart interval) predicts its first sample from 2^(P-Pt-1) and every other
+ * sample from its left neighbour; a later row predicts its first sample from
+ * the one above and the others with predictor 1..7 of Table H.1 from the
+ * left (Ra), above (Rb) and above-left (Rc) neighbours.  P is the sample
+ * precision (2..16) and Pt the point transform (0 or more); the samples are
+ * used as given.  The reconstruction functions run from left to right on the
+ * decoded differences and the reconstructed row above. */
+RVXJ_API RvxStatus rvxiDiffPredFirstRow_JPEG_16s_C1(const int16_t* pSrc, int16_t* pDst, int width,
+                                                    int P, int Pt);
+RVXJ_API RvxStatus rvxiReconstructPredFirstRow_JPEG_16s_C1(const int16_t* pSrc, int16_t* pDst,
+                                                           int width, int P, int Pt);
+RVXJ_API RvxStatus rvxiDiffPredRow_JPEG_16s_C1(const int16_t* pSrc, const int16_t* pPrevRow,
+                                               int16_t* pDst, int width, int predictor);
+RVXJ_API RvxStatus rvxiReconstructPredRow_JPEG_16s_C1(const int16_t* pSrc,
+                                                      const int16_t* pPrevRow, int16_t* pDst,
+                                                      int width, int predictor);
 
 /* ------------------------------------------------------------------------ */
 /* Plane colour conversions                                                 */
 /* ------------------------------------------------------------------------ */
 
 /* (section: colour) */
+/*
+ * Whole-region conversions between RGB-family pixels or planes and YCbCr (or
+ * YCCK) planes, with the JFIF equations (ITU-T T.871) in 16-bit fixed point.
+ * Plane sets are arrays of plane pointers in the order of the name; steps are
+ * in bytes.  The 422 forms halve the chroma horizontally, the 411 forms in
+ * both directions (the 4:2:0 arrangement); for an odd width (422) or an odd
+ * width or height (411) they convert the even part, leave the last column or
+ * row alone and return rvxStatusOddSize.  The 422/411 plane forms take one
+ * step per plane (Y, Cb, Cr).
+ */
+
+/* Table-driven RGB/BGR/CMYK to YCbCr/YCCK at full resolution. */
+RVXJ_API RvxStatus rvxiRGBToYCbCr_JPEG_8u_C3P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3],
+                                                int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiBGRToYCbCr_JPEG_8u_C3P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3],
+                                                int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRGBToYCbCr_JPEG_8u_P3R(const uint8_t* const pSrc[3], int srcStep,
+                                              uint8_t* const pDst[3], int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRGBToY_JPEG_8u_C3C1R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep,
+                                            RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiBGRToY_JPEG_8u_C3C1R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep,
+                                            RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRGBToY_JPEG_8u_P3C1R(const uint8_t* const pSrc[3], int srcStep, uint8_t* pDst,
+                                            int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRGB555ToYCbCr_JPEG_16u8u_C3P3R(const uint16_t* pSrc, int srcStep,
+                                                      uint8_t* const pDst[3], int dstStep,
+                                                      RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiBGR555ToYCbCr_JPEG_16u8u_C3P3R(const uint16_t* pSrc, int srcStep,
+                                                      uint8_t* const pDst[3], int dstStep,
+                                                      RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRGB565ToYCbCr_JPEG_16u8u_C3P3R(const uint16_t* pSrc, int srcStep,
+                                                      uint8_t* const pDst[3], int dstStep,
+                                                      RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiBGR565ToYCbCr_JPEG_16u8u_C3P3R(const uint16_t* pSrc, int srcStep,
+                                                      uint8_t* const pDst[3], int dstStep,
+                                                      RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiCMYKToYCCK_JPEG_8u_C4P4R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[4],
+                                                int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiCMYKToYCCK_JPEG_8u_P4R(const uint8_t* const pSrc[4], int srcStep,
+                                              uint8_t* const pDst[4], int dstStep, RvxiRoiSize roiSize);
+
+/* Inline RGB/BGR to YCbCr with 422 or 411 chroma (dstStep: Y, Cb, Cr steps),
+ * and four-byte pixels at full resolution (one step); no step is checked. */
+RVXJ_API RvxStatus rvxiRGBToYCbCr411_JPEG_8u_C3P3R(const uint8_t* pSrc, int srcStep,
+                                                   uint8_t* const pDst[3], const int dstStep[3],
+                                                   RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiBGRToYCbCr411_JPEG_8u_C3P3R(const uint8_t* pSrc, int srcStep,
+                                                   uint8_t* const pDst[3], const int dstStep[3],
+                                                   RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRGBToYCbCr411_JPEG_8u_C4P3R(const uint8_t* pSrc, int srcStep,
+                                                   uint8_t* const pDst[3], const int dstStep[3],
+                                                   RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiBGRToYCbCr411_JPEG_8u_C4P3R(const uint8_t* pSrc, int srcStep,
+                                                   uint8_t* const pDst[3], const int dstStep[3],
+                                                   RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRGBToYCbCr422_JPEG_8u_C3P3R(const uint8_t* pSrc, int srcStep,
+                                                   uint8_t* const pDst[3], const int dstStep[3],
+                                                   RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiBGRToYCbCr422_JPEG_8u_C3P3R(const uint8_t* pSrc, int srcStep,
+                                                   uint8_t* const pDst[3], const int dstStep[3],
+                                                   RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRGBToYCbCr422_JPEG_8u_C4P3R(const uint8_t* pSrc, int srcStep,
+                                                   uint8_t* const pDst[3], const int dstStep[3],
+                                                   RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiBGRToYCbCr422_JPEG_8u_C4P3R(const uint8_t* pSrc, int srcStep,
+                                                   uint8_t* const pDst[3], const int dstStep[3],
+                                                   RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRGBToYCbCr_JPEG_8u_C4P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3],
+                                                int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiBGRToYCbCr_JPEG_8u_C4P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3],
+                                                int dstStep, RvxiRoiSize roiSize);
+
+/* Table-driven YCbCr/YCCK to RGB/BGR/CMYK at full resolution, and
+ * interleaved 4:2:2 (Y0 Cb Y1 Cr) pixels to RGB. */
+RVXJ_API RvxStatus rvxiYCbCrToRGB_JPEG_8u_P3C3R(const uint8_t* const pSrc[3], int srcStep, uint8_t* pDst,
+                                                int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiYCbCrToBGR_JPEG_8u_P3C3R(const uint8_t* const pSrc[3], int srcStep, uint8_t* pDst,
+                                                int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiYCbCrToRGB_JPEG_8u_P3R(const uint8_t* const pSrc[3], int srcStep,
+                                              uint8_t* const pDst[3], int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiYCbCrToRGB555_JPEG_8u16u_P3C3R(const uint8_t* const pSrc[3], int srcStep,
+                                                      uint16_t* pDst, int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiYCbCrToBGR555_JPEG_8u16u_P3C3R(const uint8_t* const pSrc[3], int srcStep,
+                                                      uint16_t* pDst, int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiYCbCrToRGB565_JPEG_8u16u_P3C3R(const uint8_t* const pSrc[3], int srcStep,
+                                                      uint16_t* pDst, int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiYCbCrToBGR565_JPEG_8u16u_P3C3R(const uint8_t* const pSrc[3], int srcStep,
+                                                      uint16_t* pDst, int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiYCCKToCMYK_JPEG_8u_P4C4R(const uint8_t* const pSrc[4], int srcStep, uint8_t* pDst,
+                                                int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiYCCKToCMYK_JPEG_8u_P4R(const uint8_t* const pSrc[4], int srcStep,
+                                              uint8_t* const pDst[4], int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiYCbCr422ToRGB_JPEG_8u_C2C3R(const uint8_t* pSrc, int srcStep, uint8_t* pDst,
+                                                   int dstStep, RvxiRoiSize roiSize);
+
+/* Inline YCbCr (422, 411 or full chroma) to RGB/BGR pixels; srcStep of the
+ * 422/411 forms: Y, Cb, Cr steps; aval is the fourth byte of C4 pixels. */
+RVXJ_API RvxStatus rvxiYCbCr411ToRGB_JPEG_8u_P3C3R(const uint8_t* const pSrc[3], const int srcStep[3],
+                                                   uint8_t* pDst, int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiYCbCr411ToBGR_JPEG_8u_P3C3R(const uint8_t* const pSrc[3], const int srcStep[3],
+                                                   uint8_t* pDst, int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiYCbCr411ToRGB_JPEG_8u_P3C4R(const uint8_t* const pSrc[3], const int srcStep[3],
+                                                   uint8_t* pDst, int dstStep, RvxiRoiSize roiSize,
+                                                   uint8_t aval);
+RVXJ_API RvxStatus rvxiYCbCr411ToBGR_JPEG_8u_P3C4R(const uint8_t* const pSrc[3], const int srcStep[3],
+                                                   uint8_t* pDst, int dstStep, RvxiRoiSize roiSize,
+                                                   uint8_t aval);
+RVXJ_API RvxStatus rvxiYCbCr422ToRGB_JPEG_8u_P3C3R(const uint8_t* const pSrc[3], const int srcStep[3],
+                                                   uint8_t* pDst, int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiYCbCr422ToBGR_JPEG_8u_P3C3R(const uint8_t* const pSrc[3], const int srcStep[3],
+                                                   uint8_t* pDst, int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiYCbCr422ToRGB_JPEG_8u_P3C4R(const uint8_t* const pSrc[3], const int srcStep[3],
+                                                   uint8_t* pDst, int dstStep, RvxiRoiSize roiSize,
+                                                   uint8_t aval);
+RVXJ_API RvxStatus rvxiYCbCr422ToBGR_JPEG_8u_P3C4R(const uint8_t* const pSrc[3], const int srcStep[3],
+                                                   uint8_t* pDst, int dstStep, RvxiRoiSize roiSize,
+                                                   uint8_t aval);
+RVXJ_API RvxStatus rvxiYCbCrToRGB_JPEG_8u_P3C4R(const uint8_t* const pSrc[3], int srcStep, uint8_t* pDst,
+                                                int dstStep, RvxiRoiSize roiSize, uint8_t aval);
+RVXJ_API RvxStatus rvxiYCbCrToBGR_JPEG_8u_P3C4R(const uint8_t* const pSrc[3], int srcStep, uint8_t* pDst,
+                                                int dstStep, RvxiRoiSize roiSize, uint8_t aval);
 
 /* ------------------------------------------------------------------------ */
 /* Plane down- and up-sampling                                              */
@@ -233,6 +525,66 @@ RVXJ_API RvxStatus rvxiSplit422LS_MCU_8u16s_C2P3R(const uint8_t* pSrc, int srcSt
 /* ------------------------------------------------------------------------ */
 
 /* (section: MCU inverse) */
+/*
+ * Decoder side, one MCU per call.  pSrcMCU points to the plane pointers in
+ * the order Y, Cb, Cr (and K): the level-shifted 8x8 blocks of each component
+ * lie one after another, the luminance (and K) blocks left to right, then top
+ * to bottom, one block of each chroma component.  The MCU is 8x8 pixels for
+ * 444, 16x8 for 422 and 16x16 for 411; chroma samples are replicated over
+ * the pixels they cover.  Colour follows ITU-T T.871 in 16-bit fixed point;
+ * every channel is clamped to 0..255.  dstStep is in bytes for every output,
+ * and 16-bit pixels are stored low byte first at any address.  Checks: the
+ * array, pDst, each plane pointer (-8), then dstStep below 1 (-14).
+ */
+RVXJ_API RvxStatus rvxiYCbCr444ToRGBLS_MCU_16s8u_P3C3R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
+                                                       int dstStep);
+RVXJ_API RvxStatus rvxiYCbCr444ToBGRLS_MCU_16s8u_P3C3R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
+                                                       int dstStep);
+RVXJ_API RvxStatus rvxiYCbCr422ToRGBLS_MCU_16s8u_P3C3R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
+                                                       int dstStep);
+RVXJ_API RvxStatus rvxiYCbCr422ToBGRLS_MCU_16s8u_P3C3R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
+                                                       int dstStep);
+RVXJ_API RvxStatus rvxiYCbCr411ToRGBLS_MCU_16s8u_P3C3R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
+                                                       int dstStep);
+RVXJ_API RvxStatus rvxiYCbCr411ToBGRLS_MCU_16s8u_P3C3R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
+                                                       int dstStep);
+
+/* BGR555: blue bits 0-4, green 5-9, red 10-14; BGR565: blue 0-4, green 5-10,
+   red 11-15.  Low bits of each channel are dropped. */
+RVXJ_API RvxStatus rvxiYCbCr444ToBGR555LS_MCU_16s16u_P3C3R(const int16_t* const pSrcMCU[3],
+                                                           uint16_t* pDst, int dstStep);
+RVXJ_API RvxStatus rvxiYCbCr444ToBGR565LS_MCU_16s16u_P3C3R(const int16_t* const pSrcMCU[3],
+                                                           uint16_t* pDst, int dstStep);
+RVXJ_API RvxStatus rvxiYCbCr422ToBGR555LS_MCU_16s16u_P3C3R(const int16_t* const pSrcMCU[3],
+                                                           uint16_t* pDst, int dstStep);
+RVXJ_API RvxStatus rvxiYCbCr422ToBGR565LS_MCU_16s16u_P3C3R(const int16_t* const pSrcMCU[3],
+                                                           uint16_t* pDst, int dstStep);
+RVXJ_API RvxStatus rvxiYCbCr411ToBGR555LS_MCU_16s16u_P3C3R(const int16_t* const pSrcMCU[3],
+                                                           uint16_t* pDst, int dstStep);
+RVXJ_API RvxStatus rvxiYCbCr411ToBGR565LS_MCU_16s16u_P3C3R(const int16_t* const pSrcMCU[3],
+                                                           uint16_t* pDst, int dstStep);
+
+/* YCCK to CMYK: C, M, Y = 255 - R, G, B; K = clamp(k + 128).  Four planes,
+   K laid out like Y. */
+RVXJ_API RvxStatus rvxiYCCK444ToCMYKLS_MCU_16s8u_P4C4R(const int16_t* const pSrcMCU[4], uint8_t* pDst,
+                                                       int dstStep);
+RVXJ_API RvxStatus rvxiYCCK422ToCMYKLS_MCU_16s8u_P4C4R(const int16_t* const pSrcMCU[4], uint8_t* pDst,
+                                                       int dstStep);
+RVXJ_API RvxStatus rvxiYCCK411ToCMYKLS_MCU_16s8u_P4C4R(const int16_t* const pSrcMCU[4], uint8_t* pDst,
+                                                       int dstStep);
+
+/* No colour transform: byte k of a pixel is clamp(v + 128) of plane k. */
+RVXJ_API RvxStatus rvxiSampleUp444LS_MCU_16s8u_P3C3R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
+                                                     int dstStep);
+RVXJ_API RvxStatus rvxiSampleUp422LS_MCU_16s8u_P3C3R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
+                                                     int dstStep);
+RVXJ_API RvxStatus rvxiSampleUp411LS_MCU_16s8u_P3C3R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
+                                                     int dstStep);
+
+/* Two Y blocks and one Cb and Cr block into 8 rows of interleaved 4:2:2
+   bytes, Y0 Cb0 Y1 Cr0 ... Y15 Cr7 (32 bytes a row). */
+RVXJ_API RvxStatus rvxiJoin422LS_MCU_16s8u_P3C2R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
+                                                 int dstStep);
 
 /* ------------------------------------------------------------------------ */
 

@@ -1,0 +1,227 @@
+// Baseline (sequential) Huffman block decoders, ISO/IEC 10918-1 F.2.2.
+#include "huffman/huffman.h"
+
+namespace {
+
+// The Direct decoder's reader: no source length; it reads until it holds 25
+// bits or meets a marker, which the caller guarantees to lie within the
+// readable bytes.  The marker is pending while its value is above 0.
+struct DirectReader {
+  const uint8_t* src;
+  int pos;  // byte position
+  int marker;
+  uint32_t acc;
+  int count;
+
+  inline void read() {
+    while (marker <= 0 && count < 25) {
+      const uint32_t b = src[pos++];
+      if (b == 0xFF) {
+        for (;;) {
+          const int m = src[pos++];
+          if (m == 0x00) break;
+          if (m == 0xFF) continue;
+          marker = m;
+          return;
+        }
+      }
+      acc = (acc << 8) | b;
+      count += 8;
+    }
+  }
+
+  // One symbol: 0..255, rvxStatusMarkerReached when a marker leaves too few
+  // bits for the code, rvxStatusHuffmanCodeError when no code of up to 16
+  // bits matches.
+  inline int symbol(const RvxiDecodeHuffmanSpec* t) {
+    if (count < 8) read();
+    if (count == 0) return rvxStatusMarkerReached;
+    // With fewer than 8 bits (only before a marker) the held bits are looked
+    // up followed by zero bits; a code longer than them is not decoded.
+    const uint32_t idx = count >= 8 ? (acc >> (count - 8)) & 0xFF : (acc << (8 - count)) & 0xFF;
+    const uint32_t e = t->lookAhead[idx];
+    if (e != 0) {
+      const int l = static_cast<int>(e >> 16);
+      if (l > count) return rvxStatusMarkerReached;
+      count -= l;
+      return static_cast<int>(e & 0xFFFF);
+    }
+    return symbolLong(t);
+  }
+
+  // Codes of 9 to 16 bits (F.2.2.3), with the checks of the state reader.
+  int symbolLong(const RvxiDecodeHuffmanSpec* t) {
+    int l = 9;
+    if (count < l) read();
+    if (count < l) return rvxStatusMarkerReached;
+    count -= l;
+    uint32_t code = (acc >> count) & 0x1FF;
+    for (;;) {
+      const uint32_t maxc = t->maxCode[l];
+      if (maxc != 0xFFFF && code <= maxc && code >= t->minCode[l]) {
+        const uint32_t idx = t->valIndex[l] + code - t->minCode[l];
+        if (idx < 256) return t->value[idx];
+      }
+      if (count == 0) {
+        read();
+        if (count == 0) return rvxStatusMarkerReached;
+      }
+      --count;
+      code = (code << 1) | ((acc >> count) & 1);
+      if (++l > 16) return rvxStatusHuffmanCodeError;
+    }
+  }
+
+  // Makes s extra bits available; false when a marker leaves fewer.
+  inline bool need(int s) {
+    if (count < s) read();
+    return count >= s;
+  }
+  inline uint32_t take(int s) {
+    count -= s;
+    return (acc >> count) & ((1u << s) - 1);
+  }
+};
+
+}  // namespace
+
+RVXJ_EXPORT RvxStatus rvxiDecodeHuffman8x8_JPEG_1u16s_C1(const uint8_t* pSrc, int srcLenBytes,
+                                                         int* pSrcCurrPos, int16_t* pDst,
+                                                         int16_t* pLastDC, int* pMarker,
+                                                         const RvxiDecodeHuffmanSpec* pDcTable,
+                                                         const RvxiDecodeHuffmanSpec* pAcTable,
+                                                         RvxiDecodeHuffmanState* pDecHuffState) {
+  if (!pSrc) return rvxStatusNullPointer;
+  if (srcLenBytes < 0) return rvxStatusBadArgument;
+  if (!pSrcCurrPos) return rvxStatusNullPointer;
+  if (*pSrcCurrPos < 0) return rvxStatusBadArgument;
+  if (!pDst || !pLastDC || !pMarker || !pDcTable || !pAcTable || !pDecHuffState)
+    return rvxStatusNullPointer;
+
+  ownrj_ZeroBytes(pDst, 128);
+  OwnHuffReader r = ownrj_ReaderLoad(pSrc, srcLenBytes, pSrcCurrPos, pMarker, pDecHuffState);
+  RvxStatus st;
+  int reached = 0;
+  int sym;
+  uint32_t b;
+
+  // DC difference (F.2.2.1).
+  if ((st = r.decode(pDcTable, &sym)) < 0) goto done;
+  if (sym != 0) {
+    const int s = sym & 15;
+    int32_t diff = 0;
+    if (s != 0) {
+      if ((st = r.bits(s, &b)) < 0) goto done;
+      diff = ownrj_HuffExtend(b, s);
+    }
+    *pLastDC = static_cast<int16_t>(*pLastDC + diff);
+  }
+  pDst[0] = *pLastDC;
+
+  // AC coefficients as run/size symbols (F.2.2.2).
+  for (int k = 1;;) {
+    if ((st = r.decode(pAcTable, &sym)) < 0) {
+      reached = k;
+      goto done;
+    }
+    const int run = (sym >> 4) & 15;
+    const int s = sym & 15;
+    if (s != 0) {
+      const int p = k + run;
+      k = p + 1;
+      if ((st = r.bits(s, &b)) < 0) {
+        reached = k;
+        goto done;
+      }
+      pDst[ownrj_NaturalIndex(p)] = static_cast<int16_t>(ownrj_HuffExtend(b, s));
+    } else if (run == 15) {
+      k += 16;
+    } else {
+      reached = k;
+      break;
+    }
+    if (k >= 64) {
+      reached = k;
+      break;
+    }
+  }
+  st = rvxStatusOk;
+done:
+  pDecHuffState->positionReached = reached;
+  ownrj_ReaderSave(r, pSrcCurrPos, pMarker, pDecHuffState);
+  return st;
+}
+
+RVXJ_EXPORT RvxStatus rvxiDecodeHuffman8x8_Direct_JPEG_1u16s_C1(
+    const uint8_t* pSrc, int* pSrcBitsLen, int16_t* pDst, int16_t* pLastDC, int* pMarker,
+    uint32_t* pPrefetchedBits, int* pNumValidPrefetchedBits, const RvxiDecodeHuffmanSpec* pDcTable,
+    const RvxiDecodeHuffmanSpec* pAcTable) {
+  if (!pSrc || !pSrcBitsLen) return rvxStatusNullPointer;
+  if (*pSrcBitsLen < 0) return rvxStatusBadArgument;
+  if (!pDst || !pLastDC || !pMarker || !pPrefetchedBits || !pNumValidPrefetchedBits)
+    return rvxStatusNullPointer;
+  if (*pNumValidPrefetchedBits < 0 || *pNumValidPrefetchedBits > 32) return rvxStatusBadArgument;
+  if (!pDcTable || !pAcTable) return rvxStatusNullPointer;
+
+  ownrj_ZeroBytes(pDst, 128);
+  DirectReader r{pSrc, *pSrcBitsLen >> 3, *pMarker, *pPrefetchedBits, *pNumValidPrefetchedBits};
+  RvxStatus st = rvxStatusOk;
+  bool storePos = true;
+
+  // DC difference.  A marker with too few bits for the code leaves the block
+  // all zero, the predictor and the position as they were.
+  int sym = r.symbol(pDcTable);
+  if (sym < 0) {
+    storePos = false;
+    if (sym == rvxStatusHuffmanCodeError) st = sym;
+    goto done;
+  }
+  if (sym != 0) {
+    const int s = sym & 15;
+    int32_t diff = 0;
+    if (s != 0) {
+      if (!r.need(s)) {
+        st = rvxStatusHuffmanBufferEnd;
+        storePos = false;
+        goto done;
+      }
+      diff = ownrj_HuffExtend(r.take(s), s);
+    }
+    *pLastDC = static_cast<int16_t>(*pLastDC + diff);
+  }
+  pDst[0] = *pLastDC;
+
+  for (int k = 1;;) {
+    sym = r.symbol(pAcTable);
+    if (sym < 0) {
+      if (sym == rvxStatusHuffmanCodeError) {
+        st = sym;
+        storePos = false;
+      } else {
+        r.count = 0;  // quiet end at a marker
+      }
+      goto done;
+    }
+    const int run = sym >> 4;
+    const int s = sym & 15;
+    if (s == 0) {
+      if (run != 15) break;  // EOB
+      k += 16;
+    } else {
+      if (!r.need(s)) {
+        st = rvxStatusHuffmanBufferEnd;
+        storePos = false;
+        goto done;
+      }
+      pDst[ownrj_NaturalIndex(k + run)] = static_cast<int16_t>(ownrj_HuffExtend(r.take(s), s));
+      k += run + 1;
+    }
+    if (k >= 64) break;
+  }
+done:
+  *pMarker = r.marker;
+  *pPrefetchedBits = r.acc;
+  *pNumValidPrefetchedBits = r.count;
+  if (storePos) *pSrcBitsLen = r.pos * 8;
+  return st;
+}

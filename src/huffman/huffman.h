@@ -1,0 +1,230 @@
+// Internal interface of the JPEG Huffman coder (ISO/IEC 10918-1 Annexes C, F
+// and G): constant tables, the canonical code assignment, the bit reader and
+// symbol decoder over an RvxiDecodeHuffmanState, and the bit writer over an
+// RvxiEncodeHuffmanState.  Every entropy coder of src/huffman/ (baseline,
+// progressive and lossless) reads and writes through these.
+#ifndef RVXJ_HUFFMAN_HUFFMAN_H
+#define RVXJ_HUFFMAN_HUFFMAN_H
+
+#include <stdint.h>
+
+#include "core/own.h"
+
+// Marker met by the Direct decoder's reader with no bit left (never leaves
+// the library).
+constexpr RvxStatus rvxStatusMarkerReached = -256;
+
+// ---- constant tables ----
+// Zig-zag position -> natural index (ISO/IEC 10918-1 Figure A.6); entries
+// 64..71 are 63 so that a run in corrupt data that overshoots stays inside
+// the block.  Positions above 71 are mapped to 63 by ownrj_NaturalIndex.
+extern const int32_t rvxNaturalOrder[72];
+// Number of significant bits of v = 0..255.
+extern const int32_t rvxHuffBitCount[256];
+// floor(log2 v) for v = 1..511, 0 for v = 0.
+extern const int32_t rvxHuffLog2[512];
+// 1 - 2^s and 2^(s-1) for s = 1..15 (0 for s = 0): sign extension of s
+// extra bits b is b + offset[s] exactly when b < limit[s].
+extern const int32_t rvxHuffExtendOffset[16];
+extern const int32_t rvxHuffExtendLimit[16];
+
+inline int ownrj_NaturalIndex(int k) { return rvxNaturalOrder[k < 71 ? k : 71]; }
+
+// Magnitude category of a value of magnitude a (0..65535): its number of
+// significant bits, 0 for 0 (F.1.2.1).
+inline int ownrj_HuffCategory(uint32_t a) {
+  return a < 256 ? rvxHuffBitCount[a] : rvxHuffBitCount[(a >> 8) & 0xFF] + 8;
+}
+
+// Sign extension of s extra bits b (1 <= s <= 16; F.2.2.1).
+inline int32_t ownrj_HuffExtend(uint32_t b, int s) {
+  return static_cast<int32_t>(b) - (b < (1u << (s - 1)) ? static_cast<int32_t>((1u << s) - 1) : 0);
+}
+
+// ---- canonical code assignment (Annex C, Figures C.1 and C.2) ----
+// Fills sizes[0..256] (code length of each HUFFVAL entry, 0 after the last)
+// and codes[0..256]; *pCount receives the number of codes.  -64 when BITS
+// count more than 256 codes (both lists are then all 0).
+RvxStatus ownrj_HuffCodeAssign_JPEG(const uint8_t* pListBits, int32_t* sizes, int32_t* codes,
+                                    int* pCount);
+
+// Returns a specification or state record from an InitAlloc function to the
+// core library (the one routine behind every Huffman Free function).
+RvxStatus ownrj_HuffFree_JPEG(void* pRecord);
+
+// ---- bit reader (B.1.1.5, F.1.2.3, F.2.2.5) ----
+// Moves source bytes into the state's accumulator until it holds 25 bits or
+// more, removing stuffed 0x00 bytes and 0xFF fill bytes and stopping at a
+// marker, whose code byte it stores at *pMarker.  0, or -62 / -63 when
+// bitsNeeded exceeds the bits held at the end of the source / at a marker;
+// -62 also when the source ends right after a 0xFF.
+RvxStatus ownrj_FillBitBuffer_JPEG(const uint8_t* pSrc, int srcLenBytes, int* pSrcCurrPos,
+                                   int* pMarker, int bitsNeeded, RvxiDecodeHuffmanState* pState);
+// Decodes one symbol (0..255) into *pValue; 0, -62 or -63.
+RvxStatus ownrj_DecodeHuffSymbol_JPEG(const uint8_t* pSrc, int srcLenBytes, int* pSrcCurrPos,
+                                      int* pMarker, int* pValue,
+                                      const RvxiDecodeHuffmanSpec* pDecHuffTable,
+                                      RvxiDecodeHuffmanState* pState);
+// Takes n = 0..16 bits, first bit highest, into *pBits; 0, -62 or -63.
+RvxStatus ownrj_GetBits_JPEG(const uint8_t* pSrc, int srcLenBytes, int* pSrcCurrPos,
+                             int* pMarker, int n, uint32_t* pBits, RvxiDecodeHuffmanState* pState);
+
+// The same reader on local copies of the source position, the marker and the
+// accumulator, for the block decoders' inner loops.  Load it from the
+// caller's arguments, decode, and save() before every return.
+struct OwnHuffReader {
+  const uint8_t* src;
+  int len;
+  int pos;
+  int marker;
+  uint32_t acc;
+  int count;
+
+  RvxStatus fill(int bitsNeeded);
+  RvxStatus decodeSlow(const RvxiDecodeHuffmanSpec* t, int startLen, int* pValue);
+
+  inline RvxStatus decode(const RvxiDecodeHuffmanSpec* t, int* pValue) {
+    if (count < 8) {
+      RvxStatus st = fill(0);
+      if (st < 0) return st;
+      if (count < 8) return decodeSlow(t, 1, pValue);
+    }
+    const uint32_t e = t->lookAhead[(acc >> (count - 8)) & 0xFF];
+    if (e != 0) {
+      count -= static_cast<int>(e >> 16);
+      *pValue = static_cast<int>(e & 0xFFFF);
+      return rvxStatusOk;
+    }
+    return decodeSlow(t, 9, pValue);
+  }
+
+  // n = 1..16 bits.
+  inline RvxStatus bits(int n, uint32_t* pBits) {
+    if (count < n) {
+      RvxStatus st = fill(n);
+      if (st < 0) return st;
+    }
+    count -= n;
+    *pBits = (acc >> count) & ((1u << n) - 1);
+    return rvxStatusOk;
+  }
+};
+
+inline OwnHuffReader ownrj_ReaderLoad(const uint8_t* pSrc, int srcLenBytes, const int* pSrcCurrPos,
+                                      const int* pMarker, const RvxiDecodeHuffmanState* pState) {
+  return OwnHuffReader{pSrc,
+                       srcLenBytes,
+                       *pSrcCurrPos,
+                       *pMarker,
+                       static_cast<uint32_t>(pState->bitAccumulator),
+                       pState->bitCount};
+}
+
+inline void ownrj_ReaderSave(const OwnHuffReader& r, int* pSrcCurrPos, int* pMarker,
+                             RvxiDecodeHuffmanState* pState) {
+  *pSrcCurrPos = r.pos;
+  *pMarker = r.marker;
+  pState->bitAccumulator = r.acc;
+  pState->bitCount = r.count;
+}
+
+// ---- bit writer (F.1.2.3: a 0x00 after every 0xFF) ----
+// Appends the low len bits of value (len 1..16); 0, -64 for len 0 (a symbol
+// without a code; nothing changes), -62 when the destination is full (the
+// bytes written stay counted, the window and count keep their old values).
+RvxStatus ownrj_PutBits_JPEG(uint32_t value, int len, uint8_t* pDst, int dstLenBytes,
+                             int* pDstCurrPos, RvxiEncodeHuffmanState* pState);
+// The writer on local copies of the position, window and count, with the
+// checks of ownrj_PutBits_JPEG on every byte.
+struct OwnHuffWriter {
+  uint8_t* dst;
+  int len;
+  int pos;
+  uint32_t window;
+  int count;
+
+  inline RvxStatus put(uint32_t value, int n) {
+    if (n == 0) return rvxStatusBadHuffmanTable;
+    const int total = count + n;
+    uint32_t w = ((value & ((1u << n) - 1)) << (24 - total)) | window;
+    for (int i = total >> 3; i > 0; --i) {
+      const uint8_t b = static_cast<uint8_t>(w >> 16);
+      if (pos >= len) return rvxStatusHuffmanBufferEnd;
+      dst[pos++] = b;
+      if (b == 0xFF) {
+        if (pos >= len) return rvxStatusHuffmanBufferEnd;
+        dst[pos++] = 0;
+      }
+      w <<= 8;
+    }
+    window = w;
+    count = total & 7;
+    return rvxStatusOk;
+  }
+  // Completes writing; nothing to do for this form.
+  inline void finish() {}
+};
+
+// The writer for a block that is known to fit: at least kFastRoom bytes are
+// left at the position.  Bits gather in a 64-bit accumulator and leave four
+// bytes at a time; the bytes, the position and the pending bits equal those
+// of OwnHuffWriter.
+struct OwnHuffWriterFast {
+  // Any 8x8 block, with every byte stuffed, and the pending bits.
+  static constexpr int kFastRoom = 1024;
+
+  uint8_t* dst;
+  int len;
+  int pos;
+  uint32_t window;
+  int count;
+  uint64_t acc;
+  int nbits;
+
+  inline void start() {
+    nbits = count;
+    acc = count ? (window >> (24 - count)) & ((1u << count) - 1) : 0;
+  }
+  inline void emitByte(uint32_t b) {
+    dst[pos++] = static_cast<uint8_t>(b);
+    if (b == 0xFF) dst[pos++] = 0;
+  }
+  inline RvxStatus put(uint32_t value, int n) {
+    if (n == 0) return rvxStatusBadHuffmanTable;
+    acc = (acc << n) | (value & ((1u << n) - 1));
+    nbits += n;
+    if (nbits >= 32) {
+      nbits -= 32;
+      const uint32_t w = static_cast<uint32_t>(acc >> nbits);
+      const uint32_t x = ~w;
+      if (((x - 0x01010101u) & ~x & 0x80808080u) == 0) {
+        const uint32_t be = __builtin_bswap32(w);
+        __builtin_memcpy(dst + pos, &be, 4);
+        pos += 4;
+      } else {
+        emitByte(w >> 24);
+        emitByte((w >> 16) & 0xFF);
+        emitByte((w >> 8) & 0xFF);
+        emitByte(w & 0xFF);
+      }
+    }
+    return rvxStatusOk;
+  }
+  inline void finish() {
+    while (nbits >= 8) {
+      nbits -= 8;
+      emitByte(static_cast<uint32_t>(acc >> nbits) & 0xFF);
+    }
+    count = nbits;
+    window = count ? static_cast<uint32_t>(acc & ((1u << count) - 1)) << (24 - count) : 0;
+  }
+};
+
+// Zeroes every field of the state, the correction bytes included.
+void ownrj_ResetEncodeHuffmanState_JPEG(RvxiEncodeHuffmanState* pState);
+// Ends a segment: pads the last byte with 1-bits and resets the state
+// whatever the padding returned; the padding's status.
+RvxStatus ownrj_FlushEncodeHuffmanState_JPEG(uint8_t* pDst, int dstLenBytes, int* pDstCurrPos,
+                                             RvxiEncodeHuffmanState* pState);
+
+#endif
