@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/testutil.h"
+#include "dct/dct_ref.h"
 #include "rvxj.h"
 
 // libjpeg's DCTELEM is int in the 8-bit build.
@@ -19,11 +20,6 @@ namespace {
 
 constexpr int kBlocks = 4096;
 
-// ISO/IEC 10918-1 Table K.1 (natural order).
-const uint8_t kLuma[64] = {16, 11, 10, 16, 24,  40,  51,  61,  12, 12, 14, 19, 26,  58,  60,  55,
-                           14, 13, 16, 24, 40,  57,  69,  56,  14, 17, 22, 29, 51,  87,  80,  62,
-                           18, 22, 37, 56, 68,  109, 103, 77,  24, 35, 55, 64, 81,  104, 113, 92,
-                           49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99};
 const int kZigzag[64] = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
                          12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28,
                          35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
@@ -55,7 +51,7 @@ struct Data {
         }
     }
     uint8_t raw[64];
-    for (int k = 0; k < 64; ++k) raw[k] = kLuma[kZigzag[k]];
+    for (int k = 0; k < 64; ++k) raw[k] = dctref::kTableK1[kZigzag[k]];
     rvxiQuantFwdRawTableInit_JPEG_8u(raw, 75);
     rvxiQuantFwdTableInit_JPEG_8u16u(raw, fwd);
     rvxiQuantInvTableInit_JPEG_8u16u(raw, inv);
@@ -118,9 +114,10 @@ void BM_Peer_fdct_islow_Quant(benchmark::State& state) {
       int16_t* o = &out[size_t(b) * 64];
       for (int i = 0; i < 64; ++i) {
         const int x = ws[i];
-        const uint32_t m = uint32_t(x < 0 ? -x : x) + half[i];
-        const int q = int((uint64_t(m) * recip[i]) >> 32);
-        o[i] = int16_t(x < 0 ? -q : q);
+        const uint32_t sign = uint32_t(x >> 31);  // branch-free magnitude and sign
+        const uint32_t m = ((uint32_t(x) ^ sign) - sign) + half[i];
+        const uint32_t q = uint32_t((uint64_t(m) * recip[i]) >> 32);
+        o[i] = int16_t((q ^ sign) - sign);
       }
     }
     benchmark::ClobberMemory();

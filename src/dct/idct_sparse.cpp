@@ -24,14 +24,7 @@ inline void idct4(u32 x0, u32 x1, u32 x2, u32 x3, u32 P[8]) {
   const u32 X = x0 * 32768u;
   const u32 E0 = X + x2 * 42813u, E3 = X - x2 * 42813u;
   const u32 E1 = X + x2 * 17734u, E2 = X - x2 * 17734u;
-  P[0] = E0 + o0;
-  P[1] = E1 + o1;
-  P[2] = E2 + o2;
-  P[3] = E3 + o3;
-  P[4] = E3 - o3;
-  P[5] = E2 - o2;
-  P[6] = E1 - o1;
-  P[7] = E0 - o0;
+  ownrj_InvButterfly(E0, E1, E2, E3, o0, o1, o2, o3, P);
 }
 
 // K = 2 or 4: the corner's K columns, then all eight rows with K inputs.
@@ -58,9 +51,7 @@ inline void idctCorner(int16_t* blk) {
 // taken modulo 2^32).  The 2x2 form is the 4x4 path on the 2x2 corner: with
 // x2 = x3 = 0 the 4x4 arithmetic is the 2x2 arithmetic term by term. ----
 
-struct Half {
-  __m128i p[8];
-};
+using Half = OwnrjLanes8;
 
 // T4 on four 32-bit lanes from the pairs (x1, x3) and (x0, x2); `bias` is
 // the rounding term of the pass.
@@ -78,14 +69,7 @@ inline void idct4Half(__m128i x13, __m128i x02, __m128i bias, Half& h) {
   const __m128i b = _mm_madd_epi16(x02, ownrj_Pair(0, 17734));
   const __m128i E0 = _mm_add_epi32(X, a), E3 = _mm_sub_epi32(X, a);
   const __m128i E1 = _mm_add_epi32(X, b), E2 = _mm_sub_epi32(X, b);
-  h.p[0] = _mm_add_epi32(E0, o0);
-  h.p[1] = _mm_add_epi32(E1, o1);
-  h.p[2] = _mm_add_epi32(E2, o2);
-  h.p[3] = _mm_add_epi32(E3, o3);
-  h.p[4] = _mm_sub_epi32(E3, o3);
-  h.p[5] = _mm_sub_epi32(E2, o2);
-  h.p[6] = _mm_sub_epi32(E1, o1);
-  h.p[7] = _mm_sub_epi32(E0, o0);
+  ownrj_InvButterfly(E0, E1, E2, E3, o0, o1, o2, o3, h);
 }
 
 // Dequantisation of the K x K corner, both passes and the level shift.
