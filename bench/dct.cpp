@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <chrono>
 #include <vector>
 
 #include "common/testutil.h"
@@ -65,6 +66,8 @@ const Data& data() {
   return d;
 }
 
+void runOurs(const Data& d, int16_t* out);
+
 void perBlock(benchmark::State& state) {
   state.counters["ns/block"] =
       benchmark::Counter(double(state.iterations()) * kBlocks, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -74,8 +77,7 @@ void BM_FwdLS_8u16s(benchmark::State& state) {
   const Data& d = data();
   std::vector<int16_t> out(size_t(kBlocks) * 64);
   for (auto _ : state) {
-    for (int b = 0; b < kBlocks; ++b)
-      rvxiDCTQuantFwd8x8LS_JPEG_8u16s_C1R(&d.samples[size_t(b) * 64], 8, &out[size_t(b) * 64], d.fwd);
+    runOurs(d, out.data());
     benchmark::ClobberMemory();
   }
   perBlock(state);
@@ -96,22 +98,22 @@ void BM_Fwd_16s_C1(benchmark::State& state) {
 // The peer: level shift into the int work block, jpeg_fdct_islow (output
 // scaled by 8), then each coefficient times a 32-bit reciprocal of 8 q with
 // rounding, on the magnitude, as encoders quantise without dividing.
-void BM_Peer_fdct_islow_Quant(benchmark::State& state) {
-  const Data& d = data();
+struct Peer {
   uint32_t recip[64], half[64];
-  for (int i = 0; i < 64; ++i) {
-    const uint32_t div = 8u * d.steps[i];
-    recip[i] = uint32_t((uint64_t{1} << 32) / div + 1);
-    half[i] = div / 2;
+  explicit Peer(const Data& d) {
+    for (int i = 0; i < 64; ++i) {
+      const uint32_t div = 8u * d.steps[i];
+      recip[i] = uint32_t((uint64_t{1} << 32) / div + 1);
+      half[i] = div / 2;
+    }
   }
-  std::vector<int16_t> out(size_t(kBlocks) * 64);
-  for (auto _ : state) {
+  void run(const Data& d, int16_t* out) const {
     for (int b = 0; b < kBlocks; ++b) {
       int ws[64];
       const uint8_t* s = &d.samples[size_t(b) * 64];
       for (int i = 0; i < 64; ++i) ws[i] = s[i] - 128;
       jpeg_fdct_islow(ws);
-      int16_t* o = &out[size_t(b) * 64];
+      int16_t* o = out + size_t(b) * 64;
       for (int i = 0; i < 64; ++i) {
         const int x = ws[i];
         const uint32_t sign = uint32_t(x >> 31);  // branch-free magnitude and sign
@@ -120,9 +122,47 @@ void BM_Peer_fdct_islow_Quant(benchmark::State& state) {
         o[i] = int16_t((q ^ sign) - sign);
       }
     }
+  }
+};
+
+void runOurs(const Data& d, int16_t* out) {
+  for (int b = 0; b < kBlocks; ++b)
+    rvxiDCTQuantFwd8x8LS_JPEG_8u16s_C1R(&d.samples[size_t(b) * 64], 8, out + size_t(b) * 64, d.fwd);
+}
+
+void BM_Peer_fdct_islow_Quant(benchmark::State& state) {
+  const Data& d = data();
+  const Peer peer(d);
+  std::vector<int16_t> out(size_t(kBlocks) * 64);
+  for (auto _ : state) {
+    peer.run(d, out.data());
     benchmark::ClobberMemory();
   }
   perBlock(state);
+}
+
+// Ours and the peer alternately in every iteration, so that both see the
+// same machine; the counters give each one's ns per block and the ratio.
+void BM_FwdLS_VersusPeer(benchmark::State& state) {
+  const Data& d = data();
+  const Peer peer(d);
+  std::vector<int16_t> a(size_t(kBlocks) * 64), b(a.size());
+  double ours = 0, theirs = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    runOurs(d, a.data());
+    benchmark::ClobberMemory();
+    auto t1 = std::chrono::steady_clock::now();
+    peer.run(d, b.data());
+    benchmark::ClobberMemory();
+    auto t2 = std::chrono::steady_clock::now();
+    ours += std::chrono::duration<double, std::nano>(t1 - t0).count();
+    theirs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+  }
+  const double n = double(state.iterations()) * kBlocks;
+  state.counters["ours_ns"] = ours / n;
+  state.counters["peer_ns"] = theirs / n;
+  state.counters["ratio"] = theirs / ours;
 }
 
 void BM_Peer_fdct_islow_Only(benchmark::State& state) {
@@ -188,6 +228,7 @@ BENCHMARK(BM_FwdLS_8u16s);
 BENCHMARK(BM_Fwd_16s_C1);
 BENCHMARK(BM_Peer_fdct_islow_Quant);
 BENCHMARK(BM_Peer_fdct_islow_Only);
+BENCHMARK(BM_FwdLS_VersusPeer);
 BENCHMARK(BM_InvLS<rvxiDCTQuantInv8x8LS_JPEG_16s8u_C1R, 8>)->Name("BM_InvLS_16s8u");
 BENCHMARK(BM_Inv_16s_C1);
 BENCHMARK(BM_Inv_16s_C1I);
