@@ -361,6 +361,26 @@ struct Packed16 {
     *r = kHighIsR ? high : low;
     *b = kHighIsR ? low : high;
   }
+  // Sixteen words at any address to R, G, B bytes, by the same field rule.
+  static void unpack16(const uint8_t* p, __m128i* r, __m128i* g, __m128i* b) {
+    const __m128i m5 = _mm_set1_epi16(0x1F), m6 = _mm_set1_epi16(0x3F);
+    __m128i f[3][2];
+    for (int h = 0; h < 2; ++h) {
+      const __m128i w = load16B(p + 16 * h);
+      f[0][h] = _mm_slli_epi16(_mm_and_si128(w, m5), 3);
+      if constexpr (kGreenBits == 6) {
+        f[1][h] = _mm_slli_epi16(_mm_and_si128(_mm_srli_epi16(w, 5), m6), 2);
+        f[2][h] = _mm_slli_epi16(_mm_srli_epi16(w, 11), 3);
+      } else {
+        f[1][h] = _mm_slli_epi16(_mm_and_si128(_mm_srli_epi16(w, 5), m5), 3);
+        f[2][h] = _mm_slli_epi16(_mm_and_si128(_mm_srli_epi16(w, 10), m5), 3);
+      }
+    }
+    const __m128i low = _mm_packus_epi16(f[0][0], f[0][1]), high = _mm_packus_epi16(f[2][0], f[2][1]);
+    *g = _mm_packus_epi16(f[1][0], f[1][1]);
+    *r = kHighIsR ? high : low;
+    *b = kHighIsR ? low : high;
+  }
   // The high bits of each clamped component; bit 15 is 0 in the 555 forms.
   static void pack(uint8_t* p, int r, int g, int b) {
     const int high = kHighIsR ? r : b, low = kHighIsR ? b : r;
@@ -368,6 +388,23 @@ struct Packed16 {
                                   : (low >> 3) | ((g >> 3) << 5) | ((high >> 3) << 10);
     const uint16_t v = static_cast<uint16_t>(w);
     memcpy(p, &v, 2);
+  }
+  // Sixteen pixels from R, G, B bytes into 32 bytes at any address.
+  static void pack16(uint8_t* p, __m128i r, __m128i g, __m128i b) {
+    const __m128i zero = _mm_setzero_si128(), top5 = _mm_set1_epi16(0xF8);
+    const __m128i gmask = _mm_set1_epi16(kGreenBits == 6 ? 0xFC : 0xF8);
+    const __m128i hv = kHighIsR ? r : b, lv = kHighIsR ? b : r;
+    for (int h = 0; h < 2; ++h) {
+      const __m128i lo = h ? _mm_unpackhi_epi8(lv, zero) : _mm_unpacklo_epi8(lv, zero);
+      const __m128i gg = h ? _mm_unpackhi_epi8(g, zero) : _mm_unpacklo_epi8(g, zero);
+      const __m128i hi = h ? _mm_unpackhi_epi8(hv, zero) : _mm_unpacklo_epi8(hv, zero);
+      // (g >> 3) << 5 is (g & 0xF8) << 2; (g >> 2) << 5 is (g & 0xFC) << 3.
+      const __m128i mid = kGreenBits == 6 ? _mm_slli_epi16(_mm_and_si128(gg, gmask), 3)
+                                          : _mm_slli_epi16(_mm_and_si128(gg, gmask), 2);
+      const __m128i top = kGreenBits == 6 ? _mm_slli_epi16(_mm_and_si128(hi, top5), 8)
+                                          : _mm_slli_epi16(_mm_and_si128(hi, top5), 7);
+      store16B(p + 16 * h, _mm_or_si128(_mm_or_si128(_mm_srli_epi16(lo, 3), mid), top));
+    }
   }
 };
 using BGR555 = Packed16<true, 5>;
@@ -402,7 +439,7 @@ inline bool planesPresent(P* const* planes) {
 template <class O>
 struct PixSrc {
   using Arg = const uint8_t*;
-  static constexpr bool kSimd = true, kCmyk = false;
+  static constexpr bool kCmyk = false;
   static bool present(Arg p) { return p != nullptr; }
   const uint8_t* row;
   PixSrc(Arg p, int step, int r) : row(ownrj_Row(p, step, r)) {}
@@ -419,7 +456,7 @@ struct PixSrc {
 
 struct PlaneSrc {
   using Arg = const uint8_t* const*;
-  static constexpr bool kSimd = true, kCmyk = false;
+  static constexpr bool kCmyk = false;
   static bool present(Arg p) { return planesPresent<3>(p); }
   const uint8_t* pl[3];
   PlaneSrc(Arg p, int step, int r) {
@@ -440,18 +477,18 @@ struct PlaneSrc {
 template <class F>
 struct P16Src {
   using Arg = const uint16_t*;
-  static constexpr bool kSimd = false, kCmyk = false;
+  static constexpr bool kCmyk = false;
   static bool present(Arg p) { return p != nullptr; }
   const uint8_t* row;
   P16Src(Arg p, int step, int r) : row(reinterpret_cast<const uint8_t*>(ownrj_Row(p, step, r))) {}
   void get(int x, int* r, int* g, int* b, int*) const { F::unpack(row + 2 * x, r, g, b); }
-  void load(int, __m128i*, __m128i*, __m128i*, __m128i*) const {}
+  void load(int x, __m128i* r, __m128i* g, __m128i* b, __m128i*) const { F::unpack16(row + 2 * x, r, g, b); }
 };
 
 // CMYK: R, G, B are the complements of C, M, Y; K passes through.
 struct CmykPixSrc {
   using Arg = const uint8_t*;
-  static constexpr bool kSimd = true, kCmyk = true;
+  static constexpr bool kCmyk = true;
   static bool present(Arg p) { return p != nullptr; }
   const uint8_t* row;
   CmykPixSrc(Arg p, int step, int r) : row(ownrj_Row(p, step, r)) {}
@@ -473,7 +510,7 @@ struct CmykPixSrc {
 
 struct CmykPlaneSrc {
   using Arg = const uint8_t* const*;
-  static constexpr bool kSimd = true, kCmyk = true;
+  static constexpr bool kCmyk = true;
   static bool present(Arg p) { return planesPresent<4>(p); }
   const uint8_t* pl[4];
   CmykPlaneSrc(Arg p, int step, int r) {
@@ -517,24 +554,22 @@ struct FwdDst {
 template <class Src, int kOut>
 inline void fwdTableRow(const Src& s, uint8_t* const* d, int width) {
   int x = 0;
-  if constexpr (Src::kSimd) {
-    const __m128i zero = _mm_setzero_si128();
-    for (; x + 16 <= width; x += 16) {
-      __m128i r, g, b, k;
-      s.load(x, &r, &g, &b, &k);
-      const __m128i r0 = _mm_unpacklo_epi8(r, zero), r1 = _mm_unpackhi_epi8(r, zero);
-      const __m128i g0 = _mm_unpacklo_epi8(g, zero), g1 = _mm_unpackhi_epi8(g, zero);
-      const __m128i b0 = _mm_unpacklo_epi8(b, zero), b1 = _mm_unpackhi_epi8(b, zero);
-      store16B(d[0] + x, _mm_packus_epi16(fwdY8(r0, g0, b0, 32768), fwdY8(r1, g1, b1, 32768)));
-      if constexpr (kOut >= 3) {
-        __m128i cb0, cr0, cb1, cr1;
-        fwdChroma8(r0, g0, b0, 8421375, 16, &cb0, &cr0);
-        fwdChroma8(r1, g1, b1, 8421375, 16, &cb1, &cr1);
-        store16B(d[1] + x, _mm_packus_epi16(cb0, cb1));
-        store16B(d[2] + x, _mm_packus_epi16(cr0, cr1));
-      }
-      if constexpr (kOut == 4) store16B(d[3] + x, k);
+  const __m128i zero = _mm_setzero_si128();
+  for (; x + 16 <= width; x += 16) {
+    __m128i r, g, b, k;
+    s.load(x, &r, &g, &b, &k);
+    const __m128i r0 = _mm_unpacklo_epi8(r, zero), r1 = _mm_unpackhi_epi8(r, zero);
+    const __m128i g0 = _mm_unpacklo_epi8(g, zero), g1 = _mm_unpackhi_epi8(g, zero);
+    const __m128i b0 = _mm_unpacklo_epi8(b, zero), b1 = _mm_unpackhi_epi8(b, zero);
+    store16B(d[0] + x, _mm_packus_epi16(fwdY8(r0, g0, b0, 32768), fwdY8(r1, g1, b1, 32768)));
+    if constexpr (kOut >= 3) {
+      __m128i cb0, cr0, cb1, cr1;
+      fwdChroma8(r0, g0, b0, 8421375, 16, &cb0, &cr0);
+      fwdChroma8(r1, g1, b1, 8421375, 16, &cb1, &cr1);
+      store16B(d[1] + x, _mm_packus_epi16(cb0, cb1));
+      store16B(d[2] + x, _mm_packus_epi16(cr0, cr1));
     }
+    if constexpr (kOut == 4) store16B(d[3] + x, k);
   }
   for (; x < width; ++x) {
     int r, g, b, k = 0;
@@ -668,7 +703,7 @@ struct InlineFwd {
 template <class O>
 struct PixDst {
   using Arg = uint8_t*;
-  static constexpr bool kSimd = true, kCmyk = false;
+  static constexpr bool kCmyk = false;
   static constexpr int kRowBytes = O::kBytes;
   static bool present(Arg p) { return p != nullptr; }
   uint8_t* row;
@@ -688,7 +723,7 @@ struct PixDst {
 
 struct PlaneDst {
   using Arg = uint8_t* const*;
-  static constexpr bool kSimd = true, kCmyk = false;
+  static constexpr bool kCmyk = false;
   static constexpr int kRowBytes = 1;
   static bool present(Arg p) { return planesPresent<3>(p); }
   uint8_t* pl[3];
@@ -710,19 +745,19 @@ struct PlaneDst {
 template <class F>
 struct P16Dst {
   using Arg = uint16_t*;
-  static constexpr bool kSimd = false, kCmyk = false;
+  static constexpr bool kCmyk = false;
   static constexpr int kRowBytes = 2;
   static bool present(Arg p) { return p != nullptr; }
   uint8_t* row;
   P16Dst(Arg p, int step, int r, uint8_t) : row(reinterpret_cast<uint8_t*>(ownrj_Row(p, step, r))) {}
   void put(int x, int r, int g, int b, int) const { F::pack(row + 2 * x, r, g, b); }
-  void store(int, __m128i, __m128i, __m128i, __m128i) const {}
+  void store(int x, __m128i r, __m128i g, __m128i b, __m128i) const { F::pack16(row + 2 * x, r, g, b); }
 };
 
 // C = 255 - R, M = 255 - G, Y = 255 - B; K copied.
 struct CmykPixDst {
   using Arg = uint8_t*;
-  static constexpr bool kSimd = true, kCmyk = true;
+  static constexpr bool kCmyk = true;
   static constexpr int kRowBytes = 4;
   static bool present(Arg p) { return p != nullptr; }
   uint8_t* row;
@@ -742,7 +777,7 @@ struct CmykPixDst {
 
 struct CmykPlaneDst {
   using Arg = uint8_t* const*;
-  static constexpr bool kSimd = true, kCmyk = true;
+  static constexpr bool kCmyk = true;
   static constexpr int kRowBytes = 1;
   static bool present(Arg p) { return planesPresent<4>(p); }
   uint8_t* pl[4];
@@ -769,12 +804,10 @@ template <class Set, class Dst>
 inline void invRow(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, const uint8_t* k,
                    const Dst& d, int width) {
   int x = 0;
-  if constexpr (Dst::kSimd) {
-    for (; x + 16 <= width; x += 16) {
-      __m128i r, g, b;
-      inv16<Set>(load16B(y + x), load16B(cb + x), load16B(cr + x), &r, &g, &b);
-      d.store(x, r, g, b, Dst::kCmyk ? load16B(k + x) : _mm_setzero_si128());
-    }
+  for (; x + 16 <= width; x += 16) {
+    __m128i r, g, b;
+    inv16<Set>(load16B(y + x), load16B(cb + x), load16B(cr + x), &r, &g, &b);
+    d.store(x, r, g, b, Dst::kCmyk ? load16B(k + x) : _mm_setzero_si128());
   }
   for (; x < width; ++x) {
     uint8_t r, g, b;
