@@ -112,12 +112,18 @@ int allThreads() {
 }
 }  // namespace
 
-BENCHMARK(BM_RGBToYCbCr_Planes)->Arg(1)->Arg(allThreads())->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_YCbCrToRGB_Planes)->Arg(1)->Arg(allThreads())->UseRealTime()->Unit(benchmark::kMillisecond);
+// One thread and the peer first, all threads last: idle OpenMP workers that
+// still spin after a parallel run would slow the one-thread runs.
+BENCHMARK(BM_RGBToYCbCr_Planes)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 #ifdef RVXJ_HAVE_TURBOJPEG
 BENCHMARK(BM_TurboJpeg_EncodeYUVPlanes444)->UseRealTime()->Unit(benchmark::kMillisecond);
+#endif
+BENCHMARK(BM_YCbCrToRGB_Planes)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+#ifdef RVXJ_HAVE_TURBOJPEG
 BENCHMARK(BM_TurboJpeg_DecodeYUVPlanes444)->UseRealTime()->Unit(benchmark::kMillisecond);
 #endif
+BENCHMARK(BM_RGBToYCbCr_Planes)->Arg(allThreads())->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YCbCrToRGB_Planes)->Arg(allThreads())->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   // Before the first libjpeg-turbo call, which reads it once.

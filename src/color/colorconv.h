@@ -195,31 +195,36 @@ struct InlineSet {
                        kBb = -14944, kBa = 32766;
 };
 
+// floor((k x + a) / 65536) for eight 16-bit x, 0 <= a < 65536: the high half
+// of the product plus the carry out of its low half plus a.
+template <int kK, int kA>
+inline __m128i mulRound16(__m128i x) {
+  const __m128i k = _mm_set1_epi16(static_cast<int16_t>(kK));
+  const __m128i lo = _mm_xor_si128(_mm_mullo_epi16(x, k), _mm_set1_epi16(-32768));
+  // lo + a carries when lo >= 65536 - a, compared with the sign bit flipped
+  const __m128i carry = _mm_cmpgt_epi16(lo, _mm_set1_epi16(static_cast<int16_t>((65535 - kA) ^ 0x8000)));
+  return _mm_sub_epi16(_mm_mulhi_epi16(x, k), carry);
+}
+
 // Sixteen pixels of R, G, B bytes from sixteen Y, Cb, Cr bytes, by the set's
 // split equations; packus clamps to 0..255.
 template <class Set>
 inline void inv16(__m128i yv, __m128i cbv, __m128i crv, __m128i* rv, __m128i* gv, __m128i* bv) {
   const __m128i zero = _mm_setzero_si128(), c128 = _mm_set1_epi16(128);
-  const __m128i kR = _mm_set_epi16(Set::kRc, 0, Set::kRc, 0, Set::kRc, 0, Set::kRc, 0);
   const __m128i kG = _mm_set_epi16(Set::kGr, Set::kGb, Set::kGr, Set::kGb, Set::kGr, Set::kGb,
                                    Set::kGr, Set::kGb);
-  const __m128i kB = _mm_set_epi16(0, Set::kBb, 0, Set::kBb, 0, Set::kBb, 0, Set::kBb);
-  const __m128i aR = _mm_set1_epi32(Set::kRa), aG = _mm_set1_epi32(Set::kGa),
-                aB = _mm_set1_epi32(Set::kBa);
+  const __m128i aG = _mm_set1_epi32(Set::kGa);
   __m128i r[2], g[2], b[2];
   for (int h = 0; h < 2; ++h) {
     const __m128i y = h ? _mm_unpackhi_epi8(yv, zero) : _mm_unpacklo_epi8(yv, zero);
     const __m128i cb = _mm_sub_epi16(h ? _mm_unpackhi_epi8(cbv, zero) : _mm_unpacklo_epi8(cbv, zero), c128);
     const __m128i cr = _mm_sub_epi16(h ? _mm_unpackhi_epi8(crv, zero) : _mm_unpacklo_epi8(crv, zero), c128);
-    const __m128i ro = _mm_packs_epi32(ownrj_MaddPairs(cb, cr, kR, aR, 16, false),
-                                       ownrj_MaddPairs(cb, cr, kR, aR, 16, true));
+    // G takes two products: one pmaddwd of (cb, cr) pairs in 32 bits.
     const __m128i go = _mm_packs_epi32(ownrj_MaddPairs(cb, cr, kG, aG, 16, false),
                                        ownrj_MaddPairs(cb, cr, kG, aG, 16, true));
-    const __m128i bo = _mm_packs_epi32(ownrj_MaddPairs(cb, cr, kB, aB, 16, false),
-                                       ownrj_MaddPairs(cb, cr, kB, aB, 16, true));
-    r[h] = _mm_add_epi16(_mm_add_epi16(y, cr), ro);
+    r[h] = _mm_add_epi16(_mm_add_epi16(y, cr), mulRound16<Set::kRc, Set::kRa>(cr));
     g[h] = _mm_add_epi16(_mm_sub_epi16(y, cr), go);
-    b[h] = _mm_add_epi16(_mm_add_epi16(y, _mm_add_epi16(cb, cb)), bo);
+    b[h] = _mm_add_epi16(_mm_add_epi16(y, _mm_add_epi16(cb, cb)), mulRound16<Set::kBb, Set::kBa>(cb));
   }
   *rv = _mm_packus_epi16(r[0], r[1]);
   *gv = _mm_packus_epi16(g[0], g[1]);
