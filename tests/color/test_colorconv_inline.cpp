@@ -344,14 +344,9 @@ TEST(ColorInlineInverse, CheckOrder) {
 // scalar at width 8): the inline closed form exactly.
 TEST(ColorInlineInverse, AllTriplesClosedForm) {
   const int n = 1 << 24;
-  std::vector<uint8_t> pl[3], out(size_t(n) * 4);
-  for (auto& p : pl) p.resize(n);
-  for (int i = 0; i < n; ++i) {
-    pl[0][i] = uint8_t(i >> 16);
-    pl[1][i] = uint8_t(i >> 8);
-    pl[2][i] = uint8_t(i);
-  }
-  const uint8_t* const s[3] = {pl[0].data(), pl[1].data(), pl[2].data()};
+  const AllTriples pl;
+  std::vector<uint8_t> out(size_t(n) * 4);
+  const uint8_t* const s[3] = {pl.plane[0].data(), pl.plane[1].data(), pl.plane[2].data()};
   for (int w : {4096, 8}) {
     ASSERT_EQ(rvxiYCbCrToBGR_JPEG_8u_P3C4R(s, w, out.data(), 4 * w, {w, n / w}, 33), 0);
     for (int i = 0; i < n; ++i) {

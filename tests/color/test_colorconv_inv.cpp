@@ -107,14 +107,9 @@ void checkMember(const InvMember& m, int w, int h, std::mt19937& rng) {
 // paths: the closed form exactly, double-precision JFIF within 1.
 TEST(ColorInverseTable, AllTriplesClosedFormAndJfif) {
   const int n = 1 << 24;
-  std::vector<uint8_t> pl[3], rgb(size_t(n) * 3);
-  for (auto& p : pl) p.resize(n);
-  for (int i = 0; i < n; ++i) {
-    pl[0][i] = uint8_t(i >> 16);
-    pl[1][i] = uint8_t(i >> 8);
-    pl[2][i] = uint8_t(i);
-  }
-  const uint8_t* const s[3] = {pl[0].data(), pl[1].data(), pl[2].data()};
+  const AllTriples pl;
+  std::vector<uint8_t> rgb(size_t(n) * 3);
+  const uint8_t* const s[3] = {pl.plane[0].data(), pl.plane[1].data(), pl.plane[2].data()};
   for (int w : {4096, 8}) {
     ASSERT_EQ(rvxiYCbCrToRGB_JPEG_8u_P3C3R(s, w, rgb.data(), 3 * w, {w, n / w}), 0);
     int far = 0;
