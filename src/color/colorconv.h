@@ -206,25 +206,32 @@ inline __m128i mulRound16(__m128i x) {
   return _mm_sub_epi16(_mm_mulhi_epi16(x, k), carry);
 }
 
-// Sixteen pixels of R, G, B bytes from sixteen Y, Cb, Cr bytes, by the set's
-// split equations; packus clamps to 0..255.
+// Eight pixels of R, G, B (16-bit, not yet clamped) from Y and the centred
+// cb = Cb - 128, cr = Cr - 128, by the set's split equations.
 template <class Set>
-inline void inv16(__m128i yv, __m128i cbv, __m128i crv, __m128i* rv, __m128i* gv, __m128i* bv) {
-  const __m128i zero = _mm_setzero_si128(), c128 = _mm_set1_epi16(128);
+inline void inv8(__m128i y, __m128i cb, __m128i cr, __m128i* r, __m128i* g, __m128i* b) {
   const __m128i kG = _mm_set_epi16(Set::kGr, Set::kGb, Set::kGr, Set::kGb, Set::kGr, Set::kGb,
                                    Set::kGr, Set::kGb);
   const __m128i aG = _mm_set1_epi32(Set::kGa);
+  // G takes two products: one pmaddwd of (cb, cr) pairs in 32 bits.
+  const __m128i go = _mm_packs_epi32(ownrj_MaddPairs(cb, cr, kG, aG, 16, false),
+                                     ownrj_MaddPairs(cb, cr, kG, aG, 16, true));
+  *r = _mm_add_epi16(_mm_add_epi16(y, cr), mulRound16<Set::kRc, Set::kRa>(cr));
+  *g = _mm_add_epi16(_mm_sub_epi16(y, cr), go);
+  *b = _mm_add_epi16(_mm_add_epi16(y, _mm_add_epi16(cb, cb)), mulRound16<Set::kBb, Set::kBa>(cb));
+}
+
+// Sixteen pixels of R, G, B bytes from sixteen Y, Cb, Cr bytes; packus
+// clamps to 0..255.
+template <class Set>
+inline void inv16(__m128i yv, __m128i cbv, __m128i crv, __m128i* rv, __m128i* gv, __m128i* bv) {
+  const __m128i zero = _mm_setzero_si128(), c128 = _mm_set1_epi16(128);
   __m128i r[2], g[2], b[2];
   for (int h = 0; h < 2; ++h) {
     const __m128i y = h ? _mm_unpackhi_epi8(yv, zero) : _mm_unpacklo_epi8(yv, zero);
     const __m128i cb = _mm_sub_epi16(h ? _mm_unpackhi_epi8(cbv, zero) : _mm_unpacklo_epi8(cbv, zero), c128);
     const __m128i cr = _mm_sub_epi16(h ? _mm_unpackhi_epi8(crv, zero) : _mm_unpacklo_epi8(crv, zero), c128);
-    // G takes two products: one pmaddwd of (cb, cr) pairs in 32 bits.
-    const __m128i go = _mm_packs_epi32(ownrj_MaddPairs(cb, cr, kG, aG, 16, false),
-                                       ownrj_MaddPairs(cb, cr, kG, aG, 16, true));
-    r[h] = _mm_add_epi16(_mm_add_epi16(y, cr), mulRound16<Set::kRc, Set::kRa>(cr));
-    g[h] = _mm_add_epi16(_mm_sub_epi16(y, cr), go);
-    b[h] = _mm_add_epi16(_mm_add_epi16(y, _mm_add_epi16(cb, cb)), mulRound16<Set::kBb, Set::kBa>(cb));
+    inv8<Set>(y, cb, cr, &r[h], &g[h], &b[h]);
   }
   *rv = _mm_packus_epi16(r[0], r[1]);
   *gv = _mm_packus_epi16(g[0], g[1]);
@@ -308,6 +315,35 @@ inline void join3(uint8_t* p, __m128i c0, __m128i c1, __m128i c2) {
   store16B(p, _mm_or_si128(q0, _mm_slli_si128(q1, 12)));
   store16B(p + 16, _mm_or_si128(_mm_srli_si128(q1, 4), _mm_slli_si128(q2, 8)));
   store16B(p + 32, _mm_or_si128(_mm_srli_si128(q2, 8), _mm_slli_si128(q3, 4)));
+}
+
+// The inverse of one round of split3: the even bytes of the 48 first, then
+// the odd ones.
+inline void unshuffle48(__m128i* a, __m128i* b, __m128i* c) {
+  const __m128i m = _mm_set1_epi16(0x00FF);
+  const __m128i e = _mm_packus_epi16(_mm_and_si128(*a, m), _mm_and_si128(*b, m));
+  const __m128i o = _mm_packus_epi16(_mm_srli_epi16(*a, 8), _mm_srli_epi16(*b, 8));
+  const __m128i ec = _mm_packus_epi16(_mm_and_si128(*c, m), _mm_and_si128(*c, m));
+  const __m128i oc = _mm_packus_epi16(_mm_srli_epi16(*c, 8), _mm_srli_epi16(*c, 8));
+  *a = e;
+  *b = _mm_unpacklo_epi64(ec, o);
+  *c = _mm_unpackhi_epi64(o, oc);
+}
+
+// Stores 16 three-byte pixels given as 16-bit words of their even pixels
+// (index 0) and odd pixels (index 1) per channel, clamped by packus.  Three
+// rounds of split3 take byte 3x + c to 8 (3x + c) mod 47, which for x = 2m
+// is 8c + m and for x = 2m + 1 is 24 + 8c + m: the even pixels' channels
+// followed by the odd pixels'.  That layout is formed by three packs, and
+// three inverse rounds give the pixels.
+inline void join3EvenOdd(uint8_t* p, const __m128i* c0, const __m128i* c1, const __m128i* c2) {
+  __m128i a = _mm_packus_epi16(c0[0], c1[0]);
+  __m128i b = _mm_packus_epi16(c2[0], c0[1]);
+  __m128i c = _mm_packus_epi16(c1[1], c2[1]);
+  for (int round = 0; round < 3; ++round) unshuffle48(&a, &b, &c);
+  store16B(p, a);
+  store16B(p + 16, b);
+  store16B(p + 32, c);
 }
 
 // ---------------------------------------------------------------------------
@@ -724,10 +760,20 @@ struct PixDst {
   void store(int x, __m128i r, __m128i g, __m128i b, __m128i) const {
     storeRGB16<O>(row + O::kBytes * x, r, g, b, _mm_set1_epi8(static_cast<char>(a)));
   }
+  // Three-byte pixels from even/odd words (see join3EvenOdd).
+  static constexpr bool kEvenOdd = O::kBytes == 3;
+  void storeEvenOdd(int x, const __m128i* r, const __m128i* g, const __m128i* b) const {
+    const __m128i* c[3];
+    c[O::kR] = r;
+    c[O::kG] = g;
+    c[O::kB] = b;
+    join3EvenOdd(row + 3 * x, c[0], c[1], c[2]);
+  }
 };
 
 struct PlaneDst {
   using Arg = uint8_t* const*;
+  static constexpr bool kEvenOdd = false;
   static constexpr bool kCmyk = false;
   static constexpr int kRowBytes = 1;
   static bool present(Arg p) { return planesPresent<3>(p); }
@@ -745,11 +791,13 @@ struct PlaneDst {
     store16B(pl[1] + x, g);
     store16B(pl[2] + x, b);
   }
+  void storeEvenOdd(int, const __m128i*, const __m128i*, const __m128i*) const {}
 };
 
 template <class F>
 struct P16Dst {
   using Arg = uint16_t*;
+  static constexpr bool kEvenOdd = false;
   static constexpr bool kCmyk = false;
   static constexpr int kRowBytes = 2;
   static bool present(Arg p) { return p != nullptr; }
@@ -757,11 +805,13 @@ struct P16Dst {
   P16Dst(Arg p, int step, int r, uint8_t) : row(reinterpret_cast<uint8_t*>(ownrj_Row(p, step, r))) {}
   void put(int x, int r, int g, int b, int) const { F::pack(row + 2 * x, r, g, b); }
   void store(int x, __m128i r, __m128i g, __m128i b, __m128i) const { F::pack16(row + 2 * x, r, g, b); }
+  void storeEvenOdd(int, const __m128i*, const __m128i*, const __m128i*) const {}
 };
 
 // C = 255 - R, M = 255 - G, Y = 255 - B; K copied.
 struct CmykPixDst {
   using Arg = uint8_t*;
+  static constexpr bool kEvenOdd = false;
   static constexpr bool kCmyk = true;
   static constexpr int kRowBytes = 4;
   static bool present(Arg p) { return p != nullptr; }
@@ -778,10 +828,12 @@ struct CmykPixDst {
     const __m128i ones = _mm_set1_epi8(-1);
     join4(row + 4 * x, _mm_xor_si128(r, ones), _mm_xor_si128(g, ones), _mm_xor_si128(b, ones), k);
   }
+  void storeEvenOdd(int, const __m128i*, const __m128i*, const __m128i*) const {}
 };
 
 struct CmykPlaneDst {
   using Arg = uint8_t* const*;
+  static constexpr bool kEvenOdd = false;
   static constexpr bool kCmyk = true;
   static constexpr int kRowBytes = 1;
   static bool present(Arg p) { return planesPresent<4>(p); }
@@ -802,6 +854,7 @@ struct CmykPlaneDst {
     store16B(pl[2] + x, _mm_xor_si128(b, ones));
     store16B(pl[3] + x, k);
   }
+  void storeEvenOdd(int, const __m128i*, const __m128i*, const __m128i*) const {}
 };
 
 // One row from full-resolution planes y, cb, cr (and k).
@@ -810,9 +863,23 @@ inline void invRow(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, const
                    const Dst& d, int width) {
   int x = 0;
   for (; x + 16 <= width; x += 16) {
-    __m128i r, g, b;
-    inv16<Set>(load16B(y + x), load16B(cb + x), load16B(cr + x), &r, &g, &b);
-    d.store(x, r, g, b, Dst::kCmyk ? load16B(k + x) : _mm_setzero_si128());
+    if constexpr (Dst::kEvenOdd) {
+      // Even and odd pixels as 16-bit words, for join3EvenOdd.
+      const __m128i m = _mm_set1_epi16(0x00FF), c128 = _mm_set1_epi16(128);
+      const __m128i yv = load16B(y + x), cbv = load16B(cb + x), crv = load16B(cr + x);
+      __m128i r[2], g[2], b[2];
+      for (int h = 0; h < 2; ++h) {
+        const __m128i yw = h ? _mm_srli_epi16(yv, 8) : _mm_and_si128(yv, m);
+        const __m128i cbw = _mm_sub_epi16(h ? _mm_srli_epi16(cbv, 8) : _mm_and_si128(cbv, m), c128);
+        const __m128i crw = _mm_sub_epi16(h ? _mm_srli_epi16(crv, 8) : _mm_and_si128(crv, m), c128);
+        inv8<Set>(yw, cbw, crw, &r[h], &g[h], &b[h]);
+      }
+      d.storeEvenOdd(x, r, g, b);
+    } else {
+      __m128i r, g, b;
+      inv16<Set>(load16B(y + x), load16B(cb + x), load16B(cr + x), &r, &g, &b);
+      d.store(x, r, g, b, Dst::kCmyk ? load16B(k + x) : _mm_setzero_si128());
+    }
   }
   for (; x < width; ++x) {
     uint8_t r, g, b;
@@ -864,13 +931,25 @@ inline void invSubRegion(const uint8_t* const* pSrc, const int* steps, uint8_t* 
     const PixDst<O> d(pDst, dstStep, r, aval);
     int x = 0;
     for (; x + 16 <= width; x += 16) {
-      // Eight chroma samples doubled onto sixteen pixels.
       const __m128i c8b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cb + x / 2));
       const __m128i c8r = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cr + x / 2));
-      __m128i rv, gv, bv;
-      inv16<InlineSet>(load16B(y + x), _mm_unpacklo_epi8(c8b, c8b), _mm_unpacklo_epi8(c8r, c8r), &rv,
-                       &gv, &bv);
-      d.store(x, rv, gv, bv, _mm_setzero_si128());
+      if constexpr (O::kBytes == 3) {
+        // Each chroma sample serves one even and one odd pixel.
+        const __m128i zero = _mm_setzero_si128(), c128 = _mm_set1_epi16(128);
+        const __m128i cbw = _mm_sub_epi16(_mm_unpacklo_epi8(c8b, zero), c128);
+        const __m128i crw = _mm_sub_epi16(_mm_unpacklo_epi8(c8r, zero), c128);
+        const __m128i yv = load16B(y + x);
+        __m128i r[2], g[2], b[2];
+        inv8<InlineSet>(_mm_and_si128(yv, _mm_set1_epi16(0x00FF)), cbw, crw, &r[0], &g[0], &b[0]);
+        inv8<InlineSet>(_mm_srli_epi16(yv, 8), cbw, crw, &r[1], &g[1], &b[1]);
+        d.storeEvenOdd(x, r, g, b);
+      } else {
+        // Eight chroma samples doubled onto sixteen pixels.
+        __m128i rv, gv, bv;
+        inv16<InlineSet>(load16B(y + x), _mm_unpacklo_epi8(c8b, c8b), _mm_unpacklo_epi8(c8r, c8r), &rv,
+                         &gv, &bv);
+        d.store(x, rv, gv, bv, _mm_setzero_si128());
+      }
     }
     for (; x < width; x += 2) {
       for (int i = 0; i < 2; ++i) {
