@@ -156,12 +156,35 @@ RVXJ_EXPORT RvxStatus rvxiEncodeHuffmanRow_JPEG_16s1u_P4C1(
     tables[c] = pEncHuffTable[c];
   }
   OwnHuffWriter w = writerLoad(pDst, dstLenBytes, pDstCurrPos, pEncHuffState);
+  // A difference takes at most 16 + 15 bits, so a column of n takes at most
+  // 4n bytes, 8n with every byte stuffed.  While that many columns are sure
+  // to fit in the room left, they go through the unchecked writer, which
+  // leaves the same bytes, position and pending bits.
+  const int fastColumns = (OwnHuffWriterFast::kFastRoom - 8) / (8 * n);
   RvxStatus st = rvxStatusOk;
-  for (int x = 0; x < nSrcLen && st == rvxStatusOk; ++x)
-    for (int c = 0; c < n; ++c) {
-      st = encodeDiff(w, tables[c], rows[c][x]);
-      if (st != rvxStatusOk) break;
+  int x = 0;
+  while (x < nSrcLen && st == rvxStatusOk) {
+    if (w.len - w.pos >= OwnHuffWriterFast::kFastRoom) {
+      const int end = nSrcLen - x < fastColumns ? nSrcLen : x + fastColumns;
+      OwnHuffWriterFast f{w.dst, w.len, w.pos, w.window, w.count, 0, 0};
+      f.start();
+      for (; x < end && st == rvxStatusOk; ++x)
+        for (int c = 0; c < n; ++c) {
+          st = encodeDiff(f, tables[c], rows[c][x]);
+          if (st != rvxStatusOk) break;
+        }
+      f.finish();
+      w.pos = f.pos;
+      w.window = f.window;
+      w.count = f.count;
+    } else {
+      for (int c = 0; c < n; ++c) {
+        st = encodeDiff(w, tables[c], rows[c][x]);
+        if (st != rvxStatusOk) break;
+      }
+      ++x;
     }
+  }
   writerSave(w, pDstCurrPos, pEncHuffState);
   return st;
 }

@@ -213,28 +213,39 @@ TEST(LosslessEncode, DataErrors) {
   Table partial;
   partial.bits[1] = 2;
   partial.vals = {0, 1};
-  Enc e;
+  // Both with little room (every byte checked) and with much room.
   RvxiEncodeHuffmanSpec small;
   ASSERT_EQ(rvxiEncodeHuffmanSpecInit_JPEG_8u(partial.bits, partial.vals.data(), &small), 0);
-  const int16_t a[2] = {1, 1}, b[2] = {-1, 1}, c[2] = {4, 0};
-  const int16_t* rows[4] = {a, b, c, nullptr};
-  const RvxiEncodeHuffmanSpec* tabs[4] = {&e.spec[0], &e.spec[0], &small, nullptr};
-  std::vector<uint8_t> dst(32, 0);
-  int pos = 0;
-  EXPECT_EQ(rvxiEncodeHuffmanRow_JPEG_16s1u_P4C1(rows, 2, 3, dst.data(), 32, &pos, tabs, &e.state, 0), -64);
-  Bits want;
-  want.diff(c0, 1);
-  want.diff(c0, -1);
-  const std::vector<uint8_t> whole = want.bytes(false);
-  EXPECT_EQ(pos, int(whole.size()));
-  EXPECT_EQ(std::vector<uint8_t>(dst.begin(), dst.begin() + pos), whole);
-  EXPECT_EQ(e.state.bitCount, int(want.s.size() % 8));
+  for (int room : {32, 4096}) {
+    Enc e;
+    std::vector<int16_t> a(40, 1000), b(40, -1000), c(40, 0);
+    c[30] = 4;  // column 30 of the third component has no code
+    const int16_t* rows[4] = {a.data(), b.data(), c.data(), nullptr};
+    const RvxiEncodeHuffmanSpec* tabs[4] = {&e.spec[0], &e.spec[0], &small, nullptr};
+    std::vector<uint8_t> dst(room, 0);
+    int pos = 0;
+    const int cols = room < 1024 ? 1 : 40;
+    if (room < 1024) c[0] = 4;
+    EXPECT_EQ(rvxiEncodeHuffmanRow_JPEG_16s1u_P4C1(rows, cols, 3, dst.data(), room, &pos, tabs, &e.state, 0), -64);
+    Bits want;
+    const Codes cs = codesOf(partial);
+    for (int x = 0; x < cols; ++x) {
+      want.diff(c0, a[x]);
+      want.diff(c0, b[x]);
+      if (c[x] != 0) break;
+      want.diff(cs, 0);
+    }
+    const std::vector<uint8_t> whole = want.bytes(false);
+    EXPECT_EQ(pos, int(whole.size())) << "room " << room;
+    EXPECT_EQ(std::vector<uint8_t>(dst.begin(), dst.begin() + pos), whole) << "room " << room;
+    EXPECT_EQ(e.state.bitCount, int(want.s.size() % 8)) << "room " << room;
+  }
 
   // A destination that fills: -62, the bytes written stay counted.
   Enc f;
   uint8_t two[2];
-  pos = 0;
-  const int16_t big = 32767;  // 2 + 15 bits of category code and extra bits, and more
+  int pos = 0;
+  const int16_t big = 32767;  // the code of category 15 and 15 extra bits: more than 2 bytes
   RvxStatus st = 0;
   int calls = 0;
   while (st == 0 && calls < 10) {

@@ -230,15 +230,17 @@ TEST(LosslessPeer, PeerFilesDecodeWithOurs) {
         for (int x = 0; x < pw[c]; ++x) planes[c].push_back(pic.at(x * (c ? f.cw : 1), y * (c ? f.ch : 1), chan[c]));
       yuv.insert(yuv.end(), planes[c].begin(), planes[c].end());
     }
-    const std::string in = dir.file("src.yuv"), out = dir.file("peer.jpg");
+    const std::string in = dir.file("src.yuv");
     ASSERT_TRUE(ljtest::writeBytes(in, yuv));
+    // The three predictors at once.
+    ASSERT_EQ(ljtest::run("printf '1\\n2\\n3\\n' | xargs -P 3 -I{} ffmpeg -loglevel error -y -f rawvideo "
+                          "-pix_fmt " + std::string(f.name) + " -s " + std::to_string(w) + "x" +
+                          std::to_string(h) + " -i '" + in + "' -c:v ljpeg -pred {} -f mjpeg '" +
+                          dir.path + "/peer{}.jpg'"),
+              0);
     for (int pred = 1; pred <= 3; ++pred) {
       SCOPED_TRACE(std::string(f.name) + " predictor " + std::to_string(pred));
-      ASSERT_EQ(ljtest::run("ffmpeg -loglevel error -y -f rawvideo -pix_fmt " + std::string(f.name) +
-                            " -s " + std::to_string(w) + "x" + std::to_string(h) + " -i '" + in +
-                            "' -c:v ljpeg -pred " + std::to_string(pred) + " -f mjpeg '" + out + "'"),
-                0);
-      const std::vector<uint8_t> file = ljtest::readBytes(out);
+      const std::vector<uint8_t> file = ljtest::readBytes(dir.file("peer" + std::to_string(pred) + ".jpg"));
       ljtest::Frame fr;
       std::string why;
       ASSERT_TRUE(ljtest::decodeFile(file, &fr, true, &why)) << why;
