@@ -12,7 +12,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "rvxj.h"
@@ -25,37 +27,28 @@ struct Table {
   std::vector<uint8_t> vals;
 };
 
+// A table from (code length, number of codes) pairs and the values in code order.
+inline Table makeTable(std::initializer_list<std::pair<int, int>> lengths,
+                       std::initializer_list<uint8_t> vals) {
+  Table t;
+  for (const auto& [len, count] : lengths) t.bits[len - 1] = uint8_t(count);
+  t.vals = vals;
+  return t;
+}
+
 // A table for the 17 difference categories 0..16 with codes of 2 to 14 bits
 // (codes longer than 8 bits take the decoder's slow path), Kraft sum below
-// one so that no code is all 1-bits.
+// one so that no code is all 1-bits.  Short codes for small categories,
+// except that 16 gets a middle length.
 inline Table wideTable() {
-  Table t;
-  // lengths: 2:2, 3:3, 5:3, 6:1, 10:4, 12:2, 14:2  (17 codes)
-  t.bits[1] = 2;
-  t.bits[2] = 3;
-  t.bits[4] = 3;
-  t.bits[5] = 1;
-  t.bits[9] = 4;
-  t.bits[11] = 2;
-  t.bits[13] = 2;
-  // Short codes for small categories, except that 16 gets a middle length.
-  t.vals = {1, 2, 0, 3, 4, 5, 6, 16, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-  return t;
+  return makeTable({{2, 2}, {3, 3}, {5, 3}, {6, 1}, {10, 4}, {12, 2}, {14, 2}},
+                   {1, 2, 0, 3, 4, 5, 6, 16, 7, 8, 9, 10, 11, 12, 13, 14, 15});
 }
 
 // A second table, ordered differently, so that components use distinct codes.
 inline Table otherTable() {
-  Table t;
-  // lengths: 3:6, 4:1, 5:3, 6:2, 7:2, 8:1, 9:2  (17 codes)
-  t.bits[2] = 6;
-  t.bits[3] = 1;
-  t.bits[4] = 3;
-  t.bits[5] = 2;
-  t.bits[6] = 2;
-  t.bits[7] = 1;
-  t.bits[8] = 2;
-  t.vals = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
-  return t;
+  return makeTable({{3, 6}, {4, 1}, {5, 3}, {6, 2}, {7, 2}, {8, 1}, {9, 2}},
+                   {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
 }
 
 // What a lossless frame holds.  Samples are the values that are coded,

@@ -139,6 +139,16 @@ bool peerLayout(const std::string& fmt, int comps, PeerLayout* l) {
   return true;
 }
 
+// Our own decoders, the Row and the One forms, give the frame's samples back.
+void expectOwnDecodersGiveBack(const std::vector<uint8_t>& file, const ljtest::Frame& fr) {
+  for (bool byRow : {true, false}) {
+    ljtest::Frame back;
+    std::string why;
+    ASSERT_TRUE(ljtest::decodeFile(file, &back, byRow, &why)) << why;
+    ASSERT_EQ(back.planes, fr.planes) << (byRow ? "row decoder" : "one decoder");
+  }
+}
+
 }  // namespace
 
 TEST(LosslessPeer, OurFilesDecodeWithPeer) {
@@ -161,13 +171,7 @@ TEST(LosslessPeer, OurFilesDecodeWithPeer) {
     // The peer misreads the difference 32768 (category 16, Table H.2, no
     // extra bits), so these frames hold none; OwnFilesWithCategory16 has them.
     ASSERT_EQ(category16, 0);
-    // Our own decoders give the samples back (Row and One forms).
-    for (bool byRow : {true, false}) {
-      ljtest::Frame back;
-      std::string why;
-      ASSERT_TRUE(ljtest::decodeFile(file, &back, byRow, &why)) << why;
-      ASSERT_EQ(back.planes, fr.planes) << (byRow ? "row decoder" : "one decoder");
-    }
+    ASSERT_NO_FATAL_FAILURE(expectOwnDecodersGiveBack(file, fr));
     ASSERT_TRUE(ljtest::writeBytes(dir.file("case" + std::to_string(n) + ".jpg"), file));
   }
 
@@ -290,11 +294,6 @@ TEST(LosslessPeer, OwnFilesWithCategory16) {
     if (k.precision - k.pointTransform == 16) {
       EXPECT_GT(category16, 0);
     }
-    for (bool byRow : {true, false}) {
-      ljtest::Frame back;
-      std::string why;
-      ASSERT_TRUE(ljtest::decodeFile(file, &back, byRow, &why)) << why;
-      ASSERT_EQ(back.planes, fr.planes) << (byRow ? "row decoder" : "one decoder");
-    }
+    ASSERT_NO_FATAL_FAILURE(expectOwnDecodersGiveBack(file, fr));
   }
 }
