@@ -2,8 +2,9 @@
 // the library's predictors and encoders code are decoded by the peer to the
 // source samples, for every predictor, several precisions and point
 // transforms, one, three and four interleaved components and restart
-// intervals; files that the peer's encoder writes decode with the library
-// to the peer's source samples.
+// intervals; files that the peer's encoder writes (three sampled YCbCr
+// components, or RGB and RGBA pixels all sampled 1x1) decode with the
+// library to the peer's source samples.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -295,5 +296,58 @@ TEST(LosslessPeer, OwnFilesWithCategory16) {
       EXPECT_GT(category16, 0);
     }
     ASSERT_NO_FATAL_FAILURE(expectOwnDecodersGiveBack(file, fr));
+  }
+}
+
+// The peer's encoder writes RGB pixels as three components of 9 bits, all
+// sampled 1x1, after a reversible colour transform (as observed: Y =
+// (R + 2G + B) >> 2, Cb = B - G + 256, Cr = R - G + 256), and an alpha
+// channel as a fourth component unchanged.  Our Row and One decoders with
+// reconstruction, and the inverse transform (G = Y - ((Cb + Cr - 512) >> 2),
+// exact since 4G is a multiple of 4), give its source pixels back.
+TEST(LosslessPeer, PeerRgbFilesDecodeWithOurs) {
+  if (!ljtest::havePeer()) GTEST_SKIP() << "ffmpeg is not installed";
+  const int w = 64, h = 48;
+  const Picture pic = picture(w, h);
+  ljtest::TempDir dir;
+  ASSERT_FALSE(dir.path.empty());
+  for (int channels : {3, 4}) {
+    const std::string fmt = channels == 3 ? "bgr24" : "bgra";
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        pixels.push_back(pic.at(x, y, 2));
+        pixels.push_back(pic.at(x, y, 1));
+        pixels.push_back(pic.at(x, y, 0));
+        if (channels == 4) pixels.push_back(uint8_t(x * 4 + y * 37));
+      }
+    const std::string in = dir.file("src.rgb");
+    ASSERT_TRUE(ljtest::writeBytes(in, pixels));
+    ASSERT_EQ(ljtest::run("printf '1\\n2\\n3\\n' | xargs -P 3 -I{} ffmpeg -loglevel error -y -f rawvideo "
+                          "-pix_fmt " + fmt + " -s " + std::to_string(w) + "x" + std::to_string(h) +
+                          " -i '" + in + "' -c:v ljpeg -pred {} -f mjpeg '" + dir.path + "/rgb{}.jpg'"),
+              0);
+    for (int pred = 1; pred <= 3; ++pred) {
+      const std::vector<uint8_t> file = ljtest::readBytes(dir.file("rgb" + std::to_string(pred) + ".jpg"));
+      for (bool byRow : {true, false}) {
+        SCOPED_TRACE(fmt + " predictor " + std::to_string(pred) + (byRow ? " row decoder" : " one decoder"));
+        ljtest::Frame fr;
+        std::string why;
+        ASSERT_TRUE(ljtest::decodeFile(file, &fr, byRow, &why)) << why;
+        ASSERT_EQ(int(fr.planes.size()), channels);
+        EXPECT_EQ(fr.predictor, pred);
+        size_t bad = 0;
+        for (size_t i = 0; i < size_t(w) * h; ++i) {
+          const int Y = fr.planes[0][i], cb = fr.planes[1][i], cr = fr.planes[2][i];
+          const int g = Y - ((cb + cr - 512) >> 2);
+          int got[4] = {cb - 256 + g, g, cr - 256 + g, channels == 4 ? fr.planes[3][i] : 0};
+          for (int k = 0; k < channels; ++k)
+            if (got[k] != pixels[i * channels + k] && bad++ < 5)
+              ADD_FAILURE() << "pixel " << i << " channel " << k << ": ours " << got[k] << ", source "
+                            << int(pixels[i * channels + k]);
+        }
+        ASSERT_EQ(bad, 0u);
+      }
+    }
   }
 }
