@@ -235,7 +235,8 @@ RVXJ_API RvxStatus rvxiReconstructPredRow_JPEG_16s_C1(const int16_t* pSrc,
  * decode state and stop at a marker, whose code byte they store at *pMarker
  * (they read no further byte while it is non-zero).  The Row forms take up to
  * four components, interleaved sample by sample: for each x, component 0, 1,
- * ... in turn (a component count above 4 counts as 4). */
+ * ... in turn (a component count above 4 counts as 4).  A negative byte
+ * position gives rvxStatusBadArgument in decoders and encoders alike. */
 RVXJ_API RvxStatus rvxiDecodeHuffmanOne_JPEG_1u16s_C1(const uint8_t* pSrc, int srcLenBytes,
                                                       int* pSrcCurrPos, int16_t* pDst, int* pMarker,
                                                       const RvxiDecodeHuffmanSpec* pDecHuffTable,

@@ -72,8 +72,9 @@ RVXJ_EXPORT RvxStatus rvxiDecodeHuffmanOne_JPEG_1u16s_C1(const uint8_t* pSrc, in
                                                          RvxiDecodeHuffmanState* pDecHuffState) {
   if (!pSrc) return rvxStatusNullPointer;
   if (srcLenBytes < 1) return rvxStatusBadSize;
-  if (!pSrcCurrPos || !pDst || !pMarker || !pDecHuffTable || !pDecHuffState)
-    return rvxStatusNullPointer;
+  if (!pSrcCurrPos) return rvxStatusNullPointer;
+  if (*pSrcCurrPos < 0) return rvxStatusBadArgument;  // would read before the source
+  if (!pDst || !pMarker || !pDecHuffTable || !pDecHuffState) return rvxStatusNullPointer;
 
   OwnHuffReader r = ownrj_ReaderLoad(pSrc, srcLenBytes, pSrcCurrPos, pMarker, pDecHuffState);
   int16_t v = 0;
@@ -89,7 +90,9 @@ RVXJ_EXPORT RvxStatus rvxiDecodeHuffmanRow_JPEG_1u16s_C1P4(
     RvxiDecodeHuffmanState* pDecHuffState) {
   if (!pSrc) return rvxStatusNullPointer;
   if (srcLenBytes < 1) return rvxStatusBadSize;
-  if (!pSrcCurrPos || !pDst) return rvxStatusNullPointer;
+  if (!pSrcCurrPos) return rvxStatusNullPointer;
+  if (*pSrcCurrPos < 0) return rvxStatusBadArgument;
+  if (!pDst) return rvxStatusNullPointer;
   if (nDstLen < 1 || nComps < 1) return rvxStatusBadSize;
   if (!pMarker || !pDecHuffTable || !pDecHuffState) return rvxStatusNullPointer;
   const int n = nComps < kMaxComps ? nComps : kMaxComps;  // more than four: the first four
@@ -122,7 +125,9 @@ RVXJ_EXPORT RvxStatus rvxiEncodeHuffmanOne_JPEG_16s1u_C1(const int16_t* pSrc, ui
                                                          int bFlushState) {
   if (!pDst) return rvxStatusNullPointer;
   if (dstLenBytes < 1) return rvxStatusBadSize;
-  if (!pDstCurrPos || !pEncHuffState) return rvxStatusNullPointer;
+  if (!pDstCurrPos) return rvxStatusNullPointer;
+  if (*pDstCurrPos < 0) return rvxStatusBadArgument;  // would write before the destination
+  if (!pEncHuffState) return rvxStatusNullPointer;
   if (bFlushState)
     return ownrj_FlushEncodeHuffmanState_JPEG(pDst, dstLenBytes, pDstCurrPos, pEncHuffState);
   if (!pSrc || !pEncHuffTable) return rvxStatusNullPointer;
@@ -139,7 +144,9 @@ RVXJ_EXPORT RvxStatus rvxiEncodeHuffmanRow_JPEG_16s1u_P4C1(
     RvxiEncodeHuffmanState* pEncHuffState, int bFlushState) {
   if (!pDst) return rvxStatusNullPointer;
   if (dstLenBytes < 1) return rvxStatusBadSize;
-  if (!pDstCurrPos || !pEncHuffState) return rvxStatusNullPointer;
+  if (!pDstCurrPos) return rvxStatusNullPointer;
+  if (*pDstCurrPos < 0) return rvxStatusBadArgument;  // would write before the destination
+  if (!pEncHuffState) return rvxStatusNullPointer;
   if (bFlushState)
     return ownrj_FlushEncodeHuffmanState_JPEG(pDst, dstLenBytes, pDstCurrPos, pEncHuffState);
   if (!pSrc) return rvxStatusNullPointer;

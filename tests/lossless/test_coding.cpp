@@ -197,6 +197,13 @@ TEST(LosslessEncode, ArgumentChecksInOrder) {
   const RvxiEncodeHuffmanSpec* tabs1[4] = {t, nullptr, nullptr, nullptr};
   EXPECT_EQ(rvxiEncodeHuffmanRow_JPEG_16s1u_P4C1(rows2, 1, 2, dst, 8, &pos, tabs1, &e.state, 0), -8);
   EXPECT_EQ(pos, 0);
+  // A negative position (before the destination) right after its null check.
+  int neg = -1;
+  EXPECT_EQ(rvxiEncodeHuffmanOne_JPEG_16s1u_C1(&v, dst, 8, &neg, t, nullptr, 0), -5);
+  EXPECT_EQ(rvxiEncodeHuffmanOne_JPEG_16s1u_C1(&v, dst, 8, &neg, t, &e.state, 1), -5);
+  EXPECT_EQ(rvxiEncodeHuffmanRow_JPEG_16s1u_P4C1(rows, 1, 1, dst, 8, &neg, tabs, nullptr, 0), -5);
+  EXPECT_EQ(rvxiEncodeHuffmanRow_JPEG_16s1u_P4C1(rows, 1, 1, dst, 8, &neg, tabs, &e.state, 1), -5);
+  EXPECT_EQ(neg, -1);
   for (uint8_t b : dst) EXPECT_EQ(b, 0x55);
 
   // A flush looks at nothing but the destination, its position and the
@@ -367,6 +374,11 @@ TEST(LosslessDecode, ArgumentChecksInOrder) {
   int16_t* rows2[4] = {row, row, nullptr, nullptr};
   const RvxiDecodeHuffmanSpec* tabs1[4] = {t, nullptr, nullptr, nullptr};
   EXPECT_EQ(rvxiDecodeHuffmanRow_JPEG_1u16s_C1P4(src, 4, &pos, rows2, 2, 2, &marker, tabs1, s), -8);
+  // A negative position (before the source) right after its null check.
+  int neg = -2;
+  EXPECT_EQ(rvxiDecodeHuffmanOne_JPEG_1u16s_C1(src, 4, &neg, nullptr, nullptr, nullptr, nullptr), -5);
+  EXPECT_EQ(rvxiDecodeHuffmanRow_JPEG_1u16s_C1P4(src, 4, &neg, nullptr, 0, 0, nullptr, nullptr, nullptr), -5);
+  EXPECT_EQ(neg, -2);
   EXPECT_EQ(pos, 0);
   EXPECT_EQ(d.state.bitCount, 0);
   EXPECT_EQ(v, 77);
