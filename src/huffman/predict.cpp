@@ -14,7 +14,6 @@
 // time where no buffer overlaps another; they compute the same low 16 bits.
 #include <emmintrin.h>
 #include <stdint.h>
-#include <string.h>
 
 #include "core/own.h"
 #include "huffman/predict.h"
