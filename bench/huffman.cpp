@@ -92,6 +92,27 @@ void BM_DecodeBaseline_OursDirect(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.file.scans[0].data.size()));
 }
 
+void BM_DecodeBaseline_OursFlat(benchmark::State& state) {
+  Fixture& f = baseline();
+  const jtio::Scan& s = f.file.scans[0];
+  jtio::Coefs k = jtio::zeroCoefs(f.file);
+  BlockList list(f.file, s, k);
+  jtio::DecSpecs t(s);
+  const int len = static_cast<int>(s.data.size());
+  RvxiDecodeHuffmanState st;
+  for (auto _ : state) {
+    rvxiDecodeHuffmanStateInit_JPEG_8u(&st);
+    int pos = 0, marker = 0;
+    int16_t lastDC[4] = {};
+    for (const auto& it : list.items)
+      rvxiDecodeHuffman8x8_JPEG_1u16s_C1(s.data.data(), len, &pos, it.block, &lastDC[it.comp], &marker,
+                                         &t.dc[s.td[it.comp]], &t.ac[s.ta[it.comp]], &st);
+    benchmark::DoNotOptimize(k.comp[0].data());
+  }
+  if (!(k == f.coefs)) state.SkipWithError("wrong coefficients");
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.data.size()));
+}
+
 void BM_DecodeBaseline_LibjpegTurbo(benchmark::State& state) {
   Fixture& f = baseline();
   for (auto _ : state) {
@@ -176,6 +197,7 @@ void BM_EncodeBaseline_LibjpegTurbo(benchmark::State& state) {
 
 BENCHMARK(BM_DecodeBaseline_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeBaseline_OursDirect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeBaseline_OursFlat)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeBaseline_LibjpegTurbo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeBaseline_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeBaseline_OursFlat)->Unit(benchmark::kMillisecond);

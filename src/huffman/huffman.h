@@ -87,32 +87,90 @@ struct OwnHuffReader {
   uint32_t acc;
   int count;
 
-  RvxStatus fill(int bitsNeeded);
-  RvxStatus decodeSlow(const RvxiDecodeHuffmanSpec* t, int startLen, int* pValue);
+  // The out-of-line parts work on a copy, so that a reader held in a
+  // decoder's locals never has its address taken and stays in registers.
+  RvxStatus fillSlow(int bitsNeeded);
+  RvxStatus decodeLong(const RvxiDecodeHuffmanSpec* t, int startLen, int* pValue);
 
-  inline RvxStatus decode(const RvxiDecodeHuffmanSpec* t, int* pValue) {
+  inline RvxStatus fill(int bitsNeeded) {
+    // The common case inline: no marker, and the (32 - count) / 8 bytes that
+    // bring the count to 25..32 are plain data bytes.
+    if (marker == 0 && count < 25 && pos >= 0 && len - pos >= 4) {
+      uint32_t w;
+      __builtin_memcpy(&w, src + pos, 4);
+      w = __builtin_bswap32(w);
+      const uint32_t x = ~w;
+      if (((x - 0x01010101u) & ~x & 0x80808080u) == 0) {
+        const int n = (32 - count) >> 3;
+        acc = n == 4 ? w : (acc << (8 * n)) | (w >> (32 - 8 * n));
+        count += 8 * n;
+        pos += n;
+        return rvxStatusOk;
+      }
+    }
+    OwnHuffReader t = *this;
+    const RvxStatus st = t.fillSlow(bitsNeeded);
+    *this = t;
+    return st;
+  }
+  inline int decodeSlow(const RvxiDecodeHuffmanSpec* t, int startLen) {
+    OwnHuffReader c = *this;
+    int v = 0;
+    const RvxStatus st = c.decodeLong(t, startLen, &v);
+    *this = c;
+    return st < 0 ? st : v;
+  }
+
+  // One symbol (0..255), or a negative status.
+  inline int symbol(const RvxiDecodeHuffmanSpec* t) {
     if (count < 8) {
-      RvxStatus st = fill(0);
+      const RvxStatus st = fill(0);
       if (st < 0) return st;
-      if (count < 8) return decodeSlow(t, 1, pValue);
+      if (count < 8) return decodeSlow(t, 1);
     }
     const uint32_t e = t->lookAhead[(acc >> (count - 8)) & 0xFF];
     if (e != 0) {
       count -= static_cast<int>(e >> 16);
-      *pValue = static_cast<int>(e & 0xFFFF);
-      return rvxStatusOk;
+      return static_cast<int>(e & 0xFFFF);
     }
-    return decodeSlow(t, 9, pValue);
+    return decodeSlow(t, 9);
   }
 
-  // n = 1..16 bits.
-  inline RvxStatus bits(int n, uint32_t* pBits) {
+  // n = 1..16 bits as a non-negative number, or a negative status.
+  inline int32_t take(int n) {
     if (count < n) {
-      RvxStatus st = fill(n);
+      const RvxStatus st = fill(n);
       if (st < 0) return st;
     }
     count -= n;
-    *pBits = (acc >> count) & ((1u << n) - 1);
+    return static_cast<int32_t>((acc >> count) & ((1u << n) - 1));
+  }
+
+  // As symbol(), the value stored at pValue (0 when no code matched).
+  inline RvxStatus decode(const RvxiDecodeHuffmanSpec* t, int* pValue) {
+    int start = 9;
+    if (count < 8) {
+      const RvxStatus st = fill(0);
+      if (st < 0) return st;
+      if (count < 8) start = 1;
+    }
+    if (start == 9) {
+      const uint32_t e = t->lookAhead[(acc >> (count - 8)) & 0xFF];
+      if (e != 0) {
+        count -= static_cast<int>(e >> 16);
+        *pValue = static_cast<int>(e & 0xFFFF);
+        return rvxStatusOk;
+      }
+    }
+    OwnHuffReader c = *this;
+    const RvxStatus st = c.decodeLong(t, start, pValue);
+    *this = c;
+    return st;
+  }
+  inline RvxStatus bits(int n, uint32_t* pBits) {
+    const int32_t v = take(n);
+    if (v < 0) return v;
+    *pBits = static_cast<uint32_t>(v);
     return rvxStatusOk;
   }
 };
