@@ -18,18 +18,15 @@ constexpr int kMaxComps = 4;
 
 // One difference from the reader: symbol, extra bits, sign extension.
 inline RvxStatus decodeDiff(OwnHuffReader& r, const RvxiDecodeHuffmanSpec* table, int16_t* pDiff) {
-  int s = 0;
-  RvxStatus st = r.decode(table, &s);
-  if (st != rvxStatusOk) return st;
+  const int s = r.symbol(table);
+  if (s < 0) return s;  // a status
   if (s == 0) {
     *pDiff = 0;
   } else if (s >= 16) {
     *pDiff = static_cast<int16_t>(-32768);  // 32768 as the 16-bit pattern 0x8000
   } else {
-    uint32_t b = 0;
-    st = r.bits(s, &b);
-    if (st != rvxStatusOk) return st;
-    int32_t v = static_cast<int32_t>(b);
+    int32_t v = r.take(s);
+    if (v < 0) return v;  // a status
     if (v < rvxHuffExtendLimit[s]) v += rvxHuffExtendOffset[s];
     *pDiff = static_cast<int16_t>(v);
   }
