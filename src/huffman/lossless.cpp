@@ -58,6 +58,22 @@ inline void writerSave(const OwnHuffWriter& w, int* pDstCurrPos, RvxiEncodeHuffm
   pState->bitCount = w.count;
 }
 
+// The checks that both encoders make first, then the end of a segment when
+// bFlushState is non-zero (padding and reset).  True when that ends the
+// call, with its status in *pStatus.
+inline bool checksOrFlush(uint8_t* pDst, int dstLenBytes, int* pDstCurrPos,
+                          RvxiEncodeHuffmanState* pState, int bFlushState, RvxStatus* pStatus) {
+  if (!pDst) *pStatus = rvxStatusNullPointer;
+  else if (dstLenBytes < 1) *pStatus = rvxStatusBadSize;
+  else if (!pDstCurrPos) *pStatus = rvxStatusNullPointer;
+  else if (*pDstCurrPos < 0) *pStatus = rvxStatusBadArgument;  // before the destination
+  else if (!pState) *pStatus = rvxStatusNullPointer;
+  else if (bFlushState)
+    *pStatus = ownrj_FlushEncodeHuffmanState_JPEG(pDst, dstLenBytes, pDstCurrPos, pState);
+  else return false;
+  return true;
+}
+
 }  // namespace
 
 // ---- decoders ----
@@ -120,17 +136,12 @@ RVXJ_EXPORT RvxStatus rvxiEncodeHuffmanOne_JPEG_16s1u_C1(const int16_t* pSrc, ui
                                                          const RvxiEncodeHuffmanSpec* pEncHuffTable,
                                                          RvxiEncodeHuffmanState* pEncHuffState,
                                                          int bFlushState) {
-  if (!pDst) return rvxStatusNullPointer;
-  if (dstLenBytes < 1) return rvxStatusBadSize;
-  if (!pDstCurrPos) return rvxStatusNullPointer;
-  if (*pDstCurrPos < 0) return rvxStatusBadArgument;  // would write before the destination
-  if (!pEncHuffState) return rvxStatusNullPointer;
-  if (bFlushState)
-    return ownrj_FlushEncodeHuffmanState_JPEG(pDst, dstLenBytes, pDstCurrPos, pEncHuffState);
+  RvxStatus st = rvxStatusOk;
+  if (checksOrFlush(pDst, dstLenBytes, pDstCurrPos, pEncHuffState, bFlushState, &st)) return st;
   if (!pSrc || !pEncHuffTable) return rvxStatusNullPointer;
 
   OwnHuffWriter w = writerLoad(pDst, dstLenBytes, pDstCurrPos, pEncHuffState);
-  const RvxStatus st = encodeDiff(w, pEncHuffTable, *pSrc);
+  st = encodeDiff(w, pEncHuffTable, *pSrc);
   writerSave(w, pDstCurrPos, pEncHuffState);
   return st;
 }
@@ -139,13 +150,8 @@ RVXJ_EXPORT RvxStatus rvxiEncodeHuffmanRow_JPEG_16s1u_P4C1(
     const int16_t* const pSrc[4], int nSrcLen, int nComps, uint8_t* pDst, int dstLenBytes,
     int* pDstCurrPos, const RvxiEncodeHuffmanSpec* const pEncHuffTable[4],
     RvxiEncodeHuffmanState* pEncHuffState, int bFlushState) {
-  if (!pDst) return rvxStatusNullPointer;
-  if (dstLenBytes < 1) return rvxStatusBadSize;
-  if (!pDstCurrPos) return rvxStatusNullPointer;
-  if (*pDstCurrPos < 0) return rvxStatusBadArgument;  // would write before the destination
-  if (!pEncHuffState) return rvxStatusNullPointer;
-  if (bFlushState)
-    return ownrj_FlushEncodeHuffmanState_JPEG(pDst, dstLenBytes, pDstCurrPos, pEncHuffState);
+  RvxStatus st = rvxStatusOk;
+  if (checksOrFlush(pDst, dstLenBytes, pDstCurrPos, pEncHuffState, bFlushState, &st)) return st;
   if (!pSrc) return rvxStatusNullPointer;
   if (nSrcLen < 1 || nComps < 1) return rvxStatusBadSize;
   if (!pEncHuffTable) return rvxStatusNullPointer;
@@ -165,7 +171,6 @@ RVXJ_EXPORT RvxStatus rvxiEncodeHuffmanRow_JPEG_16s1u_P4C1(
   // to fit in the room left, they go through the unchecked writer, which
   // leaves the same bytes, position and pending bits.
   const int fastColumns = (OwnHuffWriterFast::kFastRoom - 8) / (8 * n);
-  RvxStatus st = rvxStatusOk;
   int x = 0;
   while (x < nSrcLen && st == rvxStatusOk) {
     if (w.len - w.pos >= OwnHuffWriterFast::kFastRoom) {
