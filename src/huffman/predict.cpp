@@ -35,7 +35,9 @@ inline int32_t predictPx(int32_t ra, int32_t rb, int32_t rc) {
 
 inline int16_t lo16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
 
-inline __m128i load8(const int16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline __m128i load8(const int16_t* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
 inline void store8(int16_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 
 // floor((a - b) / 2) in 16-bit lanes.  With a = 2a1 + a0 and b = 2b1 + b0 the
