@@ -292,6 +292,35 @@ RVXJ_API RvxStatus rvxiReconstructPredRow_JPEG_16s_C1(const int16_t* pSrc,
                                                       const int16_t* pPrevRow, int16_t* pDst,
                                                       int width, int predictor);
 
+/* Huffman coding of the prediction differences (ISO/IEC 10918-1 H.1.2.2):
+ * category 0..15 and its extra bits, category 16 for the difference 32768
+ * (stored as -32768).  Decoders read the segment at *pSrcCurrPos through the
+ * decode state and stop at a marker, whose code byte they store at *pMarker
+ * (they read no further byte while it is non-zero).  The Row forms take up to
+ * four components, interleaved sample by sample: for each x, component 0, 1,
+ * ... in turn (a component count above 4 counts as 4).  A negative byte
+ * position gives rvxStatusBadArgument in decoders and encoders alike. */
+RVXJ_API RvxStatus rvxiDecodeHuffmanOne_JPEG_1u16s_C1(const uint8_t* pSrc, int srcLenBytes,
+                                                      int* pSrcCurrPos, int16_t* pDst, int* pMarker,
+                                                      const RvxiDecodeHuffmanSpec* pDecHuffTable,
+                                                      RvxiDecodeHuffmanState* pDecHuffState);
+RVXJ_API RvxStatus rvxiDecodeHuffmanRow_JPEG_1u16s_C1P4(
+    const uint8_t* pSrc, int srcLenBytes, int* pSrcCurrPos, int16_t* const pDst[4], int nDstLen,
+    int nComps, int* pMarker, const RvxiDecodeHuffmanSpec* const pDecHuffTable[4],
+    RvxiDecodeHuffmanState* pDecHuffState);
+/* Encoders write through the encode state into pDst (dstLenBytes bytes) at
+ * *pDstCurrPos; a non-zero bFlushState only ends the segment (pads the last
+ * byte with 1-bits and resets the state). */
+RVXJ_API RvxStatus rvxiEncodeHuffmanOne_JPEG_16s1u_C1(const int16_t* pSrc, uint8_t* pDst,
+                                                      int dstLenBytes, int* pDstCurrPos,
+                                                      const RvxiEncodeHuffmanSpec* pEncHuffTable,
+                                                      RvxiEncodeHuffmanState* pEncHuffState,
+                                                      int bFlushState);
+RVXJ_API RvxStatus rvxiEncodeHuffmanRow_JPEG_16s1u_P4C1(
+    const int16_t* const pSrc[4], int nSrcLen, int nComps, uint8_t* pDst, int dstLenBytes,
+    int* pDstCurrPos, const RvxiEncodeHuffmanSpec* const pEncHuffTable[4],
+    RvxiEncodeHuffmanState* pEncHuffState, int bFlushState);
+
 /* ------------------------------------------------------------------------ */
 /* Plane colour conversions                                                 */
 /* ------------------------------------------------------------------------ */
