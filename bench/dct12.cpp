@@ -78,9 +78,9 @@ const Data& data() {
 
 void perBlock(benchmark::State& state, int blocks) {
   state.SetItemsProcessed(int64_t(state.iterations()) * blocks);
-  // Inverted rate of blocks x 1e-9: nanoseconds per block.
-  state.counters["ns/block"] = benchmark::Counter(
-      blocks * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  // The inverted rate of blocks: time per block.
+  state.counters["per_block"] = benchmark::Counter(
+      blocks, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_Fwd12(benchmark::State& state) {
@@ -110,36 +110,26 @@ void BM_Inv12(benchmark::State& state) {
   perBlock(state, d.blocks);
 }
 
-// The bare transforms on a copy of each float block.
-void BM_FwdCore(benchmark::State& state) {
+// The bare transforms on a copy of each float block (the peer's takes the
+// 8-bit samples, centred on 128).
+template <class Transform>
+void bareForward(benchmark::State& state, bool peer, Transform transform) {
   const Data& d = data();
   std::vector<float> ws(size_t(d.blocks) * 64);
-  for (size_t i = 0; i < ws.size(); ++i) ws[i] = float(d.plane12[i]) - 2048.0f;
+  for (size_t i = 0; i < ws.size(); ++i)
+    ws[i] = peer ? float(d.plane8[i]) - 128.0f : float(d.plane12[i]) - 2048.0f;
   alignas(16) float w[64];
   for (auto _ : state) {
     for (int b = 0; b < d.blocks; ++b) {
       memcpy(w, &ws[size_t(b) * 64], sizeof w);
-      ownrj_DCT8x8Fwd_32f_I(w);
+      transform(w);
       benchmark::DoNotOptimize(w);
     }
   }
   perBlock(state, d.blocks);
 }
-
-void BM_PeerFdctFloat(benchmark::State& state) {
-  const Data& d = data();
-  std::vector<float> ws(size_t(d.blocks) * 64);
-  for (size_t i = 0; i < ws.size(); ++i) ws[i] = float(d.plane8[i]) - 128.0f;
-  alignas(16) float w[64];
-  for (auto _ : state) {
-    for (int b = 0; b < d.blocks; ++b) {
-      memcpy(w, &ws[size_t(b) * 64], sizeof w);
-      jpeg_fdct_float(w);
-      benchmark::DoNotOptimize(w);
-    }
-  }
-  perBlock(state, d.blocks);
-}
+void BM_FwdCore(benchmark::State& state) { bareForward(state, false, ownrj_DCT8x8Fwd_32f_I); }
+void BM_PeerFdctFloat(benchmark::State& state) { bareForward(state, true, jpeg_fdct_float); }
 
 // The peer's float forward DCT with the same surrounding steps: samples to
 // floats with the level shift, DCT, multiplication by reciprocals (its output

@@ -292,6 +292,35 @@ RVXJ_API RvxStatus rvxiReconstructPredRow_JPEG_16s_C1(const int16_t* pSrc,
                                                       const int16_t* pPrevRow, int16_t* pDst,
                                                       int width, int predictor);
 
+/* Huffman coding of the prediction differences (ISO/IEC 10918-1 H.1.2.2):
+ * category 0..15 and its extra bits, category 16 for the difference 32768
+ * (stored as -32768).  Decoders read the segment at *pSrcCurrPos through the
+ * decode state and stop at a marker, whose code byte they store at *pMarker
+ * (they read no further byte while it is non-zero).  The Row forms take up to
+ * four components, interleaved sample by sample: for each x, component 0, 1,
+ * ... in turn (a component count above 4 counts as 4).  A negative byte
+ * position gives rvxStatusBadArgument in decoders and encoders alike. */
+RVXJ_API RvxStatus rvxiDecodeHuffmanOne_JPEG_1u16s_C1(const uint8_t* pSrc, int srcLenBytes,
+                                                      int* pSrcCurrPos, int16_t* pDst, int* pMarker,
+                                                      const RvxiDecodeHuffmanSpec* pDecHuffTable,
+                                                      RvxiDecodeHuffmanState* pDecHuffState);
+RVXJ_API RvxStatus rvxiDecodeHuffmanRow_JPEG_1u16s_C1P4(
+    const uint8_t* pSrc, int srcLenBytes, int* pSrcCurrPos, int16_t* const pDst[4], int nDstLen,
+    int nComps, int* pMarker, const RvxiDecodeHuffmanSpec* const pDecHuffTable[4],
+    RvxiDecodeHuffmanState* pDecHuffState);
+/* Encoders write through the encode state into pDst (dstLenBytes bytes) at
+ * *pDstCurrPos; a non-zero bFlushState only ends the segment (pads the last
+ * byte with 1-bits and resets the state). */
+RVXJ_API RvxStatus rvxiEncodeHuffmanOne_JPEG_16s1u_C1(const int16_t* pSrc, uint8_t* pDst,
+                                                      int dstLenBytes, int* pDstCurrPos,
+                                                      const RvxiEncodeHuffmanSpec* pEncHuffTable,
+                                                      RvxiEncodeHuffmanState* pEncHuffState,
+                                                      int bFlushState);
+RVXJ_API RvxStatus rvxiEncodeHuffmanRow_JPEG_16s1u_P4C1(
+    const int16_t* const pSrc[4], int nSrcLen, int nComps, uint8_t* pDst, int dstLenBytes,
+    int* pDstCurrPos, const RvxiEncodeHuffmanSpec* const pEncHuffTable[4],
+    RvxiEncodeHuffmanState* pEncHuffState, int bFlushState);
+
 /* ------------------------------------------------------------------------ */
 /* Plane colour conversions                                                 */
 /* ------------------------------------------------------------------------ */
@@ -533,8 +562,11 @@ RVXJ_API RvxStatus rvxiSplit422LS_MCU_8u16s_C2P3R(const uint8_t* pSrc, int srcSt
  * 444, 16x8 for 422 and 16x16 for 411; chroma samples are replicated over
  * the pixels they cover.  Colour follows ITU-T T.871 in 16-bit fixed point;
  * every channel is clamped to 0..255.  dstStep is in bytes for every output,
- * and 16-bit pixels are stored low byte first at any address.  Checks: the
- * array, pDst, each plane pointer (-8), then dstStep below 1 (-14).
+ * and 16-bit pixels are stored low byte first at any address.  Rows are
+ * written top to bottom, so where rows overlap (dstStep below the row's
+ * length) the later row wins.  Checks: the array, pDst, each plane pointer
+ * (-8), then dstStep below 1 (-14).  The pointer array is read before any
+ * byte is written; the destination must not overlap the blocks.
  */
 RVXJ_API RvxStatus rvxiYCbCr444ToRGBLS_MCU_16s8u_P3C3R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
                                                        int dstStep);
@@ -585,6 +617,42 @@ RVXJ_API RvxStatus rvxiSampleUp411LS_MCU_16s8u_P3C3R(const int16_t* const pSrcMC
    bytes, Y0 Cb0 Y1 Cr0 ... Y15 Cr7 (32 bytes a row). */
 RVXJ_API RvxStatus rvxiJoin422LS_MCU_16s8u_P3C2R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
                                                  int dstStep);
+
+/* ------------------------------------------------------------------------ */
+/* JPEG 2000 wavelet and component transforms                               */
+/* ------------------------------------------------------------------------ */
+
+/* (section: JPEG 2000 transforms) */
+
+/* ------------------------------------------------------------------------ */
+/* JPEG 2000 code-block coding (tier-1)                                     */
+/* ------------------------------------------------------------------------ */
+
+/* (section: JPEG 2000 code-block coding) */
+
+/* ------------------------------------------------------------------------ */
+/* JPEG XR photo core transform                                             */
+/* ------------------------------------------------------------------------ */
+
+/* (section: JPEG XR core transform) */
+
+/* ------------------------------------------------------------------------ */
+/* JPEG XR coefficient coding                                               */
+/* ------------------------------------------------------------------------ */
+
+/* (section: JPEG XR coefficient coding) */
+
+/* ------------------------------------------------------------------------ */
+/* Texture block compression (BC1-BC7)                                      */
+/* ------------------------------------------------------------------------ */
+
+/* (section: texture) */
+
+/* ------------------------------------------------------------------------ */
+/* TIFF row codecs                                                          */
+/* ------------------------------------------------------------------------ */
+
+/* (section: TIFF) */
 
 /* ------------------------------------------------------------------------ */
 

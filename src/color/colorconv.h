@@ -195,31 +195,43 @@ struct InlineSet {
                        kBb = -14944, kBa = 32766;
 };
 
-// Sixteen pixels of R, G, B bytes from sixteen Y, Cb, Cr bytes, by the set's
-// split equations; packus clamps to 0..255.
+// floor((k x + a) / 65536) for eight 16-bit x, 0 <= a < 65536: the high half
+// of the product plus the carry out of its low half plus a.
+template <int kK, int kA>
+inline __m128i mulRound16(__m128i x) {
+  const __m128i k = _mm_set1_epi16(static_cast<int16_t>(kK));
+  const __m128i lo = _mm_xor_si128(_mm_mullo_epi16(x, k), _mm_set1_epi16(-32768));
+  // lo + a carries when lo >= 65536 - a, compared with the sign bit flipped
+  const __m128i carry = _mm_cmpgt_epi16(lo, _mm_set1_epi16(static_cast<int16_t>((65535 - kA) ^ 0x8000)));
+  return _mm_sub_epi16(_mm_mulhi_epi16(x, k), carry);
+}
+
+// Eight pixels of R, G, B (16-bit, not yet clamped) from Y and the centred
+// cb = Cb - 128, cr = Cr - 128, by the set's split equations.
+template <class Set>
+inline void inv8(__m128i y, __m128i cb, __m128i cr, __m128i* r, __m128i* g, __m128i* b) {
+  const __m128i kG = _mm_set_epi16(Set::kGr, Set::kGb, Set::kGr, Set::kGb, Set::kGr, Set::kGb,
+                                   Set::kGr, Set::kGb);
+  const __m128i aG = _mm_set1_epi32(Set::kGa);
+  // G takes two products: one pmaddwd of (cb, cr) pairs in 32 bits.
+  const __m128i go = _mm_packs_epi32(ownrj_MaddPairs(cb, cr, kG, aG, 16, false),
+                                     ownrj_MaddPairs(cb, cr, kG, aG, 16, true));
+  *r = _mm_add_epi16(_mm_add_epi16(y, cr), mulRound16<Set::kRc, Set::kRa>(cr));
+  *g = _mm_add_epi16(_mm_sub_epi16(y, cr), go);
+  *b = _mm_add_epi16(_mm_add_epi16(y, _mm_add_epi16(cb, cb)), mulRound16<Set::kBb, Set::kBa>(cb));
+}
+
+// Sixteen pixels of R, G, B bytes from sixteen Y, Cb, Cr bytes; packus
+// clamps to 0..255.
 template <class Set>
 inline void inv16(__m128i yv, __m128i cbv, __m128i crv, __m128i* rv, __m128i* gv, __m128i* bv) {
   const __m128i zero = _mm_setzero_si128(), c128 = _mm_set1_epi16(128);
-  const __m128i kR = _mm_set_epi16(Set::kRc, 0, Set::kRc, 0, Set::kRc, 0, Set::kRc, 0);
-  const __m128i kG = _mm_set_epi16(Set::kGr, Set::kGb, Set::kGr, Set::kGb, Set::kGr, Set::kGb,
-                                   Set::kGr, Set::kGb);
-  const __m128i kB = _mm_set_epi16(0, Set::kBb, 0, Set::kBb, 0, Set::kBb, 0, Set::kBb);
-  const __m128i aR = _mm_set1_epi32(Set::kRa), aG = _mm_set1_epi32(Set::kGa),
-                aB = _mm_set1_epi32(Set::kBa);
   __m128i r[2], g[2], b[2];
   for (int h = 0; h < 2; ++h) {
     const __m128i y = h ? _mm_unpackhi_epi8(yv, zero) : _mm_unpacklo_epi8(yv, zero);
     const __m128i cb = _mm_sub_epi16(h ? _mm_unpackhi_epi8(cbv, zero) : _mm_unpacklo_epi8(cbv, zero), c128);
     const __m128i cr = _mm_sub_epi16(h ? _mm_unpackhi_epi8(crv, zero) : _mm_unpacklo_epi8(crv, zero), c128);
-    const __m128i ro = _mm_packs_epi32(ownrj_MaddPairs(cb, cr, kR, aR, 16, false),
-                                       ownrj_MaddPairs(cb, cr, kR, aR, 16, true));
-    const __m128i go = _mm_packs_epi32(ownrj_MaddPairs(cb, cr, kG, aG, 16, false),
-                                       ownrj_MaddPairs(cb, cr, kG, aG, 16, true));
-    const __m128i bo = _mm_packs_epi32(ownrj_MaddPairs(cb, cr, kB, aB, 16, false),
-                                       ownrj_MaddPairs(cb, cr, kB, aB, 16, true));
-    r[h] = _mm_add_epi16(_mm_add_epi16(y, cr), ro);
-    g[h] = _mm_add_epi16(_mm_sub_epi16(y, cr), go);
-    b[h] = _mm_add_epi16(_mm_add_epi16(y, _mm_add_epi16(cb, cb)), bo);
+    inv8<Set>(y, cb, cr, &r[h], &g[h], &b[h]);
   }
   *rv = _mm_packus_epi16(r[0], r[1]);
   *gv = _mm_packus_epi16(g[0], g[1]);
@@ -305,6 +317,35 @@ inline void join3(uint8_t* p, __m128i c0, __m128i c1, __m128i c2) {
   store16B(p + 32, _mm_or_si128(_mm_srli_si128(q2, 8), _mm_slli_si128(q3, 4)));
 }
 
+// The inverse of one round of split3: the even bytes of the 48 first, then
+// the odd ones.
+inline void unshuffle48(__m128i* a, __m128i* b, __m128i* c) {
+  const __m128i m = _mm_set1_epi16(0x00FF);
+  const __m128i e = _mm_packus_epi16(_mm_and_si128(*a, m), _mm_and_si128(*b, m));
+  const __m128i o = _mm_packus_epi16(_mm_srli_epi16(*a, 8), _mm_srli_epi16(*b, 8));
+  const __m128i ec = _mm_packus_epi16(_mm_and_si128(*c, m), _mm_and_si128(*c, m));
+  const __m128i oc = _mm_packus_epi16(_mm_srli_epi16(*c, 8), _mm_srli_epi16(*c, 8));
+  *a = e;
+  *b = _mm_unpacklo_epi64(ec, o);
+  *c = _mm_unpackhi_epi64(o, oc);
+}
+
+// Stores 16 three-byte pixels given as 16-bit words of their even pixels
+// (index 0) and odd pixels (index 1) per channel, clamped by packus.  Three
+// rounds of split3 take byte 3x + c to 8 (3x + c) mod 47, which for x = 2m
+// is 8c + m and for x = 2m + 1 is 24 + 8c + m: the even pixels' channels
+// followed by the odd pixels'.  That layout is formed by three packs, and
+// three inverse rounds give the pixels.
+inline void join3EvenOdd(uint8_t* p, const __m128i* c0, const __m128i* c1, const __m128i* c2) {
+  __m128i a = _mm_packus_epi16(c0[0], c1[0]);
+  __m128i b = _mm_packus_epi16(c2[0], c0[1]);
+  __m128i c = _mm_packus_epi16(c1[1], c2[1]);
+  for (int round = 0; round < 3; ++round) unshuffle48(&a, &b, &c);
+  store16B(p, a);
+  store16B(p + 16, b);
+  store16B(p + 32, c);
+}
+
 // ---------------------------------------------------------------------------
 // Pixel layouts.  kR, kG, kB are the byte positions of the three colour
 // channels inside a pixel of kBytes bytes.
@@ -361,6 +402,26 @@ struct Packed16 {
     *r = kHighIsR ? high : low;
     *b = kHighIsR ? low : high;
   }
+  // Sixteen words at any address to R, G, B bytes, by the same field rule.
+  static void unpack16(const uint8_t* p, __m128i* r, __m128i* g, __m128i* b) {
+    const __m128i m5 = _mm_set1_epi16(0x1F), m6 = _mm_set1_epi16(0x3F);
+    __m128i f[3][2];
+    for (int h = 0; h < 2; ++h) {
+      const __m128i w = load16B(p + 16 * h);
+      f[0][h] = _mm_slli_epi16(_mm_and_si128(w, m5), 3);
+      if constexpr (kGreenBits == 6) {
+        f[1][h] = _mm_slli_epi16(_mm_and_si128(_mm_srli_epi16(w, 5), m6), 2);
+        f[2][h] = _mm_slli_epi16(_mm_srli_epi16(w, 11), 3);
+      } else {
+        f[1][h] = _mm_slli_epi16(_mm_and_si128(_mm_srli_epi16(w, 5), m5), 3);
+        f[2][h] = _mm_slli_epi16(_mm_and_si128(_mm_srli_epi16(w, 10), m5), 3);
+      }
+    }
+    const __m128i low = _mm_packus_epi16(f[0][0], f[0][1]), high = _mm_packus_epi16(f[2][0], f[2][1]);
+    *g = _mm_packus_epi16(f[1][0], f[1][1]);
+    *r = kHighIsR ? high : low;
+    *b = kHighIsR ? low : high;
+  }
   // The high bits of each clamped component; bit 15 is 0 in the 555 forms.
   static void pack(uint8_t* p, int r, int g, int b) {
     const int high = kHighIsR ? r : b, low = kHighIsR ? b : r;
@@ -368,6 +429,23 @@ struct Packed16 {
                                   : (low >> 3) | ((g >> 3) << 5) | ((high >> 3) << 10);
     const uint16_t v = static_cast<uint16_t>(w);
     memcpy(p, &v, 2);
+  }
+  // Sixteen pixels from R, G, B bytes into 32 bytes at any address.
+  static void pack16(uint8_t* p, __m128i r, __m128i g, __m128i b) {
+    const __m128i zero = _mm_setzero_si128(), top5 = _mm_set1_epi16(0xF8);
+    const __m128i gmask = _mm_set1_epi16(kGreenBits == 6 ? 0xFC : 0xF8);
+    const __m128i hv = kHighIsR ? r : b, lv = kHighIsR ? b : r;
+    for (int h = 0; h < 2; ++h) {
+      const __m128i lo = h ? _mm_unpackhi_epi8(lv, zero) : _mm_unpacklo_epi8(lv, zero);
+      const __m128i gg = h ? _mm_unpackhi_epi8(g, zero) : _mm_unpacklo_epi8(g, zero);
+      const __m128i hi = h ? _mm_unpackhi_epi8(hv, zero) : _mm_unpacklo_epi8(hv, zero);
+      // (g >> 3) << 5 is (g & 0xF8) << 2; (g >> 2) << 5 is (g & 0xFC) << 3.
+      const __m128i mid = kGreenBits == 6 ? _mm_slli_epi16(_mm_and_si128(gg, gmask), 3)
+                                          : _mm_slli_epi16(_mm_and_si128(gg, gmask), 2);
+      const __m128i top = kGreenBits == 6 ? _mm_slli_epi16(_mm_and_si128(hi, top5), 8)
+                                          : _mm_slli_epi16(_mm_and_si128(hi, top5), 7);
+      store16B(p + 16 * h, _mm_or_si128(_mm_or_si128(_mm_srli_epi16(lo, 3), mid), top));
+    }
   }
 };
 using BGR555 = Packed16<true, 5>;
@@ -402,7 +480,7 @@ inline bool planesPresent(P* const* planes) {
 template <class O>
 struct PixSrc {
   using Arg = const uint8_t*;
-  static constexpr bool kSimd = true, kCmyk = false;
+  static constexpr bool kCmyk = false;
   static bool present(Arg p) { return p != nullptr; }
   const uint8_t* row;
   PixSrc(Arg p, int step, int r) : row(ownrj_Row(p, step, r)) {}
@@ -419,7 +497,7 @@ struct PixSrc {
 
 struct PlaneSrc {
   using Arg = const uint8_t* const*;
-  static constexpr bool kSimd = true, kCmyk = false;
+  static constexpr bool kCmyk = false;
   static bool present(Arg p) { return planesPresent<3>(p); }
   const uint8_t* pl[3];
   PlaneSrc(Arg p, int step, int r) {
@@ -440,18 +518,18 @@ struct PlaneSrc {
 template <class F>
 struct P16Src {
   using Arg = const uint16_t*;
-  static constexpr bool kSimd = false, kCmyk = false;
+  static constexpr bool kCmyk = false;
   static bool present(Arg p) { return p != nullptr; }
   const uint8_t* row;
   P16Src(Arg p, int step, int r) : row(reinterpret_cast<const uint8_t*>(ownrj_Row(p, step, r))) {}
   void get(int x, int* r, int* g, int* b, int*) const { F::unpack(row + 2 * x, r, g, b); }
-  void load(int, __m128i*, __m128i*, __m128i*, __m128i*) const {}
+  void load(int x, __m128i* r, __m128i* g, __m128i* b, __m128i*) const { F::unpack16(row + 2 * x, r, g, b); }
 };
 
 // CMYK: R, G, B are the complements of C, M, Y; K passes through.
 struct CmykPixSrc {
   using Arg = const uint8_t*;
-  static constexpr bool kSimd = true, kCmyk = true;
+  static constexpr bool kCmyk = true;
   static bool present(Arg p) { return p != nullptr; }
   const uint8_t* row;
   CmykPixSrc(Arg p, int step, int r) : row(ownrj_Row(p, step, r)) {}
@@ -473,7 +551,7 @@ struct CmykPixSrc {
 
 struct CmykPlaneSrc {
   using Arg = const uint8_t* const*;
-  static constexpr bool kSimd = true, kCmyk = true;
+  static constexpr bool kCmyk = true;
   static bool present(Arg p) { return planesPresent<4>(p); }
   const uint8_t* pl[4];
   CmykPlaneSrc(Arg p, int step, int r) {
@@ -517,24 +595,22 @@ struct FwdDst {
 template <class Src, int kOut>
 inline void fwdTableRow(const Src& s, uint8_t* const* d, int width) {
   int x = 0;
-  if constexpr (Src::kSimd) {
-    const __m128i zero = _mm_setzero_si128();
-    for (; x + 16 <= width; x += 16) {
-      __m128i r, g, b, k;
-      s.load(x, &r, &g, &b, &k);
-      const __m128i r0 = _mm_unpacklo_epi8(r, zero), r1 = _mm_unpackhi_epi8(r, zero);
-      const __m128i g0 = _mm_unpacklo_epi8(g, zero), g1 = _mm_unpackhi_epi8(g, zero);
-      const __m128i b0 = _mm_unpacklo_epi8(b, zero), b1 = _mm_unpackhi_epi8(b, zero);
-      store16B(d[0] + x, _mm_packus_epi16(fwdY8(r0, g0, b0, 32768), fwdY8(r1, g1, b1, 32768)));
-      if constexpr (kOut >= 3) {
-        __m128i cb0, cr0, cb1, cr1;
-        fwdChroma8(r0, g0, b0, 8421375, 16, &cb0, &cr0);
-        fwdChroma8(r1, g1, b1, 8421375, 16, &cb1, &cr1);
-        store16B(d[1] + x, _mm_packus_epi16(cb0, cb1));
-        store16B(d[2] + x, _mm_packus_epi16(cr0, cr1));
-      }
-      if constexpr (kOut == 4) store16B(d[3] + x, k);
+  const __m128i zero = _mm_setzero_si128();
+  for (; x + 16 <= width; x += 16) {
+    __m128i r, g, b, k;
+    s.load(x, &r, &g, &b, &k);
+    const __m128i r0 = _mm_unpacklo_epi8(r, zero), r1 = _mm_unpackhi_epi8(r, zero);
+    const __m128i g0 = _mm_unpacklo_epi8(g, zero), g1 = _mm_unpackhi_epi8(g, zero);
+    const __m128i b0 = _mm_unpacklo_epi8(b, zero), b1 = _mm_unpackhi_epi8(b, zero);
+    store16B(d[0] + x, _mm_packus_epi16(fwdY8(r0, g0, b0, 32768), fwdY8(r1, g1, b1, 32768)));
+    if constexpr (kOut >= 3) {
+      __m128i cb0, cr0, cb1, cr1;
+      fwdChroma8(r0, g0, b0, 8421375, 16, &cb0, &cr0);
+      fwdChroma8(r1, g1, b1, 8421375, 16, &cb1, &cr1);
+      store16B(d[1] + x, _mm_packus_epi16(cb0, cb1));
+      store16B(d[2] + x, _mm_packus_epi16(cr0, cr1));
     }
+    if constexpr (kOut == 4) store16B(d[3] + x, k);
   }
   for (; x < width; ++x) {
     int r, g, b, k = 0;
@@ -668,7 +744,7 @@ struct InlineFwd {
 template <class O>
 struct PixDst {
   using Arg = uint8_t*;
-  static constexpr bool kSimd = true, kCmyk = false;
+  static constexpr bool kCmyk = false;
   static constexpr int kRowBytes = O::kBytes;
   static bool present(Arg p) { return p != nullptr; }
   uint8_t* row;
@@ -684,11 +760,21 @@ struct PixDst {
   void store(int x, __m128i r, __m128i g, __m128i b, __m128i) const {
     storeRGB16<O>(row + O::kBytes * x, r, g, b, _mm_set1_epi8(static_cast<char>(a)));
   }
+  // Three-byte pixels from even/odd words (see join3EvenOdd).
+  static constexpr bool kEvenOdd = O::kBytes == 3;
+  void storeEvenOdd(int x, const __m128i* r, const __m128i* g, const __m128i* b) const {
+    const __m128i* c[3];
+    c[O::kR] = r;
+    c[O::kG] = g;
+    c[O::kB] = b;
+    join3EvenOdd(row + 3 * x, c[0], c[1], c[2]);
+  }
 };
 
 struct PlaneDst {
   using Arg = uint8_t* const*;
-  static constexpr bool kSimd = true, kCmyk = false;
+  static constexpr bool kEvenOdd = false;
+  static constexpr bool kCmyk = false;
   static constexpr int kRowBytes = 1;
   static bool present(Arg p) { return planesPresent<3>(p); }
   uint8_t* pl[3];
@@ -705,24 +791,28 @@ struct PlaneDst {
     store16B(pl[1] + x, g);
     store16B(pl[2] + x, b);
   }
+  void storeEvenOdd(int, const __m128i*, const __m128i*, const __m128i*) const {}
 };
 
 template <class F>
 struct P16Dst {
   using Arg = uint16_t*;
-  static constexpr bool kSimd = false, kCmyk = false;
+  static constexpr bool kEvenOdd = false;
+  static constexpr bool kCmyk = false;
   static constexpr int kRowBytes = 2;
   static bool present(Arg p) { return p != nullptr; }
   uint8_t* row;
   P16Dst(Arg p, int step, int r, uint8_t) : row(reinterpret_cast<uint8_t*>(ownrj_Row(p, step, r))) {}
   void put(int x, int r, int g, int b, int) const { F::pack(row + 2 * x, r, g, b); }
-  void store(int, __m128i, __m128i, __m128i, __m128i) const {}
+  void store(int x, __m128i r, __m128i g, __m128i b, __m128i) const { F::pack16(row + 2 * x, r, g, b); }
+  void storeEvenOdd(int, const __m128i*, const __m128i*, const __m128i*) const {}
 };
 
 // C = 255 - R, M = 255 - G, Y = 255 - B; K copied.
 struct CmykPixDst {
   using Arg = uint8_t*;
-  static constexpr bool kSimd = true, kCmyk = true;
+  static constexpr bool kEvenOdd = false;
+  static constexpr bool kCmyk = true;
   static constexpr int kRowBytes = 4;
   static bool present(Arg p) { return p != nullptr; }
   uint8_t* row;
@@ -738,11 +828,13 @@ struct CmykPixDst {
     const __m128i ones = _mm_set1_epi8(-1);
     join4(row + 4 * x, _mm_xor_si128(r, ones), _mm_xor_si128(g, ones), _mm_xor_si128(b, ones), k);
   }
+  void storeEvenOdd(int, const __m128i*, const __m128i*, const __m128i*) const {}
 };
 
 struct CmykPlaneDst {
   using Arg = uint8_t* const*;
-  static constexpr bool kSimd = true, kCmyk = true;
+  static constexpr bool kEvenOdd = false;
+  static constexpr bool kCmyk = true;
   static constexpr int kRowBytes = 1;
   static bool present(Arg p) { return planesPresent<4>(p); }
   uint8_t* pl[4];
@@ -762,6 +854,7 @@ struct CmykPlaneDst {
     store16B(pl[2] + x, _mm_xor_si128(b, ones));
     store16B(pl[3] + x, k);
   }
+  void storeEvenOdd(int, const __m128i*, const __m128i*, const __m128i*) const {}
 };
 
 // One row from full-resolution planes y, cb, cr (and k).
@@ -769,8 +862,20 @@ template <class Set, class Dst>
 inline void invRow(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, const uint8_t* k,
                    const Dst& d, int width) {
   int x = 0;
-  if constexpr (Dst::kSimd) {
-    for (; x + 16 <= width; x += 16) {
+  for (; x + 16 <= width; x += 16) {
+    if constexpr (Dst::kEvenOdd) {
+      // Even and odd pixels as 16-bit words, for join3EvenOdd.
+      const __m128i m = _mm_set1_epi16(0x00FF), c128 = _mm_set1_epi16(128);
+      const __m128i yv = load16B(y + x), cbv = load16B(cb + x), crv = load16B(cr + x);
+      __m128i r[2], g[2], b[2];
+      for (int h = 0; h < 2; ++h) {
+        const __m128i yw = h ? _mm_srli_epi16(yv, 8) : _mm_and_si128(yv, m);
+        const __m128i cbw = _mm_sub_epi16(h ? _mm_srli_epi16(cbv, 8) : _mm_and_si128(cbv, m), c128);
+        const __m128i crw = _mm_sub_epi16(h ? _mm_srli_epi16(crv, 8) : _mm_and_si128(crv, m), c128);
+        inv8<Set>(yw, cbw, crw, &r[h], &g[h], &b[h]);
+      }
+      d.storeEvenOdd(x, r, g, b);
+    } else {
       __m128i r, g, b;
       inv16<Set>(load16B(y + x), load16B(cb + x), load16B(cr + x), &r, &g, &b);
       d.store(x, r, g, b, Dst::kCmyk ? load16B(k + x) : _mm_setzero_si128());
@@ -826,13 +931,25 @@ inline void invSubRegion(const uint8_t* const* pSrc, const int* steps, uint8_t* 
     const PixDst<O> d(pDst, dstStep, r, aval);
     int x = 0;
     for (; x + 16 <= width; x += 16) {
-      // Eight chroma samples doubled onto sixteen pixels.
       const __m128i c8b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cb + x / 2));
       const __m128i c8r = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cr + x / 2));
-      __m128i rv, gv, bv;
-      inv16<InlineSet>(load16B(y + x), _mm_unpacklo_epi8(c8b, c8b), _mm_unpacklo_epi8(c8r, c8r), &rv,
-                       &gv, &bv);
-      d.store(x, rv, gv, bv, _mm_setzero_si128());
+      if constexpr (O::kBytes == 3) {
+        // Each chroma sample serves one even and one odd pixel.
+        const __m128i zero = _mm_setzero_si128(), c128 = _mm_set1_epi16(128);
+        const __m128i cbw = _mm_sub_epi16(_mm_unpacklo_epi8(c8b, zero), c128);
+        const __m128i crw = _mm_sub_epi16(_mm_unpacklo_epi8(c8r, zero), c128);
+        const __m128i yv = load16B(y + x);
+        __m128i r[2], g[2], b[2];
+        inv8<InlineSet>(_mm_and_si128(yv, _mm_set1_epi16(0x00FF)), cbw, crw, &r[0], &g[0], &b[0]);
+        inv8<InlineSet>(_mm_srli_epi16(yv, 8), cbw, crw, &r[1], &g[1], &b[1]);
+        d.storeEvenOdd(x, r, g, b);
+      } else {
+        // Eight chroma samples doubled onto sixteen pixels.
+        __m128i rv, gv, bv;
+        inv16<InlineSet>(load16B(y + x), _mm_unpacklo_epi8(c8b, c8b), _mm_unpacklo_epi8(c8r, c8r), &rv,
+                         &gv, &bv);
+        d.store(x, rv, gv, bv, _mm_setzero_si128());
+      }
     }
     for (; x < width; x += 2) {
       for (int i = 0; i < 2; ++i) {

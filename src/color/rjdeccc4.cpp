@@ -9,18 +9,21 @@ namespace {
 
 void yuyvRow(const uint8_t* s, uint8_t* d, int width) {
   int x = 0;
-  const __m128i lowByte = _mm_set1_epi16(0xFF), lowDword = _mm_set1_epi32(0xFF);
+  const __m128i lowDword = _mm_set1_epi32(0xFF);
   for (; x + 16 <= width; x += 16) {
-    // Eight groups: Y from the even bytes, Cb from bytes 4k + 1, Cr from 4k + 3.
-    const __m128i a = load16B(s + 2 * x), b = load16B(s + 2 * x + 16);
-    const __m128i y = _mm_packus_epi16(_mm_and_si128(a, lowByte), _mm_and_si128(b, lowByte));
-    const __m128i cb = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(a, 8), lowDword),
-                                       _mm_and_si128(_mm_srli_epi32(b, 8), lowDword));
-    const __m128i cr = _mm_packs_epi32(_mm_srli_epi32(a, 24), _mm_srli_epi32(b, 24));
-    const __m128i cb8 = _mm_packus_epi16(cb, cb), cr8 = _mm_packus_epi16(cr, cr);
-    __m128i r, g, bl;
-    inv16<TableSet>(y, _mm_unpacklo_epi8(cb8, cb8), _mm_unpacklo_epi8(cr8, cr8), &r, &g, &bl);
-    storeRGB16<RGB3>(d + 3 * x, r, g, bl, _mm_setzero_si128());
+    // Eight groups: Y0 (the even pixels) from bytes 4k, Cb from 4k + 1, Y1
+    // (the odd pixels) from 4k + 2, Cr from 4k + 3, each as 16-bit words.
+    const __m128i a = load16B(s + 2 * x), b = load16B(s + 2 * x + 16), c128 = _mm_set1_epi16(128);
+    auto field = [&](int shift) {
+      const __m128i fa = shift ? _mm_srli_epi32(a, shift) : a, fb = shift ? _mm_srli_epi32(b, shift) : b;
+      return _mm_packs_epi32(_mm_and_si128(fa, lowDword), _mm_and_si128(fb, lowDword));
+    };
+    const __m128i y0 = field(0), cb = _mm_sub_epi16(field(8), c128), y1 = field(16),
+                  cr = _mm_sub_epi16(field(24), c128);
+    __m128i r[2], g[2], bl[2];
+    inv8<TableSet>(y0, cb, cr, &r[0], &g[0], &bl[0]);
+    inv8<TableSet>(y1, cb, cr, &r[1], &g[1], &bl[1]);
+    join3EvenOdd(d + 3 * x, r, g, bl);
   }
   const auto& T = rvxYCbCrToRGBTable.t;
   for (; x < width; x += 2) {

@@ -59,17 +59,18 @@ void ownrj_SampleUpH2V2_JPEG_8u_C1R_Region(const uint8_t* pSrc, int srcStep, uin
   const uint8_t* nearRow = ownrj_Row(pSrc, srcStep, nearIndex);
   const uint8_t* farRow = ownrj_Row(pSrc, srcStep, (y & 1) ? nearIndex + 1 : nearIndex - 1);
   uint8_t* d = ownrj_Row(pDst, dstStep, y);
+  // Each column sum is formed afresh where it is used (no value carried from
+  // one pair to the next), which lets the compiler vectorise the loop.
   const int pairs = width / 2;
-  int left = colSum(nearRow, farRow, -1);
-  int mid = colSum(nearRow, farRow, 0);
   for (int i = 0; i < pairs; ++i) {
-    const int right = colSum(nearRow, farRow, i + 1);
-    d[2 * i] = static_cast<uint8_t>((3 * mid + left + 8) >> 4);
-    d[2 * i + 1] = static_cast<uint8_t>((3 * mid + right + 7) >> 4);
-    left = mid;
-    mid = right;
+    const int mid = colSum(nearRow, farRow, i);
+    d[2 * i] = static_cast<uint8_t>((3 * mid + colSum(nearRow, farRow, i - 1) + 8) >> 4);
+    d[2 * i + 1] = static_cast<uint8_t>((3 * mid + colSum(nearRow, farRow, i + 1) + 7) >> 4);
   }
-  if (width & 1) d[2 * pairs] = static_cast<uint8_t>((3 * mid + left + 8) >> 4);
+  if (width & 1) {
+    const int mid = colSum(nearRow, farRow, pairs);
+    d[2 * pairs] = static_cast<uint8_t>((3 * mid + colSum(nearRow, farRow, pairs - 1) + 8) >> 4);
+  }
 }
 
 RVXJ_EXPORT RvxStatus rvxiSampleUpH2V2_JPEG_8u_C1R(const uint8_t* pSrc, int srcStep,
@@ -114,14 +115,12 @@ RVXJ_EXPORT RvxStatus rvxiSampleUpRowH2V2_Triangle_JPEG_8u_C1(const uint8_t* pSr
   if (!pSrcNear || !pSrcFar || !pDst) return rvxStatusNullPointer;
   if (srcWidth < 1) return rvxStatusBadSize;
   const int last = srcWidth - 1;
-  int a = colSum(pSrcNear, pSrcFar, 0);
-  pDst[0] = static_cast<uint8_t>((4 * a + 8) >> 4);
+  pDst[0] = static_cast<uint8_t>((4 * colSum(pSrcNear, pSrcFar, 0) + 8) >> 4);
   for (int i = 0; i < last; ++i) {
-    const int b = colSum(pSrcNear, pSrcFar, i + 1);
+    const int a = colSum(pSrcNear, pSrcFar, i), b = colSum(pSrcNear, pSrcFar, i + 1);
     pDst[2 * i + 1] = static_cast<uint8_t>((3 * a + b + 7) >> 4);
     pDst[2 * i + 2] = static_cast<uint8_t>((3 * b + a + 8) >> 4);
-    a = b;
   }
-  pDst[2 * last + 1] = static_cast<uint8_t>((4 * a + 7) >> 4);
+  pDst[2 * last + 1] = static_cast<uint8_t>((4 * colSum(pSrcNear, pSrcFar, last) + 7) >> 4);
   return rvxStatusOk;
 }

@@ -63,7 +63,7 @@ void ownrj_SampleDownH2V1_JPEG_8u_C1R_Region(const uint8_t* pSrc, int srcStep, u
   const uint8_t* s = ownrj_Row(pSrc, srcStep, y);
   uint8_t* d = ownrj_Row(pDst, dstStep, y);
   int x = 0;
-  if (width >= 7 && !ownrj_Overlap(s, 2 * static_cast<int64_t>(width), d, width)) {
+  if (width >= 7 && !ownrj_SamplingRowsOverlap(s, 2 * static_cast<int64_t>(width), d, width)) {
     // Single outputs up to a 16-byte boundary of the destination, then 16 at
     // a time: the per-byte rounded average of the even and the odd samples,
     // which is (a + b + 1) >> 1 exactly.
@@ -87,7 +87,7 @@ void ownrj_SampleDownH2V2_JPEG_8u_C1R_Region(const uint8_t* pSrc, int srcStep, u
   uint8_t* d = ownrj_Row(pDst, dstStep, y);
   const int64_t rowBytes = 2 * static_cast<int64_t>(width);
   int x = 0;
-  if (!ownrj_Overlap(s1, rowBytes, d, width) && !ownrj_Overlap(s2, rowBytes, d, width))
+  if (!ownrj_SamplingRowsOverlap(s1, rowBytes, d, width) && !ownrj_SamplingRowsOverlap(s2, rowBytes, d, width))
     x = downSquaresVector<false>(s1, s2, d, width);
   for (; x < width; ++x)
     d[x] = static_cast<uint8_t>((s1[2 * x] + s1[2 * x + 1] + s2[2 * x] + s2[2 * x + 1] + 3) >> 2);
@@ -142,7 +142,7 @@ RVXJ_EXPORT RvxStatus rvxiSampleDownRowH2V1_Box_JPEG_8u_C1(const uint8_t* pSrc, 
   if (srcWidth < 1) return rvxStatusBadSize;
   const int pairs = srcWidth / 2;
   int i = 0;
-  if (!ownrj_Overlap(pSrc, srcWidth, pDst, (srcWidth + 1) / 2))
+  if (!ownrj_SamplingRowsOverlap(pSrc, srcWidth, pDst, (srcWidth + 1) / 2))
     i = downPairsOrdered(pSrc, pDst, pairs);
   for (; i < pairs; ++i) pDst[i] = static_cast<uint8_t>((pSrc[2 * i] + pSrc[2 * i + 1] + (i & 1)) >> 1);
   if (srcWidth & 1) pDst[pairs] = static_cast<uint8_t>((2 * pSrc[2 * pairs] + (pairs & 1)) >> 1);
@@ -157,7 +157,7 @@ RVXJ_EXPORT RvxStatus rvxiSampleDownRowH2V2_Box_JPEG_8u_C1(const uint8_t* pSrc1,
   const int pairs = srcWidth / 2;
   const int outputs = (srcWidth + 1) / 2;
   int i = 0;
-  if (!ownrj_Overlap(pSrc1, srcWidth, pDst, outputs) && !ownrj_Overlap(pSrc2, srcWidth, pDst, outputs))
+  if (!ownrj_SamplingRowsOverlap(pSrc1, srcWidth, pDst, outputs) && !ownrj_SamplingRowsOverlap(pSrc2, srcWidth, pDst, outputs))
     i = downSquaresVector<true>(pSrc1, pSrc2, pDst, pairs);
   for (; i < pairs; ++i)
     pDst[i] = static_cast<uint8_t>(

@@ -22,7 +22,7 @@ inline RvxStatus ownrj_CheckSamplingPlanes(const uint8_t* pSrc, int srcStep, Rvx
 }
 
 // True when the byte ranges [a, a + na) and [b, b + nb) share a byte.
-inline bool ownrj_Overlap(const void* a, int64_t na, const void* b, int64_t nb) {
+inline bool ownrj_SamplingRowsOverlap(const void* a, int64_t na, const void* b, int64_t nb) {
   const uintptr_t pa = reinterpret_cast<uintptr_t>(a), pb = reinterpret_cast<uintptr_t>(b);
   return pa < pb + static_cast<uintptr_t>(nb) && pb < pa + static_cast<uintptr_t>(na);
 }

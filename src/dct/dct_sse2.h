@@ -7,20 +7,22 @@
 #include <stdint.h>
 
 // Eight values of c (signed) times e (unsigned 16-bit), divided by 2^15 with
-// rounding to nearest, ties to even, and saturated to 16 bits.
+// rounding to nearest, ties to even, and saturated to 16 bits, without
+// leaving 16-bit lanes.  With p = c e = 65536 H + L (L unsigned):
+//   p / 2^15 = 2H + b + f / 2^15,  b = bit 15 of L,  f = L & 0x7fff,
+// and the rounding adds 1 when f > 2^14, or f = 2^14 and the floor 2H + b
+// is odd (b = 1): that is (f + b + 2^14 - 1) >> 15.  The result
+// 2H + k (k = b + that) is formed as H + (H + k) with saturating additions:
+// H + k can only leave the range upwards, where the result saturates anyway.
 inline __m128i ownrj_QuantQ15(__m128i c, __m128i e) {
   // The signed high half treats e >= 32768 as e - 65536; adding c back where
   // the top bit of e is set gives the high half of the unsigned product.
   const __m128i lo = _mm_mullo_epi16(c, e);
   const __m128i hi = _mm_add_epi16(_mm_mulhi_epi16(c, e), _mm_and_si128(_mm_srai_epi16(e, 15), c));
-  const __m128i bias = _mm_set1_epi32(0x3fff);
-  const __m128i one = _mm_set1_epi32(1);
-  __m128i p0 = _mm_unpacklo_epi16(lo, hi);
-  __m128i p1 = _mm_unpackhi_epi16(lo, hi);
-  // |p| < 2^31 - 2^15, so p + 2^14 - 1 + (bit 15 of p) stays in 32 bits.
-  p0 = _mm_add_epi32(_mm_add_epi32(p0, bias), _mm_and_si128(_mm_srli_epi32(p0, 15), one));
-  p1 = _mm_add_epi32(_mm_add_epi32(p1, bias), _mm_and_si128(_mm_srli_epi32(p1, 15), one));
-  return _mm_packs_epi32(_mm_srai_epi32(p0, 15), _mm_srai_epi32(p1, 15));
+  const __m128i b = _mm_srli_epi16(lo, 15);
+  const __m128i f = _mm_and_si128(lo, _mm_set1_epi16(0x7fff));
+  const __m128i up = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(f, b), _mm_set1_epi16(0x3fff)), 15);
+  return _mm_adds_epi16(hi, _mm_adds_epi16(hi, _mm_add_epi16(b, up)));
 }
 
 // Eight signed products c * t, saturated to 16 bits.
@@ -72,6 +74,23 @@ inline __m128i ownrj_Even2(__m128i e) {
 }
 inline __m128i ownrj_Even6(__m128i e) {
   return _mm_sub_epi32(_mm_madd_epi16(e, ownrj_Pair(17734, 65536 - 42813)), ownrj_HiTimes65536(e));
+}
+
+// The closing butterfly of the inverse 1-D transforms on four lanes:
+// P0..P7 = E0 + o0, E1 + o1, E2 + o2, E3 + o3, E3 - o3, E2 - o2, E1 - o1, E0 - o0.
+struct OwnrjLanes8 {
+  __m128i p[8];
+};
+inline void ownrj_InvButterfly(__m128i E0, __m128i E1, __m128i E2, __m128i E3, __m128i o0, __m128i o1,
+                               __m128i o2, __m128i o3, OwnrjLanes8& h) {
+  h.p[0] = _mm_add_epi32(E0, o0);
+  h.p[1] = _mm_add_epi32(E1, o1);
+  h.p[2] = _mm_add_epi32(E2, o2);
+  h.p[3] = _mm_add_epi32(E3, o3);
+  h.p[4] = _mm_sub_epi32(E3, o3);
+  h.p[5] = _mm_sub_epi32(E2, o2);
+  h.p[6] = _mm_sub_epi32(E1, o1);
+  h.p[7] = _mm_sub_epi32(E0, o0);
 }
 
 // Four 32-bit lanes times a constant, modulo 2^32.

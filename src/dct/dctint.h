@@ -20,6 +20,19 @@ inline int32_t ownrj_Sra(ownrj_u32 v, int n) { return static_cast<int32_t>(v) >>
 // The low 16 bits as a signed value.
 inline int16_t ownrj_T16(int32_t v) { return static_cast<int16_t>(v); }
 
+// The closing butterfly of the inverse 1-D transforms.
+inline void ownrj_InvButterfly(ownrj_u32 E0, ownrj_u32 E1, ownrj_u32 E2, ownrj_u32 E3, ownrj_u32 o0,
+                               ownrj_u32 o1, ownrj_u32 o2, ownrj_u32 o3, ownrj_u32 P[8]) {
+  P[0] = E0 + o0;
+  P[1] = E1 + o1;
+  P[2] = E2 + o2;
+  P[3] = E3 + o3;
+  P[4] = E3 - o3;
+  P[5] = E2 - o2;
+  P[6] = E1 - o1;
+  P[7] = E0 - o0;
+}
+
 // entry i: the zig-zag position (ISO/IEC 10918-1 Figure A.6) of natural position i.
 inline constexpr int32_t rvxZigzagIndex[64] = {
     0,  1,  5,  6,  14, 15, 27, 28,  //

@@ -33,14 +33,7 @@ inline void idct1d(const int16_t* x, int xs, u32 P[8]) {
   const u32 e2 = x2 * 25080u + z3, e3 = z3 - x6 * 60547u;
   const u32 s = (x0 + x4) * 32768u, t = (x0 - x4) * 32768u;
   const u32 E0 = s + e2, E3 = s - e2, E1 = t + e3, E2 = t - e3;
-  P[0] = E0 + o0;
-  P[1] = E1 + o1;
-  P[2] = E2 + o2;
-  P[3] = E3 + o3;
-  P[4] = E3 - o3;
-  P[5] = E2 - o2;
-  P[6] = E1 - o1;
-  P[7] = E0 - o0;
+  ownrj_InvButterfly(E0, E1, E2, E3, o0, o1, o2, o3, P);
 }
 
 // Column pass into M, row pass into dst; every input is read before dst is
@@ -62,9 +55,7 @@ inline void idct8x8(const int16_t* src, int16_t* dst) {
 // the results equal the scalar arithmetic modulo 2^32 for any input; the
 // constants above 32767 are applied through the pair helpers. ----
 
-struct Half {
-  __m128i p[8];
-};
+using Half = OwnrjLanes8;
 
 // T on four lanes; `bias` (the rounding term of the pass) is added to s and
 // t and so reaches every P.
@@ -83,14 +74,7 @@ inline void idctHalf(__m128i x17, __m128i x35, __m128i x26, __m128i x04, __m128i
   const __m128i t = _mm_add_epi32(_mm_slli_epi32(_mm_madd_epi16(x04, ownrj_Pair(1, -1)), 15), bias);
   const __m128i E0 = _mm_add_epi32(s, e2), E3 = _mm_sub_epi32(s, e2);
   const __m128i E1 = _mm_add_epi32(t, e3), E2 = _mm_sub_epi32(t, e3);
-  h.p[0] = _mm_add_epi32(E0, o0);
-  h.p[1] = _mm_add_epi32(E1, o1);
-  h.p[2] = _mm_add_epi32(E2, o2);
-  h.p[3] = _mm_add_epi32(E3, o3);
-  h.p[4] = _mm_sub_epi32(E3, o3);
-  h.p[5] = _mm_sub_epi32(E2, o2);
-  h.p[6] = _mm_sub_epi32(E1, o1);
-  h.p[7] = _mm_sub_epi32(E0, o0);
+  ownrj_InvButterfly(E0, E1, E2, E3, o0, o1, o2, o3, h);
 }
 
 // One pass over eight vectors x0..x7 (each lane one column or one row).

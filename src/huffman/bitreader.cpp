@@ -1,36 +1,11 @@
 // Bit reader and symbol decoder of the state-based Huffman decoders.
-#include <string.h>
-
 #include "huffman/huffman.h"
 
-namespace {
 
-// True when no byte of w is 0xFF.
-inline bool noFFByte(uint32_t w) {
-  const uint32_t x = ~w;
-  return ((x - 0x01010101u) & ~x & 0x80808080u) == 0;
-}
-
-}  // namespace
-
-RvxStatus OwnHuffReader::fill(int bitsNeeded) {
+RvxStatus OwnHuffReader::fillSlow(int bitsNeeded) {
   // A pending marker stops all reading until the caller clears it.
   if (marker != 0) return bitsNeeded > count ? rvxStatusHuffmanCodeError : rvxStatusOk;
   if (count >= 25) return rvxStatusOk;
-  // Fast path: the (32 - count) / 8 bytes that bring the count to 25..32
-  // are plain data bytes.
-  if (pos >= 0 && len - pos >= 4) {
-    uint32_t w;
-    memcpy(&w, src + pos, 4);
-    w = __builtin_bswap32(w);
-    if (noFFByte(w)) {
-      const int n = (32 - count) >> 3;
-      acc = n == 4 ? w : (acc << (8 * n)) | (w >> (32 - 8 * n));
-      count += 8 * n;
-      pos += n;
-      return rvxStatusOk;
-    }
-  }
   while (count < 25) {
     if (pos >= len) return bitsNeeded > count ? rvxStatusHuffmanBufferEnd : rvxStatusOk;
     const uint32_t b = src[pos++];
@@ -52,7 +27,7 @@ RvxStatus OwnHuffReader::fill(int bitsNeeded) {
   return rvxStatusOk;
 }
 
-RvxStatus OwnHuffReader::decodeSlow(const RvxiDecodeHuffmanSpec* t, int startLen, int* pValue) {
+RvxStatus OwnHuffReader::decodeLong(const RvxiDecodeHuffmanSpec* t, int startLen, int* pValue) {
   // DECODE of F.2.2.3 (Figure F.16): grow the code one bit at a time until it
   // is at most the largest code of its length.  A code below the smallest code
   // of its length, or one whose value index leaves the table (possible only in

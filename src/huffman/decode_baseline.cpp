@@ -100,19 +100,25 @@ RVXJ_EXPORT RvxStatus rvxiDecodeHuffman8x8_JPEG_1u16s_C1(const uint8_t* pSrc, in
 
   ownrj_ZeroBytes(pDst, 128);
   OwnHuffReader r = ownrj_ReaderLoad(pSrc, srcLenBytes, pSrcCurrPos, pMarker, pDecHuffState);
-  RvxStatus st;
+  RvxStatus st = rvxStatusOk;
   int reached = 0;
   int sym;
-  uint32_t b;
 
   // DC difference (F.2.2.1).
-  if ((st = r.decode(pDcTable, &sym)) < 0) goto done;
+  if ((sym = r.symbol(pDcTable)) < 0) {
+    st = sym;
+    goto done;
+  }
   if (sym != 0) {
     const int s = sym & 15;
     int32_t diff = 0;
     if (s != 0) {
-      if ((st = r.bits(s, &b)) < 0) goto done;
-      diff = ownrj_HuffExtend(b, s);
+      const int32_t b = r.take(s);
+      if (b < 0) {
+        st = b;
+        goto done;
+      }
+      diff = ownrj_HuffExtend(static_cast<uint32_t>(b), s);
     }
     *pLastDC = static_cast<int16_t>(*pLastDC + diff);
   }
@@ -120,7 +126,8 @@ RVXJ_EXPORT RvxStatus rvxiDecodeHuffman8x8_JPEG_1u16s_C1(const uint8_t* pSrc, in
 
   // AC coefficients as run/size symbols (F.2.2.2).
   for (int k = 1;;) {
-    if ((st = r.decode(pAcTable, &sym)) < 0) {
+    if ((sym = r.symbol(pAcTable)) < 0) {
+      st = sym;
       reached = k;
       goto done;
     }
@@ -129,11 +136,13 @@ RVXJ_EXPORT RvxStatus rvxiDecodeHuffman8x8_JPEG_1u16s_C1(const uint8_t* pSrc, in
     if (s != 0) {
       const int p = k + run;
       k = p + 1;
-      if ((st = r.bits(s, &b)) < 0) {
+      const int32_t b = r.take(s);
+      if (b < 0) {
+        st = b;
         reached = k;
         goto done;
       }
-      pDst[ownrj_NaturalIndex(p)] = static_cast<int16_t>(ownrj_HuffExtend(b, s));
+      pDst[ownrj_NaturalIndex(p)] = static_cast<int16_t>(ownrj_HuffExtend(static_cast<uint32_t>(b), s));
     } else if (run == 15) {
       k += 16;
     } else {
@@ -145,7 +154,6 @@ RVXJ_EXPORT RvxStatus rvxiDecodeHuffman8x8_JPEG_1u16s_C1(const uint8_t* pSrc, in
       break;
     }
   }
-  st = rvxStatusOk;
 done:
   pDecHuffState->positionReached = reached;
   ownrj_ReaderSave(r, pSrcCurrPos, pMarker, pDecHuffState);

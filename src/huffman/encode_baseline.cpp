@@ -36,22 +36,41 @@ struct DirectWriter {
     if (n > 0) dst[q] = static_cast<uint8_t>(dst[q] | ((value & ((1u << n) - 1)) << (f - n)));
     return rvxStatusOk;
   }
+  inline RvxStatus putSym(uint32_t entry, uint32_t extra, int s) {
+    RvxStatus st = put(entry & 0xFFFF, static_cast<int>(entry >> 16));
+    if (st == rvxStatusOk && s != 0) st = put(extra, s);
+    return st;
+  }
   inline void finish() {}
 };
 
-// A 64-bit mask of the non-zero coefficients of a block in zig-zag order
-// (bit k for position k), with zz receiving the block in that order.
-inline uint64_t zigzagNonZero(const int16_t* src, int16_t* zz) {
-  for (int k = 0; k < 64; ++k) zz[k] = src[rvxNaturalOrder[k]];
+// Eight coefficients in zig-zag order from position 8 * G, gathered with
+// word inserts (no store to reload).
+template <int G>
+inline __m128i gather8(const int16_t* src) {
+  __m128i v = _mm_cvtsi32_si128(static_cast<uint16_t>(src[rvxNaturalOrder[8 * G]]));
+  v = _mm_insert_epi16(v, src[rvxNaturalOrder[8 * G + 1]], 1);
+  v = _mm_insert_epi16(v, src[rvxNaturalOrder[8 * G + 2]], 2);
+  v = _mm_insert_epi16(v, src[rvxNaturalOrder[8 * G + 3]], 3);
+  v = _mm_insert_epi16(v, src[rvxNaturalOrder[8 * G + 4]], 4);
+  v = _mm_insert_epi16(v, src[rvxNaturalOrder[8 * G + 5]], 5);
+  v = _mm_insert_epi16(v, src[rvxNaturalOrder[8 * G + 6]], 6);
+  v = _mm_insert_epi16(v, src[rvxNaturalOrder[8 * G + 7]], 7);
+  return v;
+}
+
+template <int G>
+inline uint64_t zeroMask16(const int16_t* src) {
   const __m128i zero = _mm_setzero_si128();
-  uint64_t zeroMask = 0;
-  for (int i = 0; i < 4; ++i) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(zz + 16 * i));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(zz + 16 * i + 8));
-    const __m128i z = _mm_packs_epi16(_mm_cmpeq_epi16(a, zero), _mm_cmpeq_epi16(b, zero));
-    zeroMask |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(z)) & 0xFFFF) << (16 * i);
-  }
-  return ~zeroMask;
+  const __m128i z = _mm_packs_epi16(_mm_cmpeq_epi16(gather8<2 * G>(src), zero),
+                                    _mm_cmpeq_epi16(gather8<2 * G + 1>(src), zero));
+  return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(z))) << (16 * G);
+}
+
+// A 64-bit mask of the non-zero coefficients of a block in zig-zag order
+// (bit k for position k).
+inline uint64_t zigzagNonZero(const int16_t* src) {
+  return ~(zeroMask16<0>(src) | zeroMask16<1>(src) | zeroMask16<2>(src) | zeroMask16<3>(src));
 }
 
 // Extra bits of a value: its low bits when positive, those of value - 1
@@ -60,10 +79,7 @@ inline uint32_t extraBits(int32_t v) { return static_cast<uint32_t>(v < 0 ? v - 
 
 inline uint32_t magnitude(int32_t v) { return static_cast<uint32_t>(v < 0 ? -v : v); }
 
-template <class W>
-inline RvxStatus putCode(W& w, uint32_t entry) {
-  return w.put(entry & 0xFFFF, static_cast<int>(entry >> 16));
-}
+inline int category(uint32_t a) { return a == 0 ? 0 : 32 - __builtin_clz(a); }
 
 // One block: DC difference, then run/size symbols, ZRL for 16 zeros and EOB
 // for the trailing zeros.  Stops at the first put that fails.
@@ -72,33 +88,31 @@ RvxStatus encodeBlock(const int16_t* src, int16_t* pLastDC, const RvxiEncodeHuff
                       const RvxiEncodeHuffmanSpec* acTable, W& w) {
   const int32_t diff = static_cast<int32_t>(src[0]) - *pLastDC;
   *pLastDC = src[0];
-  int s = ownrj_HuffCategory(magnitude(diff));
+  int s = category(magnitude(diff));
   // A difference of 32768 or more in magnitude (category 16) has no code
   // that a baseline decoder reads back: its symbols carry at most 15 bits.
   if (s > 15) return rvxStatusHuffmanCodeError;
   RvxStatus st;
-  if ((st = putCode(w, dcTable->entry[s])) != rvxStatusOk) return st;
-  if (s != 0 && (st = w.put(extraBits(diff), s)) != rvxStatusOk) return st;
+  if ((st = w.putSym(dcTable->entry[s], extraBits(diff), s)) != rvxStatusOk) return st;
 
-  alignas(16) int16_t zz[64];
-  uint64_t mask = zigzagNonZero(src, zz) & ~uint64_t{1};
+  uint64_t mask = zigzagNonZero(src) & ~uint64_t{1};
   int last = 0;
+  const uint32_t* ac = acTable->entry;
   while (mask != 0) {
     const int k = __builtin_ctzll(mask);
     mask &= mask - 1;
     int r = k - last - 1;
     last = k;
     while (r > 15) {
-      if ((st = putCode(w, acTable->entry[0xF0])) != rvxStatusOk) return st;
+      if ((st = w.putSym(ac[0xF0], 0, 0)) != rvxStatusOk) return st;
       r -= 16;
     }
-    const int32_t v = zz[k];
-    s = ownrj_HuffCategory(magnitude(v));
+    const int32_t v = src[rvxNaturalOrder[k]];
+    s = category(magnitude(v));
     if (s > 15) return rvxStatusHuffmanCodeError;  // -32768 has no run/size symbol
-    if ((st = putCode(w, acTable->entry[r * 16 + s])) != rvxStatusOk) return st;
-    if ((st = w.put(extraBits(v), s)) != rvxStatusOk) return st;
+    if ((st = w.putSym(ac[r * 16 + s], extraBits(v), s)) != rvxStatusOk) return st;
   }
-  if (last < 63) return putCode(w, acTable->entry[0x00]);
+  if (last < 63) return w.putSym(ac[0x00], 0, 0);
   return rvxStatusOk;
 }
 

@@ -18,7 +18,14 @@ constexpr RvxStatus rvxStatusMarkerReached = -256;
 // Zig-zag position -> natural index (ISO/IEC 10918-1 Figure A.6); entries
 // 64..71 are 63 so that a run in corrupt data that overshoots stays inside
 // the block.  Positions above 71 are mapped to 63 by ownrj_NaturalIndex.
-extern const int32_t rvxNaturalOrder[72];
+inline constexpr int32_t rvxNaturalOrder[72] = {
+    0, 1, 8, 16, 9, 2, 3, 10, 17, 24, 32, 25, 18, 11, 4, 5,
+    12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6, 7, 14, 21, 28,
+    35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
+    58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63,
+    63, 63, 63, 63, 63, 63, 63, 63,
+};
+
 // Number of significant bits of v = 0..255.
 extern const int32_t rvxHuffBitCount[256];
 // floor(log2 v) for v = 1..511, 0 for v = 0.
@@ -80,32 +87,90 @@ struct OwnHuffReader {
   uint32_t acc;
   int count;
 
-  RvxStatus fill(int bitsNeeded);
-  RvxStatus decodeSlow(const RvxiDecodeHuffmanSpec* t, int startLen, int* pValue);
+  // The out-of-line parts work on a copy, so that a reader held in a
+  // decoder's locals never has its address taken and stays in registers.
+  RvxStatus fillSlow(int bitsNeeded);
+  RvxStatus decodeLong(const RvxiDecodeHuffmanSpec* t, int startLen, int* pValue);
 
-  inline RvxStatus decode(const RvxiDecodeHuffmanSpec* t, int* pValue) {
+  inline RvxStatus fill(int bitsNeeded) {
+    // The common case inline: no marker, and the (32 - count) / 8 bytes that
+    // bring the count to 25..32 are plain data bytes.
+    if (marker == 0 && count < 25 && pos >= 0 && len - pos >= 4) {
+      uint32_t w;
+      __builtin_memcpy(&w, src + pos, 4);
+      w = __builtin_bswap32(w);
+      const uint32_t x = ~w;
+      if (((x - 0x01010101u) & ~x & 0x80808080u) == 0) {
+        const int n = (32 - count) >> 3;
+        acc = n == 4 ? w : (acc << (8 * n)) | (w >> (32 - 8 * n));
+        count += 8 * n;
+        pos += n;
+        return rvxStatusOk;
+      }
+    }
+    OwnHuffReader t = *this;
+    const RvxStatus st = t.fillSlow(bitsNeeded);
+    *this = t;
+    return st;
+  }
+  inline int decodeSlow(const RvxiDecodeHuffmanSpec* t, int startLen) {
+    OwnHuffReader c = *this;
+    int v = 0;
+    const RvxStatus st = c.decodeLong(t, startLen, &v);
+    *this = c;
+    return st < 0 ? st : v;
+  }
+
+  // One symbol (0..255), or a negative status.
+  inline int symbol(const RvxiDecodeHuffmanSpec* t) {
     if (count < 8) {
-      RvxStatus st = fill(0);
+      const RvxStatus st = fill(0);
       if (st < 0) return st;
-      if (count < 8) return decodeSlow(t, 1, pValue);
+      if (count < 8) return decodeSlow(t, 1);
     }
     const uint32_t e = t->lookAhead[(acc >> (count - 8)) & 0xFF];
     if (e != 0) {
       count -= static_cast<int>(e >> 16);
-      *pValue = static_cast<int>(e & 0xFFFF);
-      return rvxStatusOk;
+      return static_cast<int>(e & 0xFFFF);
     }
-    return decodeSlow(t, 9, pValue);
+    return decodeSlow(t, 9);
   }
 
-  // n = 1..16 bits.
-  inline RvxStatus bits(int n, uint32_t* pBits) {
+  // n = 1..16 bits as a non-negative number, or a negative status.
+  inline int32_t take(int n) {
     if (count < n) {
-      RvxStatus st = fill(n);
+      const RvxStatus st = fill(n);
       if (st < 0) return st;
     }
     count -= n;
-    *pBits = (acc >> count) & ((1u << n) - 1);
+    return static_cast<int32_t>((acc >> count) & ((1u << n) - 1));
+  }
+
+  // As symbol(), the value stored at pValue (0 when no code matched).
+  inline RvxStatus decode(const RvxiDecodeHuffmanSpec* t, int* pValue) {
+    int start = 9;
+    if (count < 8) {
+      const RvxStatus st = fill(0);
+      if (st < 0) return st;
+      if (count < 8) start = 1;
+    }
+    if (start == 9) {
+      const uint32_t e = t->lookAhead[(acc >> (count - 8)) & 0xFF];
+      if (e != 0) {
+        count -= static_cast<int>(e >> 16);
+        *pValue = static_cast<int>(e & 0xFFFF);
+        return rvxStatusOk;
+      }
+    }
+    OwnHuffReader c = *this;
+    const RvxStatus st = c.decodeLong(t, start, pValue);
+    *this = c;
+    return st;
+  }
+  inline RvxStatus bits(int n, uint32_t* pBits) {
+    const int32_t v = take(n);
+    if (v < 0) return v;
+    *pBits = static_cast<uint32_t>(v);
     return rvxStatusOk;
   }
 };
@@ -161,6 +226,13 @@ struct OwnHuffWriter {
     count = total & 7;
     return rvxStatusOk;
   }
+  // A code from a specification entry (length 0: no code, -64), then s
+  // extra bits (s = 0..16).
+  inline RvxStatus putSym(uint32_t entry, uint32_t extra, int s) {
+    RvxStatus st = put(entry & 0xFFFF, static_cast<int>(entry >> 16));
+    if (st == rvxStatusOk && s != 0) st = put(extra, s);
+    return st;
+  }
   // Completes writing; nothing to do for this form.
   inline void finish() {}
 };
@@ -189,25 +261,37 @@ struct OwnHuffWriterFast {
     dst[pos++] = static_cast<uint8_t>(b);
     if (b == 0xFF) dst[pos++] = 0;
   }
+  inline void emit32() {
+    nbits -= 32;
+    const uint32_t w = static_cast<uint32_t>(acc >> nbits);
+    const uint32_t x = ~w;
+    if (((x - 0x01010101u) & ~x & 0x80808080u) == 0) {
+      const uint32_t be = __builtin_bswap32(w);
+      __builtin_memcpy(dst + pos, &be, 4);
+      pos += 4;
+    } else {
+      emitByte(w >> 24);
+      emitByte((w >> 16) & 0xFF);
+      emitByte((w >> 8) & 0xFF);
+      emitByte(w & 0xFF);
+    }
+  }
   inline RvxStatus put(uint32_t value, int n) {
     if (n == 0) return rvxStatusBadHuffmanTable;
     acc = (acc << n) | (value & ((1u << n) - 1));
     nbits += n;
-    if (nbits >= 32) {
-      nbits -= 32;
-      const uint32_t w = static_cast<uint32_t>(acc >> nbits);
-      const uint32_t x = ~w;
-      if (((x - 0x01010101u) & ~x & 0x80808080u) == 0) {
-        const uint32_t be = __builtin_bswap32(w);
-        __builtin_memcpy(dst + pos, &be, 4);
-        pos += 4;
-      } else {
-        emitByte(w >> 24);
-        emitByte((w >> 16) & 0xFF);
-        emitByte((w >> 8) & 0xFF);
-        emitByte(w & 0xFF);
-      }
-    }
+    if (nbits >= 32) emit32();
+    return rvxStatusOk;
+  }
+  // Code and s = 0..15 extra bits in one step: at most 16 + 15 bits join fewer than
+  // 32 pending ones.
+  inline RvxStatus putSym(uint32_t entry, uint32_t extra, int s) {
+    const int len = static_cast<int>(entry >> 16);
+    if (len == 0) return rvxStatusBadHuffmanTable;
+    const int n = len + s;
+    acc = (acc << n) | (static_cast<uint64_t>(entry & 0xFFFF) << s) | (extra & ((1u << s) - 1));
+    nbits += n;
+    if (nbits >= 32) emit32();
     return rvxStatusOk;
   }
   inline void finish() {

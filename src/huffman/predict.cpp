@@ -14,7 +14,6 @@
 // time where no buffer overlaps another; they compute the same low 16 bits.
 #include <emmintrin.h>
 #include <stdint.h>
-#include <string.h>
 
 #include "core/own.h"
 #include "huffman/predict.h"
@@ -36,7 +35,9 @@ inline int32_t predictPx(int32_t ra, int32_t rb, int32_t rc) {
 
 inline int16_t lo16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
 
-inline __m128i load8(const int16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline __m128i load8(const int16_t* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
 inline void store8(int16_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 
 // floor((a - b) / 2) in 16-bit lanes.  With a = 2a1 + a0 and b = 2b1 + b0 the
@@ -88,12 +89,6 @@ inline bool overlaps(const int16_t* a, const int16_t* b, int n) {
   return pa < pb + len && pb < pa + len;
 }
 
-// The eight lanes of cur moved up by one sample, lane 0 taking lane 7 of
-// prev: for cur = v[x..x+7] and prev = v[x-8..x-1] the lanes v[x-1..x+6].
-inline __m128i leftNeighbours(__m128i cur, __m128i prev) {
-  return _mm_or_si128(_mm_slli_si128(cur, 2), _mm_srli_si128(prev, 14));
-}
-
 // True while p is not on a 16-byte boundary.
 inline bool unaligned(const int16_t* p) { return (reinterpret_cast<uintptr_t>(p) & 15) != 0; }
 
@@ -122,7 +117,8 @@ inline void reconstructStep(const int16_t* s, const int16_t* p, int16_t* d, int 
 // Differences of samples 1..width-1, d[x] = s[x] - Px; ra and rc hold
 // s[0] and p[0].  Predictor 1 never reads the row above (p may be null).
 // The vector path first goes sample by sample to a 16-byte boundary of the
-// destination; the left neighbours then come from the previous eight lanes.
+// destination, so that its stores (and the loads at x of buffers aligned
+// alike) do not split cache lines.
 template <int kPred>
 void diffTail(const int16_t* s, const int16_t* p, int16_t* d, int width, int32_t ra, int32_t rc,
               bool vector) {
@@ -130,18 +126,15 @@ void diffTail(const int16_t* s, const int16_t* p, int16_t* d, int width, int32_t
   if (vector) {
     for (int k = 0; k < 7 && x < width && unaligned(d + x); ++k, ++x)
       diffStep<kPred>(s, p, d, x, ra, rc);
-    __m128i sPrev = _mm_set1_epi16(lo16(ra)), pPrev = _mm_set1_epi16(lo16(rc));
     for (; x + 8 <= width; x += 8) {
       const __m128i sx = load8(s + x);
-      const __m128i a = leftNeighbours(sx, sPrev);
+      const __m128i a = load8(s + x - 1);
       __m128i b = a, c = a;
       if constexpr (kPred != 1) {
         b = load8(p + x);
-        c = leftNeighbours(b, pPrev);
-        pPrev = b;
+        c = load8(p + x - 1);
       }
       store8(d + x, _mm_sub_epi16(sx, predictPx8<kPred>(a, b, c)));
-      sPrev = sx;
     }
     ra = s[x - 1];
     if (kPred != 1) rc = p[x - 1];
@@ -163,7 +156,7 @@ void reconstructTail(const int16_t* s, const int16_t* p, int16_t* d, int width, 
   if (kPred != 6 && kPred != 7 && vector) {
     for (int k = 0; k < 7 && x < width && unaligned(d + x); ++k, ++x)
       reconstructStep<kPred>(s, p, d, x, ra, rc);
-    __m128i carry = _mm_set1_epi16(lo16(ra)), pPrev = _mm_set1_epi16(lo16(rc));
+    __m128i carry = _mm_set1_epi16(lo16(ra));
     for (; x + 8 <= width; x += 8) {
       const __m128i sx = load8(s + x);
       if constexpr (kPred == 1) {
@@ -171,8 +164,7 @@ void reconstructTail(const int16_t* s, const int16_t* p, int16_t* d, int width, 
         store8(d + x, r);
         carry = broadcastLast(r);
       } else {
-        const __m128i b = load8(p + x), c = leftNeighbours(b, pPrev);
-        pPrev = b;
+        const __m128i b = load8(p + x), c = load8(p + x - 1);
         if constexpr (kPred == 2) store8(d + x, _mm_add_epi16(sx, b));
         if constexpr (kPred == 3) store8(d + x, _mm_add_epi16(sx, c));
         if constexpr (kPred == 4 || kPred == 5) {

@@ -1,15 +1,6 @@
 // Constant tables of the JPEG Huffman coder.  Nothing here is built at run time.
 #include "huffman/huffman.h"
 
-// Zig-zag sequence of ISO/IEC 10918-1 Figure A.6, then eight entries of 63.
-const int32_t rvxNaturalOrder[72] = {
-    0, 1, 8, 16, 9, 2, 3, 10, 17, 24, 32, 25, 18, 11, 4, 5,
-    12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6, 7, 14, 21, 28,
-    35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
-    58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63,
-    63, 63, 63, 63, 63, 63, 63, 63,
-};
-
 // Magnitude categories of 0..255 (F.1.2.1, Table F.1).
 const int32_t rvxHuffBitCount[256] = {
     0, 1, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5,
@@ -50,7 +41,7 @@ const int32_t rvxHuffExtendLimit[16] = {
     0, 1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192, 16384,
 };
 
-static_assert(sizeof(rvxNaturalOrder) == 72 * 4 && sizeof(rvxHuffBitCount) == 256 * 4 &&
+static_assert(sizeof(rvxHuffBitCount) == 256 * 4 &&
                   sizeof(rvxHuffLog2) == 512 * 4 && sizeof(rvxHuffExtendOffset) == 16 * 4 &&
                   sizeof(rvxHuffExtendLimit) == 16 * 4,
               "table sizes");

@@ -23,24 +23,32 @@ inline RvxStatus ownrj_McuInvCheck(const int16_t* const* pSrcMCU, const void* pD
 
 // MCU geometry.  Luminance (and K) blocks lie left to right, then top to
 // bottom; each chroma component has one block.  LumaRow(r) is the element of
-// pixel (r, 0) in the luminance blocks (pixel (r, 8) is 64 elements further
-// on, in the block to its right); ChromaRow(r) is the first chroma element of
-// the chroma row that covers pixel row r.  A 16-pixel row takes each chroma
-// sample for a horizontal pair of pixels.
+// pixel (r, 0) in the luminance blocks.
+//
+// The kernels work on 16 lanes at a time.  A 16-pixel row (422, 411) fills
+// them with one row, pixel 8 lying 64 elements after pixel 0, in the block to
+// its right (kLumaHi), and each chroma sample serves a horizontal pair of
+// pixels (kReplicate).  An 8-pixel row (444) fills them with two rows, the
+// second 8 elements after the first.  Chroma group g holds the chroma that
+// kRowsPerGroup pixel rows from row kRowsPerGroup x g on use; its first
+// element is ChromaGroup(g).
 struct ownrj_Mcu444 {
-  static constexpr int kW = 8, kH = 8;
+  static constexpr int kW = 8, kH = 8, kGroups = 4, kRowsPerGroup = 2, kLumaHi = 8;
+  static constexpr bool kReplicate = false;
   static constexpr int LumaRow(int r) { return 8 * r; }
-  static constexpr int ChromaRow(int r) { return 8 * r; }
+  static constexpr int ChromaGroup(int g) { return 16 * g; }
 };
 struct ownrj_Mcu422 {
-  static constexpr int kW = 16, kH = 8;
+  static constexpr int kW = 16, kH = 8, kGroups = 8, kRowsPerGroup = 1, kLumaHi = 64;
+  static constexpr bool kReplicate = true;
   static constexpr int LumaRow(int r) { return 8 * r; }
-  static constexpr int ChromaRow(int r) { return 8 * r; }
+  static constexpr int ChromaGroup(int g) { return 8 * g; }
 };
 struct ownrj_Mcu411 {
-  static constexpr int kW = 16, kH = 16;
+  static constexpr int kW = 16, kH = 16, kGroups = 8, kRowsPerGroup = 2, kLumaHi = 64;
+  static constexpr bool kReplicate = true;
   static constexpr int LumaRow(int r) { return 128 * (r >> 3) + 8 * (r & 7); }
-  static constexpr int ChromaRow(int r) { return 8 * (r >> 1); }
+  static constexpr int ChromaGroup(int g) { return 8 * g; }
 };
 
 // Eight signed 16-bit values from any address.

@@ -64,6 +64,20 @@ inline Rgb invJfif(int y, int cb, int cr) {
           clamp255(int(lround(y + 1.772 * (cb - 128))))};
 }
 
+// Three planes that hold every triple once: sample i is (i >> 16,
+// (i >> 8) & 255, i & 255).
+struct AllTriples {
+  std::vector<uint8_t> plane[3];
+  AllTriples() {
+    for (auto& p : plane) p.resize(1 << 24);
+    for (int i = 0; i < 1 << 24; ++i) {
+      plane[0][i] = uint8_t(i >> 16);
+      plane[1][i] = uint8_t(i >> 8);
+      plane[2][i] = uint8_t(i);
+    }
+  }
+};
+
 // A guarded byte image: `rows` rows `step` bytes apart, filled with a
 // pattern; expect() is the same pattern, to be overwritten where a test
 // expects output, then compared whole (padding between rows included).

@@ -339,3 +339,20 @@ TEST(ColorInlineInverse, CheckOrder) {
   for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) EXPECT_EQ(cases[i].got, cases[i].want) << i;
   for (int i = 0; i < 64; ++i) ASSERT_EQ(out[i], 0);
 }
+
+// Every YCbCr triple through the inline inverse (vector path at width 4096,
+// scalar at width 8): the inline closed form exactly.
+TEST(ColorInlineInverse, AllTriplesClosedForm) {
+  const int n = 1 << 24;
+  const AllTriples pl;
+  std::vector<uint8_t> out(size_t(n) * 4);
+  const uint8_t* const s[3] = {pl.plane[0].data(), pl.plane[1].data(), pl.plane[2].data()};
+  for (int w : {4096, 8}) {
+    ASSERT_EQ(rvxiYCbCrToBGR_JPEG_8u_P3C4R(s, w, out.data(), 4 * w, {w, n / w}, 33), 0);
+    for (int i = 0; i < n; ++i) {
+      const Rgb e = invInlineClosed(i >> 16, (i >> 8) & 255, i & 255);
+      const uint8_t* q = &out[4 * size_t(i)];
+      ASSERT_TRUE(q[2] == e.r && q[1] == e.g && q[0] == e.b && q[3] == 33) << w << " " << i;
+    }
+  }
+}

@@ -107,14 +107,9 @@ void checkMember(const InvMember& m, int w, int h, std::mt19937& rng) {
 // paths: the closed form exactly, double-precision JFIF within 1.
 TEST(ColorInverseTable, AllTriplesClosedFormAndJfif) {
   const int n = 1 << 24;
-  std::vector<uint8_t> pl[3], rgb(size_t(n) * 3);
-  for (auto& p : pl) p.resize(n);
-  for (int i = 0; i < n; ++i) {
-    pl[0][i] = uint8_t(i >> 16);
-    pl[1][i] = uint8_t(i >> 8);
-    pl[2][i] = uint8_t(i);
-  }
-  const uint8_t* const s[3] = {pl[0].data(), pl[1].data(), pl[2].data()};
+  const AllTriples pl;
+  std::vector<uint8_t> rgb(size_t(n) * 3);
+  const uint8_t* const s[3] = {pl.plane[0].data(), pl.plane[1].data(), pl.plane[2].data()};
   for (int w : {4096, 8}) {
     ASSERT_EQ(rvxiYCbCrToRGB_JPEG_8u_P3C3R(s, w, rgb.data(), 3 * w, {w, n / w}), 0);
     int far = 0;
@@ -124,6 +119,25 @@ TEST(ColorInverseTable, AllTriplesClosedFormAndJfif) {
       far = std::max({far, std::abs(e.r - j.r), std::abs(e.g - j.g), std::abs(e.b - j.b)});
     }
     EXPECT_LE(far, 1);
+  }
+  // The four 16-bit forms over every triple, vector path and scalar tail
+  // (width 4093 of rows 4096 apart), at an odd address.
+  std::vector<uint8_t> words(size_t(n) * 2 + 1);
+  for (const auto& m : members()) {
+    if (dstBytes(m.dst) != 2) continue;
+    const int w = 4093, h = n / 4096;
+    uint8_t* const d[1] = {words.data() + 1};
+    ASSERT_EQ(m.call(s, 4096, d, 2 * 4096, {w, h}), 0);
+    for (int r = 0; r < h; ++r)
+      for (int x = 0; x < w; ++x) {
+        const int i = r * 4096 + x;
+        const Rgb c = invTableClosed(i >> 16, (i >> 8) & 255, i & 255);
+        const bool five = m.dst == Dst::RGB555 || m.dst == Dst::BGR555;
+        const bool bgr = m.dst == Dst::BGR555 || m.dst == Dst::BGR565;
+        const int hi = bgr ? c.r : c.b, lo = bgr ? c.b : c.r;
+        const int want = five ? (lo >> 3) | (c.g >> 3) << 5 | (hi >> 3) << 10 : (lo >> 3) | (c.g >> 2) << 5 | (hi >> 3) << 11;
+        ASSERT_EQ(words[1 + 2 * size_t(i)] | words[2 + 2 * size_t(i)] << 8, want) << m.name << " " << i;
+      }
   }
 }
 

@@ -275,10 +275,11 @@ TEST(Sampling, RowDownMatchesTurboJpegPlanes) {
 #endif
 }
 
-// The row up-samplers followed by the JFIF colour conversion reproduce
-// libjpeg's decoding with fancy up-sampling of 4:2:2 and 4:2:0 files, from
-// the file's raw planes.  At the top and bottom edges the near row serves as
-// its own far row.
+// The row up-samplers followed by the colour conversion reproduce libjpeg's
+// decoding with fancy up-sampling of 4:2:2 and 4:2:0 files, from the file's
+// raw planes: with a test-side JFIF formula (checked on a 4:4:4 file first)
+// and with the library's rvxiYCbCrToRGB_JPEG_8u_P3C3R.  At the top and bottom
+// edges the near row serves as its own far row.
 TEST(Sampling, RowUpReproducesFancyUpsampledDecoding) {
   const std::pair<int, int> sizes[] = {{160, 96}, {203, 135}, {1, 1}, {2, 2}, {33, 17}};
   for (auto [w, h] : sizes) {
@@ -322,6 +323,13 @@ TEST(Sampling, RowUpReproducesFancyUpsampledDecoding) {
           ASSERT_TRUE(memcmp(got, &want[(size_t(y) * w + x) * 3], 3) == 0)
               << (vSamp == 1 ? "4:2:2 " : "4:2:0 ") << w << "x" << h << " at " << x << "," << y;
         }
+        // The library's own colour conversion on the same row (one row: the
+        // step is not used).
+        const uint8_t* planes[3] = {p.row(0, y), up[1].data(), up[2].data()};
+        Bytes lib(size_t(w) * 3);
+        ASSERT_EQ(rvxiYCbCrToRGB_JPEG_8u_P3C3R(planes, p.stride[0], lib.data(), w * 3, {w, 1}), 0);
+        ASSERT_TRUE(std::equal(lib.begin(), lib.end(), want.begin() + size_t(y) * w * 3))
+            << "library conversion, " << (vSamp == 1 ? "4:2:2 " : "4:2:0 ") << w << "x" << h << " row " << y;
       }
     }
   }
@@ -333,7 +341,7 @@ TEST(Sampling, PlaneDownIsTheCeilingOfTheMean) {
   std::mt19937 rng(1);
   for (int w : {1, 2, 6, 7, 15, 16, 17, 31, 32, 33, 47, 64, 100})
     for (int h : {1, 2, 3})
-      for (int off = 0; off < 16; off += (w > 16 ? 5 : 1)) {
+      for (int off = 0; off < 16; ++off) {
         Plane src(2 * w + 3, 2 * h + 1, 0, off), dst(w, h, 0, 16);
         fillRandom(src.buf, rng);
         if (off % 3 == 0)  // extremes, where a wrong carry would show

@@ -4,9 +4,11 @@
 // and the destination bytes that the inverse writes for every step.
 #include <gtest/gtest.h>
 #include <math.h>
+#include <stdio.h>
 #include <string.h>
 
 #include <limits>
+#include <string>
 #include <random>
 #include <vector>
 
@@ -65,6 +67,23 @@ TEST(Dct12Constants, NearestFloatOfTheirFormulas) {
   EXPECT_EQ(rvxDCTInvScale32f[1], 0.320364445f);
   EXPECT_EQ(rvxDCTInvScale32f[9], 0.821066976f);
   EXPECT_EQ(rvxDCTInvScale32f[63], 0.0324864425f);
+}
+
+// The checked-in header is what the generator prints.
+TEST(Dct12Constants, HeaderIsTheGeneratorOutput) {
+  const std::string src = RVXJ_SOURCE_DIR;
+  FILE* gen = popen(("python3 " + src + "/tools/gen_dct12_constants.py 2>/dev/null").c_str(), "r");
+  if (!gen) GTEST_SKIP() << "cannot run python3";
+  std::string printed;
+  char buf[4096];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, gen)) > 0;) printed.append(buf, n);
+  if (pclose(gen) != 0) GTEST_SKIP() << "python3 is not available";
+  FILE* f = fopen((src + "/src/dct/dct12_tables.h").c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  std::string stored;
+  for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) stored.append(buf, n);
+  fclose(f);
+  EXPECT_EQ(printed, stored);
 }
 
 // ---- double-precision DCTs of ISO/IEC 10918-1 A.3.3 ----
@@ -322,7 +341,7 @@ TEST(Dct12Forward, EqualsTheKernelSequence) {
     const std::vector<float> table = tableFor(n++, true, rng);
     for (int off : {0, 1}) {
       const int step = off ? 17 + 2 * int(rng() % 8) : 16 + 2 * int(rng() % 8);
-      std::vector<uint8_t> src(8 * step + 2, 0x5A);
+      std::vector<uint8_t> src(size_t(off) + 7 * step + 16, 0x5A);  // exactly the rows
       for (int i = 0; i < 64; ++i) rvxtest::store16(&src[off + (i / 8) * step + 2 * (i % 8)], int16_t(blk[i]));
       const uint16_t* s = reinterpret_cast<const uint16_t*>(src.data() + off);
       int16_t want[64];

@@ -211,3 +211,32 @@ TEST(ForwardDCT, CheckOrder) {
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.name;
   for (int i = 0; i < 64; ++i) ASSERT_EQ(b.v[i], 0);
 }
+
+// Many blocks, values drawn mostly from the ends of the range, 8-bit
+// sources read with every step from 1 (overlapping rows) to 24.
+TEST(ForwardDCT, VectorEqualsScalarManyBlocksAndSteps) {
+  std::mt19937 rng(4);
+  uint16_t table[64];
+  for (int trial = 0; trial < 20000; ++trial) {
+    const int step = 1 + trial % 24;
+    std::vector<uint8_t> src(size_t(7 * step + 8));
+    const int mode = trial % 4;
+    for (auto& b : src) {
+      const uint32_t r = rng();
+      b = mode == 0 ? uint8_t(r) : mode == 1 ? ((r & 1) ? 255 : 0) : uint8_t((r & 3) == 0 ? r >> 8 : (r & 2) ? 255 : 0);
+    }
+    if (trial % 50 == 0)
+      for (auto& e : table) e = uint16_t(rng());
+    else if (trial % 50 == 1)
+      for (auto& e : table) e = 32768;
+    Block in;
+    for (int r = 0; r < 8; ++r)
+      for (int c = 0; c < 8; ++c) in.v[8 * r + c] = int16_t(src[size_t(r) * step + c] - 128);
+    const Block want = scalarFwd(in, table);
+    Block got;
+    ASSERT_EQ(rvxiDCTQuantFwd8x8LS_JPEG_8u16s_C1R(src.data(), step, got.v, table), 0);
+    ASSERT_EQ(memcmp(got.v, want.v, 128), 0) << trial;
+    ASSERT_EQ(rvxiDCTQuantFwd8x8_JPEG_16s_C1(in.v, got.v, table), 0);
+    ASSERT_EQ(memcmp(got.v, want.v, 128), 0) << trial;
+  }
+}

@@ -225,3 +225,40 @@ TEST(SparseAndReducedIDCT, AreaStepsChecksAndHostileBlocks) {
                       ownrj_DCT8x8To4x4Inv_16s_I})
     EXPECT_EQ(kernel(nullptr), -8);
 }
+
+// Every form gives the bytes of the sequence it stands for (dequantiser,
+// kernel in place on a work block, exported level shift) for any block and
+// table, the full 16-bit range included, and any step.
+TEST(SparseAndReducedIDCT, EqualToTheirCallSequence) {
+  struct Seq {
+    Form form;
+    RvxStatus (*kernel)(int16_t*);
+  } seqs[] = {{kSparse[1], ownrj_DCT8x8Inv2x2_16s_I},
+              {kSparse[2], ownrj_DCT8x8Inv4x4_16s_I},
+              {kReduced[0], ownrj_DCT8x8To2x2Inv_16s_I},
+              {kReduced[1], ownrj_DCT8x8To4x4Inv_16s_I}};
+  std::mt19937 rng(44);
+  for (int trial = 0; trial < 800; ++trial) {
+    int16_t coef[64];
+    uint16_t table[64];
+    for (int i = 0; i < 64; ++i) {
+      coef[i] = int16_t(rng());
+      table[i] = uint16_t(trial % 3 == 0 ? rng() : 1 + rng() % 64);
+      if (trial % 3 == 1) coef[i] = int16_t(coef[i] % 32);
+    }
+    for (const Seq& s : seqs) {
+      const int side = s.form.side, step = side + int(rng() % 13);
+      const size_t bytes = size_t((side - 1) * step + side);
+      Guarded got(bytes), want(bytes);
+      memset(got.data(), 0x77, bytes);
+      memset(want.data(), 0x77, bytes);
+      ASSERT_EQ(s.form.fn(coef, got.data(), step, table), 0);
+      int16_t work[64];
+      ASSERT_EQ(ownrj_Mul_16s(coef, reinterpret_cast<const int16_t*>(table), work, 64), 0);
+      ASSERT_EQ(s.kernel(work), 0);
+      ASSERT_EQ(rvxiAdd128_JPEG_16s8u_C1R(work, 2 * side, want.data(), step, {side, side}), 0);
+      ASSERT_EQ(memcmp(got.data(), want.data(), bytes), 0) << s.form.name << " trial " << trial;
+      ASSERT_TRUE(got.intact());
+    }
+  }
+}

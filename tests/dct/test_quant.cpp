@@ -14,15 +14,8 @@
 
 namespace {
 
-// ISO/IEC 10918-1 Annex K, Tables K.1 and K.2 (natural order).
-const uint8_t kLuma[64] = {16, 11, 10, 16, 24,  40,  51,  61,  12, 12, 14, 19, 26,  58,  60,  55,
-                           14, 13, 16, 24, 40,  57,  69,  56,  14, 17, 22, 29, 51,  87,  80,  62,
-                           18, 22, 37, 56, 68,  109, 103, 77,  24, 35, 55, 64, 81,  104, 113, 92,
-                           49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99};
-const uint8_t kChroma[64] = {17, 18, 24, 47, 99, 99, 99, 99, 18, 21, 26, 66, 99, 99, 99, 99,
-                             24, 26, 56, 99, 99, 99, 99, 99, 47, 66, 99, 99, 99, 99, 99, 99,
-                             99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99,
-                             99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99};
+const uint8_t* const kLuma = dctref::kTableK1;
+const uint8_t* const kChroma = dctref::kTableK2;
 
 void toZigzag(const uint8_t natural[64], uint8_t zz[64]) {
   int nat[64];
@@ -246,4 +239,22 @@ TEST(QuantBlock, Dequantiser) {
   EXPECT_EQ(blk[2], 40000 - 65536);
   for (int i = 0; i < 64; ++i) EXPECT_EQ(blk[i], want[i]) << i;
   for (int i = 0; i < 64; ++i) EXPECT_EQ(viaKernel[i], want[i]) << i;
+}
+
+// The block quantiser on every 16-bit coefficient for a set of entries
+// (edges of the unsigned range, the reciprocals of small steps, random).
+TEST(QuantBlock, EveryCoefficientForSelectedEntries) {
+  std::vector<uint16_t> entries = {0, 1, 2, 3, 5461, 10923, 16383, 16384, 16385, 32767, 32768, 32769, 49152, 65534, 65535};
+  std::mt19937 rng(17);
+  for (int i = 0; i < 40; ++i) entries.push_back(uint16_t(rng()));
+  std::vector<int16_t> blk(65536);
+  for (uint16_t e : entries) {
+    std::vector<uint16_t> tab(65536, e);
+    for (int c = 0; c < 65536; ++c) blk[c] = int16_t(c - 32768);
+    ASSERT_EQ(ownrj_Mul_16u16s_Sfs(tab.data(), blk.data(), blk.data(), 65536, 15), 0);
+    for (int c = 0; c < 65536; ++c) {
+      const double want = fmin(32767, fmax(-32768, nearbyint(double(e) * (c - 32768) / 32768)));
+      ASSERT_EQ(blk[c], want) << "entry " << e << " coefficient " << c - 32768;
+    }
+  }
 }

@@ -415,9 +415,9 @@ inline int skipToMarker(const Bytes& data, int* pos) {
 
 // RGB pixels of one of the shared photographs, tiled (alternately mirrored,
 // so that no seam is sharp) over w x h.
-inline std::vector<uint8_t> tiledPhoto(const std::string& name, int w, int h) {
-  rvxtest::Image im = rvxtest::readPnm(rvxtest::dataPath("images/" + name));
-  if (im.width == 0) throw std::runtime_error("cannot read " + name);
+inline std::vector<uint8_t> tiledPhotoAt(const std::string& path, int w, int h) {
+  rvxtest::Image im = rvxtest::readPnm(path);
+  if (im.width == 0) throw std::runtime_error("cannot read " + path);
   std::vector<uint8_t> out(static_cast<size_t>(w) * h * 3);
   for (int y = 0; y < h; ++y) {
     int ty = y % (2 * im.height);
@@ -429,6 +429,10 @@ inline std::vector<uint8_t> tiledPhoto(const std::string& name, int w, int h) {
     }
   }
   return out;
+}
+
+inline std::vector<uint8_t> tiledPhoto(const std::string& name, int w, int h) {
+  return tiledPhotoAt(rvxtest::dataPath("images/" + name), w, h);
 }
 
 }  // namespace jtio

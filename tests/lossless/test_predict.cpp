@@ -181,7 +181,8 @@ TEST(LosslessPredict, RandomRowsMatchTableAndRoundTrip) {
       const size_t bytes = size_t(w) * 2;
       for (int pred = 1; pred <= 7; ++pred) {
         const auto want = refDiffRow(s, p, pred);
-        Guarded dg(bytes), bg(bytes);
+        // Destinations at every sample offset from a 16-byte boundary.
+        Guarded dg(bytes, 64 + 2 * ((w + pred) % 8)), bg(bytes, 64 + 2 * ((w + 3 * pred) % 8));
         int16_t* d = reinterpret_cast<int16_t*>(dg.data());
         int16_t* b = reinterpret_cast<int16_t*>(bg.data());
         ASSERT_EQ(rvxiDiffPredRow_JPEG_16s_C1(s.data(), p.data(), d, w, pred), rvxStatusOk);
@@ -199,7 +200,7 @@ TEST(LosslessPredict, RandomRowsMatchTableAndRoundTrip) {
       for (int P : {8, 12, 16}) {
         for (int Pt : {0, 1, P - 1}) {
           const auto want = refDiffFirstRow(s, P, Pt);
-          Guarded dg(bytes), bg(bytes);
+          Guarded dg(bytes, 64 + 2 * ((w + P + Pt) % 8)), bg(bytes, 64 + 2 * ((w + Pt) % 8));
           int16_t* d = reinterpret_cast<int16_t*>(dg.data());
           int16_t* b = reinterpret_cast<int16_t*>(bg.data());
           ASSERT_EQ(rvxiDiffPredFirstRow_JPEG_16s_C1(s.data(), d, w, P, Pt), rvxStatusOk);

@@ -87,6 +87,17 @@ struct Range {
   int lo, hi;
 };
 Range floorRange(double e) { return {int(floor(e - kSlack)), int(floor(e + kSlack))}; }
+
+// The contract pins each value down to the 16-bit fixed-point form with
+// floor shifts; where the double-precision bounds leave a choice, that form
+// decides.  A fixed-point value outside the bounds gives an empty range, so
+// the comparison fails.
+int fixedLuma(int r, int g, int b) { return (19595 * r + 38470 * g + 7471 * b) >> 16; }
+int fixedCb(int sr, int sg, int sb, int shift) { return (-11059 * sr - 21709 * sg + 32768 * sb) >> shift; }
+int fixedCr(int sr, int sg, int sb, int shift) { return (32768 * sr - 27439 * sg - 5329 * sb) >> shift; }
+Range pin(Range bounds, int fixed) {
+  return fixed >= bounds.lo && fixed <= bounds.hi ? Range{fixed, fixed} : Range{1, 0};
+}
 double lumaJfif(double r, double g, double b) { return 0.299 * r + 0.587 * g + 0.114 * b; }
 double cbJfif(double r, double g, double b) { return -0.168736 * r - 0.331264 * g + 0.5 * b; }
 double crJfif(double r, double g, double b) { return 0.5 * r - 0.418688 * g - 0.081312 * b; }
@@ -109,7 +120,7 @@ Expected reference(const Member& m, const uint8_t* src, int step) {
       if (m.kind == Kind::YCbCr)
         e.y[at] = {p.a - 128, p.a - 128};
       else {
-        Range r = floorRange(lumaJfif(p.a, p.b, p.c));
+        Range r = pin(floorRange(lumaJfif(p.a, p.b, p.c)), fixedLuma(p.a, p.b, p.c));
         e.y[at] = {r.lo - 128, r.hi - 128};
       }
       e.k[at] = {p.k - 128, p.k - 128};
@@ -126,8 +137,10 @@ Expected reference(const Member& m, const uint8_t* src, int step) {
       e.cb[c] = {cb, cb};
       e.cr[c] = {cr, cr};
     } else {
-      e.cb[c] = floorRange(cbJfif(sa[c], sb[c], sc[c]) / n);
-      e.cr[c] = floorRange(crJfif(sa[c], sb[c], sc[c]) / n);
+      const int shift = 16 + m.logX + m.logY;
+      const int ir = int(sa[c]), ig = int(sb[c]), ib = int(sc[c]);
+      e.cb[c] = pin(floorRange(cbJfif(sa[c], sb[c], sc[c]) / n), fixedCb(ir, ig, ib, shift));
+      e.cr[c] = pin(floorRange(crJfif(sa[c], sb[c], sc[c]) / n), fixedCr(ir, ig, ib, shift));
     }
   }
   return e;
@@ -178,7 +191,8 @@ struct Dest {
 }  // namespace
 
 // 444 over every RGB triple, 64 triples per MCU: each value is the truncated
-// JFIF value within the slack of the fixed-point coefficients.
+// JFIF value within the slack of the fixed-point coefficients, and exactly
+// the fixed-point value.
 TEST(MCUForward, Rgb444EveryTriple) {
   std::vector<uint8_t> src(64 * 3);
   int16_t y[64], cb[64], cr[64];
@@ -196,6 +210,12 @@ TEST(MCUForward, Rgb444EveryTriple) {
       const double r = src[3 * i], g = src[3 * i + 1], b = src[3 * i + 2];
       const Range ry = floorRange(lumaJfif(r, g, b)), rb = floorRange(cbJfif(r, g, b)),
                   rr = floorRange(crJfif(r, g, b));
+      const int ir = int(r), ig = int(g), ib = int(b);
+      const Range fy = pin(ry, fixedLuma(ir, ig, ib)), fb = pin(rb, fixedCb(ir, ig, ib, 16)),
+                  fr = pin(rr, fixedCr(ir, ig, ib, 16));
+      if (y[i] + 128 != fy.lo || cb[i] != fb.lo || cr[i] != fr.lo || fy.lo > fy.hi || fb.lo > fb.hi || fr.lo > fr.hi)
+        FAIL() << "RGB " << r << "," << g << "," << b << ": " << y[i] << " " << cb[i] << " " << cr[i]
+               << " is not the fixed-point value within the JFIF bounds";
       if (y[i] + 128 < ry.lo || y[i] + 128 > ry.hi || cb[i] < rb.lo || cb[i] > rb.hi ||
           cr[i] < rr.lo || cr[i] > rr.hi)
         FAIL() << "RGB " << r << "," << g << "," << b << ": " << y[i] << " " << cb[i] << " " << cr[i];

@@ -1,0 +1,206 @@
+// Huffman block coding of a whole 8-megapixel 4:2:0 file (libjpeg-turbo,
+// quality 90, from a tiled photograph), beside libjpeg-turbo's own entropy
+// coding of the same file in the same run: our decode of every block to
+// coefficients against jpeg_read_coefficients, our encode of those
+// coefficients against jpeg_write_coefficients.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "huffman/huffman_drivers.h"
+#include "huffman/jpeg_test_io.h"
+#include "rvxj.h"
+
+namespace {
+
+constexpr int kWidth = 3456, kHeight = 2304;  // 7.96 megapixels
+
+std::string photoPath() {
+  std::string p = std::string(RVXJ_TEST_DATA_DIR) + "/images/coffee.ppm";
+  struct stat st;
+  if (stat(p.c_str(), &st) != 0 && getenv("RVXJ_DATA_DIR"))
+    p = std::string(getenv("RVXJ_DATA_DIR")) + "/images/coffee.ppm";
+  return p;
+}
+
+struct Fixture {
+  jtio::Bytes bytes;
+  jtio::JpegFile file;
+  jtio::Coefs coefs;
+  explicit Fixture(bool progressive) {
+    std::vector<uint8_t> rgb = jtio::tiledPhotoAt(photoPath(), kWidth, kHeight);
+    jtio::EncodeOptions o;
+    o.sampling = jtio::Sampling::k420;
+    o.quality = 90;
+    o.progressive = progressive;
+    bytes = jtio::compressRgb(rgb.data(), kWidth, kHeight, o);
+    file = jtio::parseJpeg(bytes);
+    coefs = jtio::readCoefficients(bytes, file);
+  }
+};
+
+// Every block of the scan in coding order, with its predictor and table
+// indexes and whether a restart interval ends before it, so that the timed
+// loops hold only the library's calls.
+struct BlockList {
+  struct Item {
+    int16_t* block;
+    int comp;  // index within the scan
+    bool restartBefore;
+  };
+  std::vector<Item> items;
+  BlockList(const jtio::JpegFile& f, const jtio::Scan& s, jtio::Coefs& k) {
+    bool pending = false;
+    jtio::walkScan(
+        f, s,
+        [&](const jtio::BlockRef& b) {
+          items.push_back({k.block(f, b.comp, b.bx, b.by), b.inScan, pending});
+          pending = false;
+          return true;
+        },
+        [&](int) {
+          pending = true;
+          return true;
+        });
+  }
+};
+
+Fixture& baseline() {
+  static Fixture f(false);
+  return f;
+}
+
+void BM_DecodeBaseline_Ours(benchmark::State& state) {
+  Fixture& f = baseline();
+  jtio::Coefs k = jtio::zeroCoefs(f.file);
+  for (auto _ : state) {
+    if (jtio::decodeBaselineScan(f.file, f.file.scans[0], k) != 0) state.SkipWithError("decode failed");
+    benchmark::DoNotOptimize(k.comp[0].data());
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.file.scans[0].data.size()));
+}
+
+void BM_DecodeBaseline_OursDirect(benchmark::State& state) {
+  Fixture& f = baseline();
+  jtio::Coefs k = jtio::zeroCoefs(f.file);
+  for (auto _ : state) {
+    if (jtio::decodeBaselineScanDirect(f.file, f.file.scans[0], k) != 0) state.SkipWithError("decode failed");
+    benchmark::DoNotOptimize(k.comp[0].data());
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.file.scans[0].data.size()));
+}
+
+void BM_DecodeBaseline_OursFlat(benchmark::State& state) {
+  Fixture& f = baseline();
+  const jtio::Scan& s = f.file.scans[0];
+  jtio::Coefs k = jtio::zeroCoefs(f.file);
+  BlockList list(f.file, s, k);
+  jtio::DecSpecs t(s);
+  const int len = static_cast<int>(s.data.size());
+  RvxiDecodeHuffmanState st;
+  for (auto _ : state) {
+    rvxiDecodeHuffmanStateInit_JPEG_8u(&st);
+    int pos = 0, marker = 0;
+    int16_t lastDC[4] = {};
+    for (const auto& it : list.items)
+      rvxiDecodeHuffman8x8_JPEG_1u16s_C1(s.data.data(), len, &pos, it.block, &lastDC[it.comp], &marker,
+                                         &t.dc[s.td[it.comp]], &t.ac[s.ta[it.comp]], &st);
+    benchmark::DoNotOptimize(k.comp[0].data());
+  }
+  if (!(k == f.coefs)) state.SkipWithError("wrong coefficients");
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.data.size()));
+}
+
+void BM_DecodeBaseline_LibjpegTurbo(benchmark::State& state) {
+  Fixture& f = baseline();
+  for (auto _ : state) {
+    jpeg_decompress_struct d;
+    jpeg_error_mgr e;
+    d.err = jpeg_std_error(&e);
+    jpeg_create_decompress(&d);
+    jpeg_mem_src(&d, f.bytes.data(), static_cast<unsigned long>(f.bytes.size()));
+    jpeg_read_header(&d, TRUE);
+    jvirt_barray_ptr* arrays = jpeg_read_coefficients(&d);
+    benchmark::DoNotOptimize(arrays);
+    jpeg_finish_decompress(&d);
+    jpeg_destroy_decompress(&d);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.file.scans[0].data.size()));
+}
+
+void BM_EncodeBaseline_Ours(benchmark::State& state) {
+  Fixture& f = baseline();
+  const int cap = static_cast<int>(f.file.scans[0].data.size()) + (1 << 20);
+  for (auto _ : state) {
+    RvxStatus st;
+    jtio::Bytes out = jtio::encodeBaselineScan(f.file, f.file.scans[0], f.coefs, cap, &st);
+    if (st != 0) state.SkipWithError("encode failed");
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.file.scans[0].data.size()));
+}
+
+void BM_EncodeBaseline_OursFlat(benchmark::State& state) {
+  Fixture& f = baseline();
+  const jtio::Scan& s = f.file.scans[0];
+  BlockList list(f.file, s, f.coefs);
+  jtio::EncSpecs t(s);
+  const int cap = static_cast<int>(s.data.size()) + (1 << 20);
+  std::vector<uint8_t> out(static_cast<size_t>(cap));
+  RvxiEncodeHuffmanState st;
+  for (auto _ : state) {
+    rvxiEncodeHuffmanStateInit_JPEG_8u(&st);
+    int pos = 0;
+    int16_t lastDC[4] = {};
+    for (const auto& it : list.items)
+      rvxiEncodeHuffman8x8_JPEG_16s1u_C1(it.block, out.data(), cap, &pos, &lastDC[it.comp], &t.dc[s.td[it.comp]],
+                                         &t.ac[s.ta[it.comp]], &st, 0);
+    rvxiEncodeHuffman8x8_JPEG_16s1u_C1(nullptr, out.data(), cap, &pos, nullptr, nullptr, nullptr, &st, 1);
+    if (pos != static_cast<int>(s.data.size())) state.SkipWithError("wrong size");
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.data.size()));
+}
+
+void BM_EncodeBaseline_LibjpegTurbo(benchmark::State& state) {
+  Fixture& f = baseline();
+  jpeg_decompress_struct d;
+  jpeg_error_mgr e;
+  d.err = jpeg_std_error(&e);
+  jpeg_create_decompress(&d);
+  jpeg_mem_src(&d, f.bytes.data(), static_cast<unsigned long>(f.bytes.size()));
+  jpeg_read_header(&d, TRUE);
+  jvirt_barray_ptr* arrays = jpeg_read_coefficients(&d);
+  for (auto _ : state) {
+    jpeg_compress_struct c;
+    jpeg_error_mgr ce;
+    c.err = jpeg_std_error(&ce);
+    jpeg_create_compress(&c);
+    unsigned char* out = nullptr;
+    unsigned long outLen = 0;
+    jpeg_mem_dest(&c, &out, &outLen);
+    jpeg_copy_critical_parameters(&d, &c);
+    jpeg_write_coefficients(&c, arrays);
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    benchmark::DoNotOptimize(out);
+    free(out);
+  }
+  jpeg_finish_decompress(&d);
+  jpeg_destroy_decompress(&d);
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.file.scans[0].data.size()));
+}
+
+}  // namespace
+
+BENCHMARK(BM_DecodeBaseline_Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeBaseline_OursDirect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeBaseline_OursFlat)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeBaseline_LibjpegTurbo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeBaseline_Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeBaseline_OursFlat)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeBaseline_LibjpegTurbo)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,435 @@
+// Baseline block decoders and encoders against libjpeg-turbo: its files
+// decode to exactly its coefficients, its coefficients re-encode to exactly
+// its entropy-coded bytes, and it reads what we write.  Then the edge cases
+// of single blocks.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "huffman/huffman.h"
+#include "huffman/huffman_drivers.h"
+#include "huffman/jpeg_test_io.h"
+#include "rvxj.h"
+
+using jtio::Bytes;
+using jtio::Coefs;
+using jtio::EncodeOptions;
+using jtio::JpegFile;
+using jtio::Sampling;
+
+namespace {
+
+struct FileCase {
+  const char* name;
+  Sampling sampling;
+  int quality;
+  bool optimize;
+  int restartInterval, restartRows;
+  int width, height;
+};
+
+const FileCase kFiles[] = {
+    {"444 standard tables", Sampling::k444, 90, false, 0, 0, 203, 157},
+    {"420 standard tables, restart every MCU row", Sampling::k420, 90, false, 0, 1, 203, 157},
+    {"420 optimised tables, restart every 3 MCUs", Sampling::k420, 75, true, 3, 0, 203, 157},
+    {"grey optimised tables, restart every 5 MCUs", Sampling::kGrey, 90, true, 5, 0, 203, 157},
+    {"grey standard tables", Sampling::kGrey, 50, false, 0, 0, 96, 64},
+    {"444 quality 100, optimised, restart every MCU", Sampling::k444, 100, true, 1, 0, 64, 40},
+    {"420 quality 98, one MCU row restart", Sampling::k420, 98, true, 0, 1, 331, 77},
+};
+
+struct PeerFile {
+  Bytes bytes;
+  JpegFile file;
+  Coefs coefs;
+};
+
+PeerFile makeFile(const FileCase& c) {
+  PeerFile p;
+  std::vector<uint8_t> rgb = jtio::tiledPhoto("coffee.ppm", c.width, c.height);
+  EncodeOptions o;
+  o.sampling = c.sampling;
+  o.quality = c.quality;
+  o.optimize = c.optimize;
+  o.restartInterval = c.restartInterval;
+  o.restartRows = c.restartRows;
+  p.bytes = jtio::compressRgb(rgb.data(), c.width, c.height, o);
+  p.file = jtio::parseJpeg(p.bytes);
+  p.coefs = jtio::readCoefficients(p.bytes, p.file);
+  return p;
+}
+
+}  // namespace
+
+TEST(HuffmanBaselinePeer, DecodeToLibjpegCoefficients) {
+  for (const FileCase& c : kFiles) {
+    SCOPED_TRACE(c.name);
+    PeerFile p = makeFile(c);
+    ASSERT_EQ(p.file.scans.size(), 1u);
+    const jtio::Scan& s = p.file.scans[0];
+    EXPECT_EQ(s.restartInterval > 0, c.restartInterval > 0 || c.restartRows > 0);
+    Coefs ours = jtio::zeroCoefs(p.file);
+    ASSERT_EQ(jtio::decodeBaselineScan(p.file, s, ours), 0);
+    EXPECT_TRUE(ours == p.coefs);
+    Coefs direct = jtio::zeroCoefs(p.file);
+    ASSERT_EQ(jtio::decodeBaselineScanDirect(p.file, s, direct), 0);
+    EXPECT_TRUE(direct == p.coefs);
+  }
+}
+
+TEST(HuffmanBaselinePeer, ReencodeToTheFileBytes) {
+  for (const FileCase& c : kFiles) {
+    SCOPED_TRACE(c.name);
+    PeerFile p = makeFile(c);
+    const jtio::Scan& s = p.file.scans[0];
+    RvxStatus st = 0;
+    // Plenty of room, and exactly the room needed (the checked path near
+    // the end of the destination).
+    Bytes big = jtio::encodeBaselineScan(p.file, s, p.coefs, static_cast<int>(s.data.size()) + 8192, &st);
+    ASSERT_EQ(st, 0);
+    EXPECT_TRUE(big == s.data);
+    Bytes exact = jtio::encodeBaselineScan(p.file, s, p.coefs, static_cast<int>(s.data.size()), &st);
+    ASSERT_EQ(st, 0);
+    EXPECT_TRUE(exact == s.data);
+    // One byte short: the encoder runs out of room.
+    jtio::encodeBaselineScan(p.file, s, p.coefs, static_cast<int>(s.data.size()) - 1, &st);
+    EXPECT_EQ(st, -62);
+    // The Direct encoder, padded by the caller, gives the same bytes.
+    Bytes direct = jtio::encodeBaselineScanDirect(p.file, s, p.coefs, &st);
+    ASSERT_EQ(st, 0);
+    EXPECT_TRUE(direct == s.data);
+  }
+}
+
+// Random coefficients within the categories of the standard tables, written
+// by our encoder into a file that libjpeg-turbo reads back.
+TEST(HuffmanBaselinePeer, LibjpegReadsOurFiles) {
+  JpegFile f;
+  f.width = 77;
+  f.height = 45;
+  f.comps = {{1, 2, 2, 0}, {2, 1, 1, 1}, {3, 1, 1, 1}};
+  jtio::layoutComponents(f);
+  for (int i = 0; i < 64; ++i) f.qt[0][i] = f.qt[1][i] = 1;
+  jtio::Scan s;
+  s.ncomp = 3;
+  s.comp[0] = 0, s.comp[1] = 1, s.comp[2] = 2;
+  s.td[1] = s.td[2] = s.ta[1] = s.ta[2] = 1;
+  s.restartInterval = 2;
+  for (int i = 0; i < 2; ++i) {
+    s.dc[i] = jtio::standardTable(i);
+    s.ac[i] = jtio::standardTable(2 + i);
+  }
+  Coefs k = jtio::zeroCoefs(f);
+  std::mt19937 rng(5);
+  for (auto& comp : k.comp)
+    for (size_t b = 0; b < comp.size(); b += 64) {
+      comp[b] = static_cast<int16_t>(static_cast<int>(rng() % 2047) - 1023);
+      const int density = static_cast<int>(rng() % 64);
+      for (int i = 1; i < 64; ++i)
+        if (static_cast<int>(rng() % 64) < density) {
+          const int mag = 1 << (rng() % 10);
+          comp[b + i] = static_cast<int16_t>((rng() & 1 ? 1 : -1) * static_cast<int>(mag + rng() % mag));
+        }
+    }
+  RvxStatus st = 0;
+  s.data = jtio::encodeBaselineScan(f, s, k, 1 << 20, &st);
+  ASSERT_EQ(st, 0);
+  f.scans.push_back(s);
+  const Bytes file = jtio::writeJpeg(f);
+  EXPECT_TRUE(jtio::readCoefficients(file, f) == k);
+  // And our decoders read it back too.
+  Coefs back = jtio::zeroCoefs(f);
+  ASSERT_EQ(jtio::decodeBaselineScan(f, jtio::parseJpeg(file).scans[0], back), 0);
+  EXPECT_TRUE(back == k);
+}
+
+// ---- single blocks ----
+
+namespace {
+
+struct Tables {
+  RvxiEncodeHuffmanSpec edc, eac;
+  RvxiDecodeHuffmanSpec ddc, dac;
+  Tables() {
+    jtio::HuffTable dc = jtio::standardTable(0), ac = jtio::standardTable(2);
+    rvxiEncodeHuffmanSpecInit_JPEG_8u(dc.bits, dc.vals, &edc);
+    rvxiEncodeHuffmanSpecInit_JPEG_8u(ac.bits, ac.vals, &eac);
+    rvxiDecodeHuffmanSpecInit_JPEG_8u(dc.bits, dc.vals, &ddc);
+    rvxiDecodeHuffmanSpecInit_JPEG_8u(ac.bits, ac.vals, &dac);
+  }
+};
+
+// Bytes of a bit string of printed code words, padded with 1-bits, stuffed.
+Bytes packed(const std::string& bits) {
+  Bytes out;
+  std::string b = bits;
+  while (b.size() % 8) b += '1';
+  for (size_t i = 0; i < b.size(); i += 8) {
+    out.push_back(static_cast<uint8_t>(std::stoi(b.substr(i, 8), nullptr, 2)));
+    if (out.back() == 0xFF) out.push_back(0);
+  }
+  return out;
+}
+
+Bytes encodeOne(const Tables& t, const int16_t* blk, int16_t* lastDC, RvxStatus* st) {
+  RvxiEncodeHuffmanState es;
+  rvxiEncodeHuffmanStateInit_JPEG_8u(&es);
+  Bytes out(64, 0xEE);
+  int pos = 0;
+  *st = rvxiEncodeHuffman8x8_JPEG_16s1u_C1(blk, out.data(), 64, &pos, lastDC, &t.edc, &t.eac, &es, 0);
+  if (*st == 0) *st = rvxiEncodeHuffman8x8_JPEG_16s1u_C1(nullptr, out.data(), 64, &pos, nullptr, nullptr, nullptr, &es, 1);
+  out.resize(static_cast<size_t>(pos));
+  return out;
+}
+
+}  // namespace
+
+// Blocks whose code words are read off Tables K.3 and K.5.
+TEST(HuffmanBaselineBlock, EncodesPrintedCodeWords) {
+  Tables t;
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int>> zz;  // (zig-zag position, value)
+    int16_t lastDC;
+    std::string bits;
+  };
+  const std::string zrl = "11111111001";
+  const Case cases[] = {
+      {"zeros: DC 0 and EOB", {}, 0, "00" "1010"},
+      {"DC difference -1", {{0, 4}}, 5, "010" "0" "1010"},
+      {"DC difference 255 (category 8)", {{0, 255}}, 0, "111110" "11111111" "1010"},
+      {"DC difference 256 (category 9)", {{0, 200}}, -56, "1111110" "100000000" "1010"},
+      {"only position 63: three ZRL, E/1, no EOB", {{63, 1}}, 0, "00" + zrl + zrl + zrl + "1111111111101011" "1"},
+      {"last coefficient non-zero: no EOB", {{1, -2}, {63, -1}}, 0,
+       "00" "01" "01" + zrl + zrl + zrl + "11111111000" "0"},
+      {"run of 16 then a value: ZRL, 0/1", {{17, 3}}, 0, "00" + zrl + "01" "11" "1010"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int16_t blk[64] = {};
+    for (auto [k, v] : c.zz) blk[rvxNaturalOrder[k]] = static_cast<int16_t>(v);
+    int16_t lastDC = c.lastDC;
+    RvxStatus st;
+    Bytes got = encodeOne(t, blk, &lastDC, &st);
+    ASSERT_EQ(st, 0);
+    EXPECT_TRUE(got == packed(c.bits));
+    EXPECT_EQ(lastDC, blk[0]);
+    // And the decoder reads the block back.
+    Bytes src = got;
+    RvxiDecodeHuffmanState ds;
+    rvxiDecodeHuffmanStateInit_JPEG_8u(&ds);
+    int pos = 0, marker = 0;
+    int16_t back[64];
+    int16_t pred = c.lastDC;
+    ASSERT_EQ(rvxiDecodeHuffman8x8_JPEG_1u16s_C1(src.data(), static_cast<int>(src.size()), &pos, back, &pred,
+                                                 &marker, &t.ddc, &t.dac, &ds),
+              0);
+    EXPECT_EQ(memcmp(back, blk, 128), 0);
+  }
+}
+
+TEST(HuffmanBaselineBlock, EncoderErrors) {
+  Tables t;
+  RvxStatus st;
+  // A DC difference of magnitude 32768 or more (category 16): -63, nothing
+  // written, the predictor already updated.
+  int16_t blk[64] = {};
+  blk[0] = 32767;
+  int16_t lastDC = -32768;
+  Bytes got = encodeOne(t, blk, &lastDC, &st);
+  EXPECT_EQ(st, -63);
+  EXPECT_TRUE(got.empty());
+  EXPECT_EQ(lastDC, 32767);
+  blk[0] = -32768;
+  lastDC = 0;
+  encodeOne(t, blk, &lastDC, &st);
+  EXPECT_EQ(st, -63);
+  // An AC value of -32768: -63 after the DC code.
+  int16_t ac[64] = {};
+  ac[rvxNaturalOrder[5]] = -32768;
+  lastDC = 0;
+  RvxiEncodeHuffmanState es;
+  rvxiEncodeHuffmanStateInit_JPEG_8u(&es);
+  Bytes out(64);
+  int pos = 0;
+  EXPECT_EQ(rvxiEncodeHuffman8x8_JPEG_16s1u_C1(ac, out.data(), 64, &pos, &lastDC, &t.edc, &t.eac, &es, 0), -63);
+  EXPECT_EQ(es.bitCount, 2);  // DC code 00 pending
+  // A symbol without a code: -64 with what came before it written.
+  RvxiEncodeHuffmanSpec emptyAc{};
+  rvxiEncodeHuffmanStateInit_JPEG_8u(&es);
+  pos = 0;
+  int16_t one[64] = {};
+  one[1] = 1;
+  lastDC = 0;
+  EXPECT_EQ(rvxiEncodeHuffman8x8_JPEG_16s1u_C1(one, out.data(), 64, &pos, &lastDC, &t.edc, &emptyAc, &es, 0), -64);
+  EXPECT_EQ(es.bitCount, 2);
+  // The Direct encoder stops at the symbol without a code in the same way:
+  // its position counts the DC code only, nothing else is written.
+  Bytes d(8, 0xEE);
+  int bitPos = 3;
+  lastDC = 0;
+  EXPECT_EQ(rvxiEncodeHuffman8x8_Direct_JPEG_16s1u_C1(one, d.data(), &bitPos, &lastDC, &t.edc, &emptyAc), -64);
+  EXPECT_EQ(bitPos, 5);
+  EXPECT_EQ(d[0], 0xE0);  // top three bits kept, DC code 00, the rest cleared
+  EXPECT_EQ(d[1], 0xEE);
+  // Too small a destination: -62, the predictor holds the new DC.
+  int16_t big[64];
+  for (int i = 0; i < 64; ++i) big[i] = static_cast<int16_t>(i % 2 ? 300 : -300);
+  rvxiEncodeHuffmanStateInit_JPEG_8u(&es);
+  pos = 0;
+  lastDC = 0;
+  EXPECT_EQ(rvxiEncodeHuffman8x8_JPEG_16s1u_C1(big, out.data(), 20, &pos, &lastDC, &t.edc, &t.eac, &es, 0), -62);
+  EXPECT_EQ(lastDC, -300);
+  EXPECT_LE(pos, 20);
+}
+
+TEST(HuffmanBaselineBlock, ArgumentChecks) {
+  Tables t;
+  int16_t blk[64] = {};
+  int16_t lastDC = 0;
+  uint8_t buf[64] = {};
+  RvxiEncodeHuffmanState es;
+  rvxiEncodeHuffmanStateInit_JPEG_8u(&es);
+  RvxiDecodeHuffmanState ds;
+  rvxiDecodeHuffmanStateInit_JPEG_8u(&ds);
+  int pos = 0, marker = 0, count = 0;
+  uint32_t acc = 0;
+  // Stateful encoder: check order, flush before the data checks.
+  EXPECT_EQ(rvxiEncodeHuffman8x8_JPEG_16s1u_C1(blk, nullptr, 64, &pos, &lastDC, &t.edc, &t.eac, &es, 0), -8);
+  EXPECT_EQ(rvxiEncodeHuffman8x8_JPEG_16s1u_C1(blk, buf, 0, &pos, &lastDC, &t.edc, &t.eac, &es, 0), -6);
+  EXPECT_EQ(rvxiEncodeHuffman8x8_JPEG_16s1u_C1(blk, buf, 64, nullptr, &lastDC, &t.edc, &t.eac, &es, 0), -8);
+  pos = -1;
+  EXPECT_EQ(rvxiEncodeHuffman8x8_JPEG_16s1u_C1(blk, buf, 64, &pos, &lastDC, &t.edc, &t.eac, nullptr, 0), -5);
+  pos = 0;
+  EXPECT_EQ(rvxiEncodeHuffman8x8_JPEG_16s1u_C1(blk, buf, 64, &pos, &lastDC, &t.edc, &t.eac, nullptr, 0), -8);
+  EXPECT_EQ(rvxiEncodeHuffman8x8_JPEG_16s1u_C1(nullptr, buf, 64, &pos, nullptr, nullptr, nullptr, &es, 1), 0);
+  EXPECT_EQ(rvxiEncodeHuffman8x8_JPEG_16s1u_C1(nullptr, buf, 64, &pos, &lastDC, &t.edc, &t.eac, &es, 0), -8);
+  EXPECT_EQ(rvxiEncodeHuffman8x8_JPEG_16s1u_C1(blk, buf, 64, &pos, nullptr, &t.edc, &t.eac, &es, 0), -8);
+  EXPECT_EQ(rvxiEncodeHuffman8x8_JPEG_16s1u_C1(blk, buf, 64, &pos, &lastDC, nullptr, &t.eac, &es, 0), -8);
+  EXPECT_EQ(rvxiEncodeHuffman8x8_JPEG_16s1u_C1(blk, buf, 64, &pos, &lastDC, &t.edc, nullptr, &es, 0), -8);
+  // Direct encoder.
+  int bitPos = -8;
+  EXPECT_EQ(rvxiEncodeHuffman8x8_Direct_JPEG_16s1u_C1(blk, buf, &bitPos, nullptr, &t.edc, &t.eac), -5);
+  bitPos = 0;
+  EXPECT_EQ(rvxiEncodeHuffman8x8_Direct_JPEG_16s1u_C1(blk, buf, &bitPos, nullptr, &t.edc, &t.eac), -8);
+  EXPECT_EQ(rvxiEncodeHuffman8x8_Direct_JPEG_16s1u_C1(blk, buf, nullptr, &lastDC, &t.edc, &t.eac), -8);
+  // Stateful decoder.
+  EXPECT_EQ(rvxiDecodeHuffman8x8_JPEG_1u16s_C1(nullptr, 4, &pos, blk, &lastDC, &marker, &t.ddc, &t.dac, &ds), -8);
+  EXPECT_EQ(rvxiDecodeHuffman8x8_JPEG_1u16s_C1(buf, -1, &pos, blk, &lastDC, &marker, &t.ddc, &t.dac, &ds), -5);
+  pos = -1;
+  EXPECT_EQ(rvxiDecodeHuffman8x8_JPEG_1u16s_C1(buf, 4, &pos, nullptr, &lastDC, &marker, &t.ddc, &t.dac, &ds), -5);
+  pos = 0;
+  EXPECT_EQ(rvxiDecodeHuffman8x8_JPEG_1u16s_C1(buf, 4, &pos, nullptr, &lastDC, &marker, &t.ddc, &t.dac, &ds), -8);
+  EXPECT_EQ(rvxiDecodeHuffman8x8_JPEG_1u16s_C1(buf, 4, &pos, blk, &lastDC, &marker, &t.ddc, &t.dac, nullptr), -8);
+  // Direct decoder: negative position, bit count outside 0..32.
+  bitPos = -1;
+  EXPECT_EQ(rvxiDecodeHuffman8x8_Direct_JPEG_1u16s_C1(buf, &bitPos, nullptr, &lastDC, &marker, &acc, &count, &t.ddc,
+                                                      &t.dac),
+            -5);
+  bitPos = 0;
+  for (int bad : {-1, 33}) {
+    count = bad;
+    EXPECT_EQ(rvxiDecodeHuffman8x8_Direct_JPEG_1u16s_C1(buf, &bitPos, blk, &lastDC, &marker, &acc, &count, nullptr,
+                                                        &t.dac),
+              -5);
+  }
+  count = 0;
+  EXPECT_EQ(rvxiDecodeHuffman8x8_Direct_JPEG_1u16s_C1(buf, &bitPos, blk, &lastDC, &marker, &acc, &count, nullptr,
+                                                      &t.dac),
+            -8);
+}
+
+// The stateful decoder on short data and its position reached.
+TEST(HuffmanBaselineBlock, StatefulDecoderEdges) {
+  Tables t;
+  int16_t blk[64];
+  RvxiDecodeHuffmanState ds;
+  int pos, marker;
+  int16_t lastDC;
+  // DC 0 and EOB, held in the state with no source at all: position reached 1.
+  rvxiDecodeHuffmanStateInit_JPEG_8u(&ds);
+  ds.bitAccumulator = 0x0A;  // 001010
+  ds.bitCount = 6;
+  pos = 0, marker = 0, lastDC = 7;
+  const uint8_t none[1] = {0};
+  EXPECT_EQ(rvxiDecodeHuffman8x8_JPEG_1u16s_C1(none, 0, &pos, blk, &lastDC, &marker, &t.ddc, &t.dac, &ds), 0);
+  EXPECT_EQ(blk[0], 7);
+  EXPECT_EQ(ds.positionReached, 1);
+  EXPECT_EQ(ds.bitCount, 0);
+  // Too few bits held and no source: -62.
+  ds.bitAccumulator = 0x2;  // 010: DC category 1, its extra bit missing
+  ds.bitCount = 3;
+  EXPECT_EQ(rvxiDecodeHuffman8x8_JPEG_1u16s_C1(none, 0, &pos, blk, &lastDC, &marker, &t.ddc, &t.dac, &ds), -62);
+  EXPECT_EQ(ds.positionReached, 0);
+  // A marker inside the AC part: -63, position reached = the next position.
+  Bytes src = packed("00" "00" "1");  // DC 0, AC 0/1 with value 1, then 111
+  src.resize(1);
+  src.push_back(0xFF);
+  src.push_back(0xD4);
+  rvxiDecodeHuffmanStateInit_JPEG_8u(&ds);
+  pos = 0, marker = 0;
+  EXPECT_EQ(rvxiDecodeHuffman8x8_JPEG_1u16s_C1(src.data(), 3, &pos, blk, &lastDC, &marker, &t.ddc, &t.dac, &ds), -63);
+  EXPECT_EQ(marker, 0xD4);
+  EXPECT_EQ(ds.positionReached, 2);
+  EXPECT_EQ(blk[1], 1);
+  // Corrupt data: a run that carries the zig-zag position past 63 puts the
+  // value at natural index 63 and ends the block.
+  const std::string zrl = "11111111001";
+  src = packed("00" + zrl + zrl + zrl + "1111111111110110" "10");  // 3 ZRL, F/2 at k = 49 -> 64
+  rvxiDecodeHuffmanStateInit_JPEG_8u(&ds);
+  pos = 0, marker = 0, lastDC = 0;
+  EXPECT_EQ(rvxiDecodeHuffman8x8_JPEG_1u16s_C1(src.data(), static_cast<int>(src.size()), &pos, blk, &lastDC, &marker,
+                                               &t.ddc, &t.dac, &ds),
+            0);
+  EXPECT_EQ(blk[63], 2);
+  EXPECT_EQ(ds.positionReached, 65);
+}
+
+// The Direct decoder at markers: quiet ends, never a negative bit count.
+TEST(HuffmanBaselineBlock, DirectDecoderAtMarkers) {
+  Tables t;
+  int16_t blk[64];
+  struct Case {
+    const char* name;
+    uint32_t acc;
+    int count;
+    Bytes src;
+    RvxStatus status;
+    int bitPosAfter;  // -1: not stored (stays at the input 8)
+    int countAfter;
+    int16_t dcAfter;
+  };
+  const Case cases[] = {
+      // Marker pending at once, nothing held: all zero, nothing changes.
+      {"nothing held", 0, 0, {0xFF, 0xD0}, 0, -1, 0, 5},
+      // 111 held: the prefix of the 4-bit DC code 1110; the marker leaves
+      // too few bits for it.
+      {"DC code cut", 0x7, 3, {0xFF, 0xD0}, 0, -1, 3, 5},
+      // 110 then 2 of the 5 extra bits of category 5: -62, position not stored.
+      {"DC extra bits cut", 0x1B, 5, {0xFF, 0xD1}, -62, -1, 2, 5},
+      // DC 0 (00), then 101 of the 4-bit EOB 1010: quiet end, count 0.
+      {"AC code cut", 0x5, 5, {0xFF, 0xD2}, 0, 24, 0, 5},
+      // DC 0, 0/1 (00) and its bit: EOB cut after 10: quiet end.
+      {"AC code cut after a value", 0x06, 7, {0xFF, 0xD3}, 0, 24, 0, 5},
+      // DC 0 then 0/2 (01) and 1 of its 2 bits: -62.
+      {"AC extra bits cut", 0x3, 5, {0xFF, 0xD4}, -62, -1, 1, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes src(8, 0x00);
+    std::copy(c.src.begin(), c.src.end(), src.begin() + 1);
+    src.resize(1 + c.src.size());  // exact size: the marker is the last byte
+    int bitPos = 8, marker = 0, count = c.count;
+    uint32_t acc = c.acc;
+    int16_t lastDC = 5;
+    EXPECT_EQ(rvxiDecodeHuffman8x8_Direct_JPEG_1u16s_C1(src.data(), &bitPos, blk, &lastDC, &marker, &acc, &count,
+                                                        &t.ddc, &t.dac),
+              c.status);
+    EXPECT_EQ(bitPos, c.bitPosAfter < 0 ? 8 : c.bitPosAfter);
+    EXPECT_EQ(count, c.countAfter);
+    EXPECT_GE(count, 0);
+    EXPECT_EQ(lastDC, c.dcAfter);
+    EXPECT_NE(marker, 0);
+  }
+}
