@@ -327,7 +327,9 @@ typedef struct Encoder {
   uint16_t quantUnit[64];    /* the same for steps of 1: the DCT without quantisation */
   RvxiEncodeHuffmanSpec dc[2], ac[2]; /* slot 0: luminance, slot 1: chrominance */
   RvxiEncodeHuffmanState state;
-  /* JC_FRONT_PLANE: the image as padded Y, Cb, Cr planes (chroma sampled). */
+  /* JC_FRONT_PLANE and greyscale: one MCU row as Y, Cb, Cr rows padded to
+   * whole MCUs, at full size (full) and with the chroma sampled (plane). */
+  uint8_t* full[3];
   uint8_t* plane[3];
   int planeStep[3];
   Buffer out;
@@ -383,80 +385,72 @@ static void copy_edge_area(const uint8_t* src, int srcStep, int w, int h, int bp
   }
 }
 
-/* JC_FRONT_PLANE, done once for the whole image before coding.
+/* JC_FRONT_PLANE (and greyscale): the planes of one MCU row, made when the
+ * row's first MCU is coded, so that they are still in the cache when its
+ * blocks are transformed.
  *
  * rvxiRGBToYCbCr_JPEG_8u_C3P3R converts the pixels into full-size Y, Cb and
- * Cr planes (JFIF equations, rounded).  The planes are padded to whole MCUs
- * by repeating the last column and row; then each chroma plane is halved,
- * row by row, by the "Box" row down-samplers, whose bias alternates along
- * the row (0, 1, 0, 1 ... for two samples, 1, 2, 1, 2 ... for four) so that
- * rounding does not drift one way.  The library also has whole-plane
- * down-samplers (rvxiSampleDownH2V1/H2V2_JPEG_8u_C1R) that round up, and
- * fused conversions with 4:2:2 or 4:2:0 chroma; this example keeps the
- * rounding unbiased. */
-static void enc_prepare_planes(Encoder* e) {
+ * Cr rows (JFIF equations, rounded).  They are padded to whole MCUs by
+ * repeating the last column and row; then the chroma is halved, row by row,
+ * by the "Box" row down-samplers, whose bias alternates along the row (0, 1,
+ * 0, 1 ... for two samples, 1, 2, 1, 2 ... for four) so that the rounding
+ * does not drift one way.  (The library also has whole-plane down-samplers,
+ * rvxiSampleDownH2V1/H2V2_JPEG_8u_C1R, that round up, and fused conversions
+ * with 4:2:2 or 4:2:0 chroma with roundings of their own.) */
+static int enc_alloc_strips(Encoder* e) {
+  const Frame* f = &e->f;
+  size_t padW = (size_t)f->mcusX * f->mcuW;
+  int c;
+  for (c = 0; c < f->ncomp; ++c) {
+    /* full-size rows, then (chroma) the sampled rows behind them */
+    e->full[c] = (uint8_t*)malloc(padW * f->mcuH * 2);
+    if (!e->full[c]) return enc_fail(e, JC_ERR_NO_MEMORY);
+    e->plane[c] = e->full[c];
+    e->planeStep[c] = (int)padW;
+    if (c > 0 && f->sampling != JC_SAMPLING_444) {
+      e->plane[c] = e->full[c] + padW * f->mcuH;
+      e->planeStep[c] = (int)padW / 2;
+    }
+  }
+  return JC_OK;
+}
+
+static void enc_prepare_strip(Encoder* e, int my) {
   const JcImage* img = e->img;
   const Frame* f = &e->f;
-  int padW = f->mcusX * f->mcuW, padH = f->mcusY * f->mcuH, c, y;
-  uint8_t* full[3] = {NULL, NULL, NULL};
+  int padW = f->mcusX * f->mcuW, y0 = my * f->mcuH, c, y;
+  int rows = img->height - y0 < f->mcuH ? img->height - y0 : f->mcuH;
   RvxiRoiSize roi;
   roi.width = img->width;
-  roi.height = img->height;
+  roi.height = rows;
 
-  for (c = 0; c < f->ncomp; ++c) {
-    full[c] = (uint8_t*)malloc((size_t)padW * padH);
-    if (!full[c]) {
-      enc_fail(e, JC_ERR_NO_MEMORY);
-      goto done;
-    }
-  }
   if (f->ncomp == 1) {
-    for (y = 0; y < img->height; ++y) memcpy(full[0] + (size_t)y * padW, img->pixels + (size_t)y * img->width, (size_t)img->width);
+    for (y = 0; y < rows; ++y)
+      memcpy(e->full[0] + (size_t)y * padW, img->pixels + (size_t)(y0 + y) * img->width, (size_t)img->width);
   } else {
-    /* One step for all three destination planes; rows are padW bytes. */
-    if (!enc_check(e, rvxiRGBToYCbCr_JPEG_8u_C3P3R(img->pixels, img->width * 3, full, padW, roi))) goto done;
+    /* One step for all three destination planes. */
+    if (!enc_check(e, rvxiRGBToYCbCr_JPEG_8u_C3P3R(img->pixels + (size_t)y0 * img->width * 3, img->width * 3, e->full,
+                                                   padW, roi)))
+      return;
   }
-  for (c = 0; c < f->ncomp; ++c) {
-    for (y = 0; y < padH; ++y) {
-      uint8_t* row = full[c] + (size_t)y * padW;
-      if (y >= img->height) memcpy(row, full[c] + (size_t)(img->height - 1) * padW, (size_t)padW);
+  for (c = 0; c < f->ncomp; ++c)
+    for (y = 0; y < f->mcuH; ++y) {
+      uint8_t* row = e->full[c] + (size_t)y * padW;
+      if (y >= rows) memcpy(row, e->full[c] + (size_t)(rows - 1) * padW, (size_t)padW);
       else memset(row + img->width, row[img->width - 1], (size_t)(padW - img->width));
     }
-  }
-
-  e->plane[0] = full[0];
-  e->planeStep[0] = padW;
-  full[0] = NULL;
-  for (c = 1; c < f->ncomp; ++c) {
-    if (f->sampling == JC_SAMPLING_444) {
-      e->plane[c] = full[c];
-      e->planeStep[c] = padW;
-      full[c] = NULL;
-      continue;
+  if (f->ncomp == 1 || f->sampling == JC_SAMPLING_444) return;
+  for (c = 1; c < 3; ++c)
+    for (y = 0; y < (f->sampling == JC_SAMPLING_420 ? f->mcuH / 2 : f->mcuH); ++y) {
+      uint8_t* d = e->plane[c] + (size_t)y * e->planeStep[c];
+      RvxStatus st;
+      if (f->sampling == JC_SAMPLING_420) /* two rows in, one row of half width out */
+        st = rvxiSampleDownRowH2V2_Box_JPEG_8u_C1(e->full[c] + (size_t)(2 * y) * padW,
+                                                 e->full[c] + (size_t)(2 * y + 1) * padW, padW, d);
+      else
+        st = rvxiSampleDownRowH2V1_Box_JPEG_8u_C1(e->full[c] + (size_t)y * padW, padW, d);
+      if (!enc_check(e, st)) return;
     }
-    {
-      int cw = padW / 2, ch = f->sampling == JC_SAMPLING_420 ? padH / 2 : padH;
-      uint8_t* half = (uint8_t*)malloc((size_t)cw * ch);
-      if (!half) {
-        enc_fail(e, JC_ERR_NO_MEMORY);
-        goto done;
-      }
-      e->plane[c] = half;
-      e->planeStep[c] = cw;
-      for (y = 0; y < ch; ++y) {
-        uint8_t* d = half + (size_t)y * cw;
-        RvxStatus st;
-        if (f->sampling == JC_SAMPLING_420) /* two rows in, one row of half width out */
-          st = rvxiSampleDownRowH2V2_Box_JPEG_8u_C1(full[c] + (size_t)(2 * y) * padW,
-                                                   full[c] + (size_t)(2 * y + 1) * padW, padW, d);
-        else
-          st = rvxiSampleDownRowH2V1_Box_JPEG_8u_C1(full[c] + (size_t)y * padW, padW, d);
-        if (!enc_check(e, st)) goto done;
-      }
-    }
-  }
-done:
-  for (c = 0; c < 3; ++c) free(full[c]);
 }
 
 /* Produces the quantised blocks of MCU (mx, my): the blocks of component c
@@ -472,12 +466,13 @@ static void enc_mcu_blocks(Encoder* e, int mx, int my, int16_t* out[3]) {
     /* rvxiDCTQuantFwd8x8LS_JPEG_8u16s_C1R: subtracts 128 from an 8x8 area of
      * 8-bit samples (the level shift, A.3.1), transforms it and quantises
      * it, in one call per block. */
-    for (c = 0; c < f->ncomp; ++c) {
+    if (mx == 0) enc_prepare_strip(e, my);
+    for (c = 0; c < f->ncomp && e->status == JC_OK; ++c) {
       const Component* k = &f->comp[c];
       const uint16_t* q = e->quantFwd[c ? 1 : 0];
       for (y = 0; y < k->v; ++y)
         for (x = 0; x < k->h; ++x) {
-          const uint8_t* src = e->plane[c] + (size_t)((my * k->v + y) * 8) * e->planeStep[c] + (mx * k->h + x) * 8;
+          const uint8_t* src = e->plane[c] + (size_t)(y * 8) * e->planeStep[c] + (mx * k->h + x) * 8;
           if (!enc_check(e, rvxiDCTQuantFwd8x8LS_JPEG_8u16s_C1R(src, e->planeStep[c], out[c] + (y * k->h + x) * 64, q)))
             return;
         }
@@ -571,7 +566,7 @@ static void enc_define_optimal_table(Encoder* e, int cls, int slot, uint32_t cou
   int i, any = 0;
   for (i = 0; i < 256; ++i) any |= counts[i] != 0;
   if (!any) counts[0] = 1; /* a scan that writes no symbol still needs a valid table */
-  if (!enc_check(e, rvxiEncodeHuffmanRawTableInit_JPEG_8u((const int*)counts, bits, vals))) return;
+  if (!enc_check(e, rvxiEncodeHuffmanRawTableInit_JPEG_8u((const int32_t*)counts, bits, vals))) return;
   enc_define_table(e, cls, slot, bits, vals);
 }
 
@@ -736,7 +731,7 @@ void jcDefaultEncodeParams(JcEncodeParams* p) {
   memset(p, 0, sizeof *p);
   p->quality = 90;
   p->sampling = JC_SAMPLING_420;
-  p->frontEnd = JC_FRONT_MCU;
+  p->frontEnd = JC_FRONT_PLANE;
 }
 
 int jcEncode(const JcImage* img, const JcEncodeParams* params, uint8_t** pData, size_t* pSize) {
@@ -757,6 +752,9 @@ int jcEncode(const JcImage* img, const JcEncodeParams* params, uint8_t** pData, 
   e->img = img;
   e->par = *params;
   f = &e->f;
+  /* A first guess at the stream's size (4 bits per sample) spares most
+   * copies of a growing buffer; it grows further when needed. */
+  buf_reserve(&e->out, (size_t)img->width * img->height * img->channels / 2 + 4096);
 
   /* Frame layout: Y with sampling factors 1x1, 2x1 or 2x2, Cb and Cr with
    * 1x1 (so chroma is full, half-width or half-size); Y uses quantisation and
@@ -777,7 +775,7 @@ int jcEncode(const JcImage* img, const JcEncodeParams* params, uint8_t** pData, 
   frame_layout(f);
 
   enc_quant_tables(e);
-  if (e->status == JC_OK && (e->par.frontEnd == JC_FRONT_PLANE || f->ncomp == 1)) enc_prepare_planes(e);
+  if (e->status == JC_OK && (e->par.frontEnd == JC_FRONT_PLANE || f->ncomp == 1)) enc_alloc_strips(e);
   if (e->status != JC_OK) goto done;
 
   /* Markers before the first scan. */
@@ -875,7 +873,7 @@ done:
     free(e->out.data);
   }
   for (c = 0; c < 3; ++c) {
-    free(e->plane[c]);
+    free(e->full[c]);
     free(e->f.comp[c].coef);
   }
   free(e);
@@ -907,6 +905,7 @@ typedef struct Decoder {
   uint8_t* planeMem[3];
   uint8_t* plane[3];
   int planeStep[3];
+  uint8_t* strip[2]; /* one strip of up-sampled Cb and Cr */
   int status;
 } Decoder;
 
@@ -1023,6 +1022,19 @@ static void dec_dri(Decoder* d) {
   d->restartInterval = rd16(d->data + p);
 }
 
+/* The coefficients of every component, all zero before the first scan. */
+static int dec_hold_coefficients(Decoder* d) {
+  int c;
+  for (c = 0; c < d->f.ncomp; ++c) {
+    Component* k = &d->f.comp[c];
+    if (k->coef) continue;
+    k->coef = (int16_t*)calloc((size_t)k->bw * k->bh * 64, sizeof(int16_t));
+    if (!k->coef) return dec_fail(d, JC_ERR_NO_MEMORY);
+  }
+  d->held = 1;
+  return 1;
+}
+
 /* SOF0/SOF1/SOF2: the frame.  This decoder takes 8-bit samples, one
  * component, or three with the samplings that the library's MCU conversions
  * know: Y 1x1, 2x1 or 2x2 and Cb, Cr 1x1. */
@@ -1112,41 +1124,32 @@ static void dec_sof(Decoder* d, int progressive) {
       d->plane[c] = d->planeMem[c] + border * (step + 1);
       d->planeStep[c] = (int)step;
     }
+    if (f->ncomp == 3 && f->sampling != JC_SAMPLING_444) {
+      d->strip[0] = (uint8_t*)malloc((size_t)d->planeStep[0] * f->mcuH * 2);
+      if (!d->strip[0]) {
+        dec_fail(d, JC_ERR_NO_MEMORY);
+        return;
+      }
+      d->strip[1] = d->strip[0] + (size_t)d->planeStep[0] * f->mcuH;
+    }
   }
-  if (progressive) d->held = 1;
-}
-
-/* The coefficients of every component, all zero before the first scan. */
-static int dec_hold_coefficients(Decoder* d) {
-  int c;
-  for (c = 0; c < d->f.ncomp; ++c) {
-    Component* k = &d->f.comp[c];
-    if (k->coef) continue;
-    k->coef = (int16_t*)calloc((size_t)k->bw * k->bh * 64, sizeof(int16_t));
-    if (!k->coef) return dec_fail(d, JC_ERR_NO_MEMORY);
-  }
-  d->held = 1;
-  return 1;
+  if (progressive) dec_hold_coefficients(d);
 }
 
 /* --- Output stage: blocks to pixels --------------------------------------- */
 
-/* Inverse DCT of one block into 8-bit samples at dst.  When the Huffman
- * decoder reports that a block ended early (pos: the zig-zag position after
- * its last coefficient), a cheaper form that reads only the top-left corner
- * does the work: zig-zag positions 0..2 lie in the 2x2 corner, 0..9 in the
- * 4x4 corner.  (The 1x1 form truncates where the full transform rounds, so
- * this example leaves it out.) */
-static RvxStatus idct_to_samples(const int16_t* blk, int pos, uint8_t* dst, int step, const uint16_t* q) {
-  if (pos <= 3) return rvxiDCTQuantInv8x8LS_2x2_JPEG_16s8u_C1R(blk, dst, step, q);
-  if (pos <= 10) return rvxiDCTQuantInv8x8LS_4x4_JPEG_16s8u_C1R(blk, dst, step, q);
-  return rvxiDCTQuantInv8x8LS_JPEG_16s8u_C1R(blk, dst, step, q);
+/* Limits the 64 level-shifted samples of a block to -128..127, the range of
+ * 8-bit samples (A.3.1).  The inverse DCT may overshoot it near sharp edges;
+ * the MCU conversions clamp only the colours they compute, so the samples
+ * are limited before the colour transform sees them, as a decoder does. */
+static void clamp_samples(int16_t* s) {
+  int i;
+  for (i = 0; i < 64; ++i) s[i] = (int16_t)(s[i] < -128 ? -128 : s[i] > 127 ? 127 : s[i]);
 }
 
 /* Turns the blocks of MCU (mx, my) into samples.  blk holds the MCU's blocks
- * in MCU order (component 0's h x v blocks, then component 1, then 2) and pos
- * the zig-zag position each one reached (64 when not known). */
-static void dec_emit_mcu(Decoder* d, int mx, int my, int16_t* const* blk, const int* pos) {
+ * in MCU order: component 0's h x v blocks, then component 1, then 2. */
+static void dec_emit_mcu(Decoder* d, int mx, int my, int16_t* const* blk) {
   const Frame* f = &d->f;
   int c, i, n = 0;
   RvxStatus st = rvxStatusOk;
@@ -1159,7 +1162,7 @@ static void dec_emit_mcu(Decoder* d, int mx, int my, int16_t* const* blk, const 
       for (i = 0; i < k->h * k->v; ++i, ++n) {
         int bx = mx * k->h + i % k->h, by = my * k->v + i / k->h;
         uint8_t* dst = d->plane[c] + (size_t)by * 8 * d->planeStep[c] + bx * 8;
-        st = idct_to_samples(blk[n], pos[n], dst, d->planeStep[c], d->compQuant[c]);
+        st = rvxiDCTQuantInv8x8LS_JPEG_16s8u_C1R(blk[n], dst, d->planeStep[c], d->compQuant[c]);
         if (st < 0) {
           dec_fail(d, JC_ERR_LIBRARY);
           return;
@@ -1188,11 +1191,13 @@ static void dec_emit_mcu(Decoder* d, int mx, int my, int16_t* const* blk, const 
       const Component* k = &f->comp[c];
       int16_t* s = samples + (c == 0 ? 0 : (f->comp[0].h * f->comp[0].v + c - 1) * 64);
       planes[c] = s;
-      for (i = 0; i < k->h * k->v; ++i, ++n)
+      for (i = 0; i < k->h * k->v; ++i, ++n) {
         if (rvxiDCTQuantInv8x8_JPEG_16s_C1(blk[n], s + i * 64, d->compQuant[c]) < 0) {
           dec_fail(d, JC_ERR_LIBRARY);
           return;
         }
+        clamp_samples(s + i * 64);
+      }
     }
     if (partial) {
       dst = edge;
@@ -1215,68 +1220,81 @@ static void dec_emit_mcu(Decoder* d, int mx, int my, int16_t* const* blk, const 
   }
 }
 
-/* After the last MCU, for greyscale and JC_BACK_PLANE: up-sample the chroma
- * planes, convert to RGB (or copy the grey plane) into the image. */
-static void dec_finish_planes(Decoder* d) {
+/* Greyscale and JC_BACK_PLANE: after MCU row `my` has been decoded into the
+ * planes, the image rows whose samples are now all known are converted:
+ * up-sampled chroma and colour conversion (or a copy of the grey plane)
+ * strip by strip, while the strip is still in the cache.
+ *
+ * The up-samplers interpolate between neighbouring chroma samples with the
+ * weights 3/4 and 1/4 (a triangle filter) and read one sample beyond each
+ * edge of their region: at the edges of the image that border holds copies
+ * of the edge samples, so the edges repeat their last sample.  With 4:2:0
+ * the last rows of a strip need the first chroma row of the next MCU row,
+ * so strip my - 1 is converted once MCU row my is known. */
+static void dec_plane_rows(Decoder* d, int my) {
   const Frame* f = &d->f;
   JcImage* img = d->out;
-  RvxiRoiSize full;
-  int y, c;
-  full.width = f->width;
-  full.height = f->height;
+  int last = my == f->mcusY - 1, c, y, strip, ystep = d->planeStep[0];
 
-  if (f->ncomp == 1) {
-    for (y = 0; y < f->height; ++y)
-      memcpy(img->pixels + (size_t)y * f->width, d->plane[0] + (size_t)y * d->planeStep[0], (size_t)f->width);
-    return;
-  }
-  if (f->sampling == JC_SAMPLING_444) {
-    const uint8_t* src[3] = {d->plane[0], d->plane[1], d->plane[2]};
-    if (rvxiYCbCrToRGB_JPEG_8u_P3C3R(src, d->planeStep[0], img->pixels, f->width * 3, full) < 0)
-      dec_fail(d, JC_ERR_LIBRARY);
-    return;
-  }
-  {
-    /* The up-samplers interpolate between neighbouring chroma samples with
-     * the weights 3/4 and 1/4 (a triangle filter), and read one sample
-     * beyond each edge of the region: the border is filled with copies of
-     * the edge samples, so the image edges repeat their last sample. */
-    int ystep = d->planeStep[0];
-    uint8_t* upMem = (uint8_t*)malloc((size_t)ystep * f->height * 2);
-    const uint8_t* src[3];
-    if (!upMem) {
-      dec_fail(d, JC_ERR_NO_MEMORY);
-      return;
-    }
-    src[0] = d->plane[0];
+  if (f->ncomp == 3 && f->sampling != JC_SAMPLING_444) {
+    /* The border of the chroma rows that MCU row my completed. */
+    int cw = ceil_div(f->width, 2);
+    int ch = f->sampling == JC_SAMPLING_420 ? ceil_div(f->height, 2) : f->height;
+    int y0 = my * 8, y1 = y0 + 8 < ch ? y0 + 8 : ch;
     for (c = 1; c < 3; ++c) {
-      int cw = ceil_div(f->width, 2);
-      int ch = f->sampling == JC_SAMPLING_420 ? ceil_div(f->height, 2) : f->height;
-      int step = d->planeStep[c];
       uint8_t* p = d->plane[c];
-      uint8_t* up = upMem + (size_t)(c - 1) * ystep * f->height;
-      RvxiRoiSize half;
-      RvxStatus st;
-      for (y = 0; y < ch; ++y) {
+      int step = d->planeStep[c];
+      for (y = y0; y < y1; ++y) {
         uint8_t* row = p + (size_t)y * step;
         row[-1] = row[0];
         row[cw] = row[cw - 1];
       }
-      memcpy(p - step - 1, p - 1, (size_t)cw + 2);
-      memcpy(p + (size_t)ch * step - 1, p + (size_t)(ch - 1) * step - 1, (size_t)cw + 2);
-      half.width = cw;
-      half.height = ch;
-      if (f->sampling == JC_SAMPLING_420) st = rvxiSampleUpH2V2_JPEG_8u_C1R(p, step, half, up, ystep, full);
-      else st = rvxiSampleUpH2V1_JPEG_8u_C1R(p, step, half, up, ystep, full);
+      if (my == 0) memcpy(p - step - 1, p - 1, (size_t)cw + 2);
+      if (last) memcpy(p + (size_t)ch * step - 1, p + (size_t)(ch - 1) * step - 1, (size_t)cw + 2);
+    }
+  }
+
+  for (strip = f->sampling == JC_SAMPLING_420 && f->ncomp == 3 ? my - 1 : my; strip <= my; ++strip) {
+    int r0 = strip * f->mcuH, rows = f->height - r0 < f->mcuH ? f->height - r0 : f->mcuH;
+    RvxiRoiSize roi;
+    const uint8_t* src[3];
+    if (strip < 0 || (strip == my && !last && f->sampling == JC_SAMPLING_420 && f->ncomp == 3)) continue;
+    roi.width = f->width;
+    roi.height = rows;
+    if (f->ncomp == 1) {
+      for (y = 0; y < rows; ++y)
+        memcpy(img->pixels + (size_t)(r0 + y) * f->width, d->plane[0] + (size_t)(r0 + y) * ystep, (size_t)f->width);
+      continue;
+    }
+    src[0] = d->plane[0] + (size_t)r0 * ystep;
+    for (c = 1; c < 3; ++c) {
+      RvxiRoiSize half;
+      RvxStatus st;
+      if (f->sampling == JC_SAMPLING_444) {
+        src[c] = d->plane[c] + (size_t)r0 * ystep;
+        continue;
+      }
+      /* One step for all three planes: the strips have the Y plane's step. */
+      half.width = ceil_div(f->width, 2);
+      if (f->sampling == JC_SAMPLING_420) {
+        half.height = ceil_div(rows, 2);
+        st = rvxiSampleUpH2V2_JPEG_8u_C1R(d->plane[c] + (size_t)(r0 / 2) * d->planeStep[c], d->planeStep[c], half,
+                                         d->strip[c - 1], ystep, roi);
+      } else {
+        half.height = rows;
+        st = rvxiSampleUpH2V1_JPEG_8u_C1R(d->plane[c] + (size_t)r0 * d->planeStep[c], d->planeStep[c], half,
+                                         d->strip[c - 1], ystep, roi);
+      }
       if (st < 0) {
-        free(upMem);
         dec_fail(d, JC_ERR_LIBRARY);
         return;
       }
-      src[c] = up;
+      src[c] = d->strip[c - 1];
     }
-    if (rvxiYCbCrToRGB_JPEG_8u_P3C3R(src, ystep, img->pixels, f->width * 3, full) < 0) dec_fail(d, JC_ERR_LIBRARY);
-    free(upMem);
+    if (rvxiYCbCrToRGB_JPEG_8u_P3C3R(src, ystep, img->pixels + (size_t)r0 * f->width * 3, f->width * 3, roi) < 0) {
+      dec_fail(d, JC_ERR_LIBRARY);
+      return;
+    }
   }
 }
 
@@ -1284,9 +1302,8 @@ static void dec_finish_planes(Decoder* d) {
 static void dec_output_held(Decoder* d) {
   const Frame* f = &d->f;
   int16_t* blk[6];
-  int pos[6] = {64, 64, 64, 64, 64, 64};
   int mx, my, c, i, n;
-  for (my = 0; my < f->mcusY && d->status == JC_OK; ++my)
+  for (my = 0; my < f->mcusY && d->status == JC_OK; ++my) {
     for (mx = 0; mx < f->mcusX && d->status == JC_OK; ++mx) {
       for (c = 0, n = 0; c < f->ncomp; ++c) {
         const Component* k = &f->comp[c];
@@ -1295,8 +1312,10 @@ static void dec_output_held(Decoder* d) {
           blk[n++] = k->coef + ((size_t)by * k->bw + bx) * 64;
         }
       }
-      dec_emit_mcu(d, mx, my, blk, pos);
+      dec_emit_mcu(d, mx, my, blk);
     }
+    if (d->planeMem[0] && d->status == JC_OK) dec_plane_rows(d, my);
+  }
 }
 
 /* --- Scans ----------------------------------------------------------------- */
@@ -1335,7 +1354,7 @@ static void dec_sos(Decoder* d) {
   int len;
   int16_t mcuCoef[6 * 64];
   int16_t* blocks[10];
-  int comps[10], pos[10];
+  int comps[10];
   RvxStatus st = rvxStatusOk;
 
   if (!dec_segment(d, &p, &end)) return;
@@ -1428,10 +1447,11 @@ static void dec_sos(Decoder* d) {
         for (j = 0; j < k->h * k->v && st >= 0; ++j, ++n) {
           blocks[n] = mcuCoef + n * 64;
           st = dec_block(d, kind, &s, src, len, &srcPos, &marker, blocks[n], k);
-          pos[n] = d->state.positionReached; /* where the block's last coefficient ended */
         }
       }
-      if (st >= 0) dec_emit_mcu(d, m % f->mcusX, m / f->mcusX, blocks, pos);
+      if (st >= 0) dec_emit_mcu(d, m % f->mcusX, m / f->mcusX, blocks);
+      if (st >= 0 && d->planeMem[0] && m % f->mcusX == f->mcusX - 1 && d->status == JC_OK)
+        dec_plane_rows(d, m / f->mcusX);
     }
   }
   if (st < 0) dec_fail(d, JC_ERR_CORRUPT);
@@ -1444,14 +1464,15 @@ static void dec_sos(Decoder* d) {
 
 void jcDefaultDecodeParams(JcDecodeParams* p) {
   memset(p, 0, sizeof *p);
-  p->backEnd = JC_BACK_MCU;
+  p->backEnd = JC_BACK_PLANE;
 }
 
 int jcDecode(const uint8_t* data, size_t size, const JcDecodeParams* params, JcImage* img) {
   Decoder* d;
   int status, c, code, ended = 0;
-  if (!data || !params || !img) return JC_ERR_ARGUMENT;
+  if (!img) return JC_ERR_ARGUMENT;
   memset(img, 0, sizeof *img);
+  if (!data || !params) return JC_ERR_ARGUMENT;
   if (size < 2 || data[0] != 0xFF || data[1] != M_SOI) return JC_ERR_CORRUPT;
   d = (Decoder*)calloc(1, sizeof *d);
   if (!d) return JC_ERR_NO_MEMORY;
@@ -1487,13 +1508,13 @@ int jcDecode(const uint8_t* data, size_t size, const JcDecodeParams* params, JcI
   /* A stream that ends without EOI after its scans is taken as it is. */
   if (d->status == JC_OK && d->scans == 0) dec_fail(d, JC_ERR_CORRUPT);
   if (d->status == JC_OK && d->held) dec_output_held(d);
-  if (d->status == JC_OK && (d->f.ncomp == 1 || d->par.backEnd == JC_BACK_PLANE)) dec_finish_planes(d);
 
   status = d->status;
   for (c = 0; c < 3; ++c) {
     free(d->planeMem[c]);
     free(d->f.comp[c].coef);
   }
+  free(d->strip[0]);
   free(d);
   if (status != JC_OK) jcFreeImage(img);
   return status;
@@ -1530,8 +1551,9 @@ static int pnm_number(const uint8_t* data, size_t size, size_t* p, int* value) {
 int jcParsePnm(const uint8_t* data, size_t size, JcImage* img) {
   size_t p = 2, bytes;
   int w, h, maxval, channels;
-  if (!data || !img) return JC_ERR_ARGUMENT;
+  if (!img) return JC_ERR_ARGUMENT;
   memset(img, 0, sizeof *img);
+  if (!data) return JC_ERR_ARGUMENT;
   if (size < 2 || data[0] != 'P' || (data[1] != '5' && data[1] != '6')) return JC_ERR_CORRUPT;
   channels = data[1] == '6' ? 3 : 1;
   if (!pnm_number(data, size, &p, &w) || !pnm_number(data, size, &p, &h) || !pnm_number(data, size, &p, &maxval))

@@ -44,21 +44,23 @@ enum { JC_SAMPLING_444 = 0, JC_SAMPLING_422 = 1, JC_SAMPLING_420 = 2 };
 /* How the encoder turns pixels into level-shifted blocks. */
 enum {
   /* One call per MCU converts RGB pixels straight into level-shifted 16-bit
-   * blocks (colour transform, chroma averaging and level shift at once). */
+   * blocks (colour transform, chroma averaging and level shift at once).
+   * Faster; these conversions round down, which costs a little quality. */
   JC_FRONT_MCU = 0,
   /* Whole-image colour conversion into planes, row-wise chroma
-   * down-sampling, then the 8-bit forward DCT with its own level shift. */
+   * down-sampling, then the 8-bit forward DCT with its own level shift: the
+   * rounding of the usual JPEG encoders (the default). */
   JC_FRONT_PLANE = 1
 };
 
 /* How the decoder turns decoded blocks back into pixels. */
 enum {
   /* One call per MCU: level shift, colour transform and chroma replication
-   * ("fast up-sampling"). */
+   * ("fast up-sampling").  Faster. */
   JC_BACK_MCU = 0,
   /* Inverse DCT into 8-bit planes, triangle-filter chroma up-sampling of
    * whole planes, then colour conversion of the whole image ("fancy
-   * up-sampling"). */
+   * up-sampling", the default). */
   JC_BACK_PLANE = 1
 };
 

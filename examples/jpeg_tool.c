@@ -3,14 +3,14 @@
  *
  *   jpeg_tool demo   [options] image.ppm         encode, decode, print sizes, PSNR, times
  *   jpeg_tool encode [options] image.ppm out.jpg  (or a .pgm for greyscale)
- *   jpeg_tool decode [--plane] in.jpg out.ppm     (out.pgm for a greyscale stream)
+ *   jpeg_tool decode [--mcu] in.jpg out.ppm     (out.pgm for a greyscale stream)
  *   jpeg_tool psnr a.ppm b.ppm                    PSNR of two images in dB
  *
  * Options: -q N quality (default 90); -s 444|422|420 chroma sampling
  * (default 420); -p progressive; -o optimised Huffman tables; -r N restart
- * interval in MCUs; --plane the whole-plane paths (colour conversion and
- * sampling of planes, triangle-filter chroma up-sampling) instead of the
- * per-MCU conversions.
+ * interval in MCUs; --mcu the per-MCU conversions (chroma replicated when
+ * decoding) instead of the whole-plane paths (colour conversion and sampling
+ * of planes, triangle-filter chroma up-sampling).
  */
 #define _POSIX_C_SOURCE 200809L
 #include "jpeg_codec.h"
@@ -32,11 +32,11 @@ static int usage(void) {
   fprintf(stderr,
           "usage: jpeg_tool demo   [options] image.ppm\n"
           "       jpeg_tool encode [options] image.ppm|image.pgm out.jpg\n"
-          "       jpeg_tool decode [--plane] in.jpg out.ppm|out.pgm\n"
+          "       jpeg_tool decode [--mcu] in.jpg out.ppm|out.pgm\n"
           "       jpeg_tool psnr a.ppm b.ppm\n"
           "options: -q quality (90), -s 444|422|420 (420), -p progressive,\n"
           "         -o optimised Huffman tables, -r restart interval (MCUs),\n"
-          "         --plane whole-plane conversion and sampling paths\n");
+          "         --mcu per-MCU conversions instead of whole planes\n");
   return 2;
 }
 
@@ -89,9 +89,9 @@ int main(int argc, char** argv) {
       else return usage();
     } else if (!strcmp(a, "-p")) enc.progressive = 1;
     else if (!strcmp(a, "-o")) enc.optimize = 1;
-    else if (!strcmp(a, "--plane")) {
-      enc.frontEnd = JC_FRONT_PLANE;
-      dec.backEnd = JC_BACK_PLANE;
+    else if (!strcmp(a, "--mcu")) {
+      enc.frontEnd = JC_FRONT_MCU;
+      dec.backEnd = JC_BACK_MCU;
     } else if (a[0] == '-' || nfiles == 2) return usage();
     else files[nfiles++] = a;
   }
