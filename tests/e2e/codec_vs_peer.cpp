@@ -241,6 +241,46 @@ TEST(JpegExample, RoundTrip) {
     }
 }
 
+// Images smaller than one MCU or one block wide or high, in every sampling
+// and mode: both codecs' streams decode with the other codec as with their
+// own, and ours are as close to the source as the peer's (a few samples give
+// no useful PSNR: the largest error is compared).  (The peer does not filter chroma rows of two samples or fewer; it
+// replicates them, so those are compared with its replicating decoder.)
+TEST(JpegExample, TinyImages) {
+  const int sizes[][2] = {{1, 1}, {1, 17}, {17, 1}, {2, 2}, {5, 3}, {16, 16}, {33, 15}};
+  for (const auto& wh : sizes)
+    for (int channels : {1, 3})
+      for (int s = JC_SAMPLING_444; s <= (channels == 3 ? JC_SAMPLING_420 : JC_SAMPLING_444); ++s)
+        for (const Mode& m : kModes) {
+          SCOPED_TRACE(std::to_string(wh[0]) + "x" + std::to_string(wh[1]) + "x" + std::to_string(channels) + " " +
+                       kSamplingName[s] + ", " + m.name);
+          Img img = e2e::synthetic(wh[0], wh[1], channels, 5);
+          Settings set;
+          set.sampling = s;
+          set.progressive = m.progressive;
+          set.optimize = m.optimize;
+          set.restart = m.restart;
+          bool peerFilters = channels == 1 || s == JC_SAMPLING_444 || (wh[0] + 1) / 2 > 2;
+          std::vector<uint8_t> theirs = e2e::peerEncode(img, set);
+          int peerError = e2e::maxDiff(img, e2e::peerDecode(theirs, true));
+          for (int front = JC_FRONT_MCU; front <= JC_FRONT_PLANE; ++front) {
+            std::vector<uint8_t> ours = e2e::ourEncode(img, set, front);
+            int warnings = -1;
+            Img peerOfOurs = e2e::peerDecode(ours, true, &warnings);
+            EXPECT_EQ(warnings, 0);
+            EXPECT_LE(e2e::maxDiff(img, peerOfOurs), peerError + 4);
+            EXPECT_LE(e2e::maxDiff(e2e::ourDecode(ours, peerFilters ? JC_BACK_PLANE : JC_BACK_MCU), peerOfOurs),
+                      channels == 1 ? 2 : peerFilters ? 3 : 4);
+          }
+          for (int back = JC_BACK_MCU; back <= JC_BACK_PLANE; ++back) {
+            if (back == JC_BACK_PLANE && !peerFilters) continue;
+            Img ours = e2e::ourDecode(theirs, back), peer = e2e::peerDecode(theirs, back == JC_BACK_PLANE);
+            ASSERT_EQ(ours.px.size(), peer.px.size());
+            EXPECT_LE(e2e::maxDiff(ours, peer), channels == 1 ? 2 : back == JC_BACK_PLANE ? 3 : 4);
+          }
+        }
+}
+
 }  // namespace
 
 #else
