@@ -2,11 +2,13 @@
 // quality 90, from a tiled photograph), beside libjpeg-turbo's own entropy
 // coding of the same file in the same run: our decode of every block to
 // coefficients against jpeg_read_coefficients, our encode of those
-// coefficients against jpeg_write_coefficients.
+// coefficients against jpeg_write_coefficients; and the decode of all scans
+// of a progressive file of the same picture (libjpeg-turbo's default script).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 
 #include "huffman/huffman_drivers.h"
@@ -72,6 +74,41 @@ Fixture& baseline() {
   return f;
 }
 
+Fixture& progressive() {
+  static Fixture f(true);
+  return f;
+}
+
+void BM_DecodeProgressive_Ours(benchmark::State& state) {
+  Fixture& f = progressive();
+  jtio::Coefs k = jtio::zeroCoefs(f.file);
+  for (auto _ : state) {
+    for (auto& c : k.comp) std::fill(c.begin(), c.end(), 0);
+    for (const auto& s : f.file.scans)
+      if (jtio::decodeProgressiveScan(f.file, s, k) != 0) state.SkipWithError("decode failed");
+    benchmark::DoNotOptimize(k.comp[0].data());
+  }
+  if (!(k == f.coefs)) state.SkipWithError("wrong coefficients");
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.bytes.size()));
+}
+
+void BM_DecodeProgressive_LibjpegTurbo(benchmark::State& state) {
+  Fixture& f = progressive();
+  for (auto _ : state) {
+    jpeg_decompress_struct d;
+    jpeg_error_mgr e;
+    d.err = jpeg_std_error(&e);
+    jpeg_create_decompress(&d);
+    jpeg_mem_src(&d, f.bytes.data(), static_cast<unsigned long>(f.bytes.size()));
+    jpeg_read_header(&d, TRUE);
+    jvirt_barray_ptr* arrays = jpeg_read_coefficients(&d);
+    benchmark::DoNotOptimize(arrays);
+    jpeg_finish_decompress(&d);
+    jpeg_destroy_decompress(&d);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.bytes.size()));
+}
+
 void BM_DecodeBaseline_Ours(benchmark::State& state) {
   Fixture& f = baseline();
   jtio::Coefs k = jtio::zeroCoefs(f.file);
@@ -112,6 +149,27 @@ void BM_DecodeBaseline_OursFlat(benchmark::State& state) {
   if (!(k == f.coefs)) state.SkipWithError("wrong coefficients");
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.data.size()));
 }
+
+void BM_DecodeBaseline_OursOneBlock(benchmark::State& state) {
+  Fixture& f = baseline();
+  const jtio::Scan& s = f.file.scans[0];
+  jtio::Coefs k = jtio::zeroCoefs(f.file);
+  BlockList list(f.file, s, k);
+  jtio::DecSpecs t(s);
+  const int len = static_cast<int>(s.data.size());
+  RvxiDecodeHuffmanState st;
+  alignas(16) int16_t one[64];
+  for (auto _ : state) {
+    rvxiDecodeHuffmanStateInit_JPEG_8u(&st);
+    int pos = 0, marker = 0;
+    int16_t lastDC[4] = {};
+    for (const auto& it : list.items)
+      rvxiDecodeHuffman8x8_JPEG_1u16s_C1(s.data.data(), len, &pos, one, &lastDC[it.comp], &marker,
+                                         &t.dc[s.td[it.comp]], &t.ac[s.ta[it.comp]], &st);
+    benchmark::DoNotOptimize(one);
+  }
+}
+BENCHMARK(BM_DecodeBaseline_OursOneBlock)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeBaseline_LibjpegTurbo(benchmark::State& state) {
   Fixture& f = baseline();
@@ -202,5 +260,8 @@ BENCHMARK(BM_DecodeBaseline_LibjpegTurbo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeBaseline_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeBaseline_OursFlat)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeBaseline_LibjpegTurbo)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_DecodeProgressive_Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeProgressive_LibjpegTurbo)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

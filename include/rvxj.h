@@ -268,6 +268,78 @@ RVXJ_API RvxStatus rvxiEncodeHuffman8x8_Direct_JPEG_16s1u_C1(const int16_t* pSrc
 
 /* (section: progressive Huffman) */
 
+/* Progressive block decoders (ISO/IEC 10918-1 G.2): the share of one 8x8
+ * block that one scan carries.  Blocks are never cleared; the EOB run lives
+ * in the state, which the caller resets at every scan. */
+RVXJ_API RvxStatus rvxiDecodeHuffman8x8_DCFirst_JPEG_1u16s_C1(const uint8_t* pSrc, int srcLenBytes,
+                                                              int* pSrcCurrPos, int16_t* pDst,
+                                                              int16_t* pLastDC, int* pMarker, int Al,
+                                                              const RvxiDecodeHuffmanSpec* pDcTable,
+                                                              RvxiDecodeHuffmanState* pDecHuffState);
+RVXJ_API RvxStatus rvxiDecodeHuffman8x8_DCRefine_JPEG_1u16s_C1(const uint8_t* pSrc, int srcLenBytes,
+                                                               int* pSrcCurrPos, int16_t* pDst,
+                                                               int* pMarker, int Al,
+                                                               RvxiDecodeHuffmanState* pDecHuffState);
+RVXJ_API RvxStatus rvxiDecodeHuffman8x8_ACFirst_JPEG_1u16s_C1(const uint8_t* pSrc, int srcLenBytes,
+                                                              int* pSrcCurrPos, int16_t* pDst,
+                                                              int* pMarker, int Ss, int Se, int Al,
+                                                              const RvxiDecodeHuffmanSpec* pAcTable,
+                                                              RvxiDecodeHuffmanState* pDecHuffState);
+RVXJ_API RvxStatus rvxiDecodeHuffman8x8_ACRefine_JPEG_1u16s_C1(const uint8_t* pSrc, int srcLenBytes,
+                                                               int* pSrcCurrPos, int16_t* pDst,
+                                                               int* pMarker, int Ss, int Se, int Al,
+                                                               const RvxiDecodeHuffmanSpec* pAcTable,
+                                                               RvxiDecodeHuffmanState* pDecHuffState);
+
+/* Progressive block encoders (ISO/IEC 10918-1 G.1.2): bFlushState != 0
+ * writes what is pending, pads and ends the scan or restart interval. */
+RVXJ_API RvxStatus rvxiEncodeHuffman8x8_DCFirst_JPEG_16s1u_C1(const int16_t* pSrc, uint8_t* pDst,
+                                                              int dstLenBytes, int* pDstCurrPos,
+                                                              int16_t* pLastDC, int Al,
+                                                              const RvxiEncodeHuffmanSpec* pDcTable,
+                                                              RvxiEncodeHuffmanState* pEncHuffState,
+                                                              int bFlushState);
+RVXJ_API RvxStatus rvxiEncodeHuffman8x8_DCRefine_JPEG_16s1u_C1(const int16_t* pSrc, uint8_t* pDst,
+                                                               int dstLenBytes, int* pDstCurrPos, int Al,
+                                                               RvxiEncodeHuffmanState* pEncHuffState,
+                                                               int bFlushState);
+RVXJ_API RvxStatus rvxiEncodeHuffman8x8_ACFirst_JPEG_16s1u_C1(const int16_t* pSrc, uint8_t* pDst,
+                                                              int dstLenBytes, int* pDstCurrPos, int Ss,
+                                                              int Se, int Al,
+                                                              const RvxiEncodeHuffmanSpec* pAcTable,
+                                                              RvxiEncodeHuffmanState* pEncHuffState,
+                                                              int bFlushState);
+RVXJ_API RvxStatus rvxiEncodeHuffman8x8_ACRefine_JPEG_16s1u_C1(const int16_t* pSrc, uint8_t* pDst,
+                                                               int dstLenBytes, int* pDstCurrPos, int Ss,
+                                                               int Se, int Al,
+                                                               const RvxiEncodeHuffmanSpec* pAcTable,
+                                                               RvxiEncodeHuffmanState* pEncHuffState,
+                                                               int bFlushState);
+
+/* Symbol statistics: add 1 per symbol that the matching encoder would write
+ * (the caller clears the 256 counts first). */
+RVXJ_API RvxStatus rvxiGetHuffmanStatistics8x8_JPEG_16s_C1(const int16_t* pSrc, uint32_t* pDcStatistics,
+                                                           uint32_t* pAcStatistics, int16_t* pLastDC);
+RVXJ_API RvxStatus rvxiGetHuffmanStatistics8x8_DCFirst_JPEG_16s_C1(const int16_t* pSrc,
+                                                                   uint32_t* pDcStatistics,
+                                                                   int16_t* pLastDC, int Al);
+RVXJ_API RvxStatus rvxiGetHuffmanStatistics8x8_ACFirst_JPEG_16s_C1(const int16_t* pSrc,
+                                                                   uint32_t* pAcStatistics, int Ss,
+                                                                   int Se, int Al,
+                                                                   RvxiEncodeHuffmanState* pEncHuffState,
+                                                                   int bFlushState);
+RVXJ_API RvxStatus rvxiGetHuffmanStatistics8x8_ACRefine_JPEG_16s_C1(const int16_t* pSrc,
+                                                                    uint32_t* pAcStatistics, int Ss,
+                                                                    int Se, int Al,
+                                                                    RvxiEncodeHuffmanState* pEncHuffState,
+                                                                    int bFlushState);
+RVXJ_API RvxStatus rvxiGetHuffmanStatisticsOne_JPEG_16s_C1(const int16_t* pSrc, uint32_t* pStatistics);
+
+/* Optimal BITS and HUFFVAL lists (code lengths of at most 16 bits) from 256
+ * symbol counts (ISO/IEC 10918-1 K.2). */
+RVXJ_API RvxStatus rvxiEncodeHuffmanRawTableInit_JPEG_8u(const int32_t* pStatistics, uint8_t* pListBits,
+                                                         uint8_t* pListVals);
+
 /* ------------------------------------------------------------------------ */
 /* Lossless JPEG: predictors and difference coding                          */
 /* ------------------------------------------------------------------------ */

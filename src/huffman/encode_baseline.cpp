@@ -73,14 +73,6 @@ inline uint64_t zigzagNonZero(const int16_t* src) {
   return ~(zeroMask16<0>(src) | zeroMask16<1>(src) | zeroMask16<2>(src) | zeroMask16<3>(src));
 }
 
-// Extra bits of a value: its low bits when positive, those of value - 1
-// when negative (F.1.2.1).
-inline uint32_t extraBits(int32_t v) { return static_cast<uint32_t>(v < 0 ? v - 1 : v); }
-
-inline uint32_t magnitude(int32_t v) { return static_cast<uint32_t>(v < 0 ? -v : v); }
-
-inline int category(uint32_t a) { return a == 0 ? 0 : 32 - __builtin_clz(a); }
-
 // One block: DC difference, then run/size symbols, ZRL for 16 zeros and EOB
 // for the trailing zeros.  Stops at the first put that fails.
 template <class W>
@@ -88,12 +80,12 @@ RvxStatus encodeBlock(const int16_t* src, int16_t* pLastDC, const RvxiEncodeHuff
                       const RvxiEncodeHuffmanSpec* acTable, W& w) {
   const int32_t diff = static_cast<int32_t>(src[0]) - *pLastDC;
   *pLastDC = src[0];
-  int s = category(magnitude(diff));
+  int s = ownrj_HuffBits(ownrj_HuffMagnitude(diff));
   // A difference of 32768 or more in magnitude (category 16) has no code
   // that a baseline decoder reads back: its symbols carry at most 15 bits.
   if (s > 15) return rvxStatusHuffmanCodeError;
   RvxStatus st;
-  if ((st = w.putSym(dcTable->entry[s], extraBits(diff), s)) != rvxStatusOk) return st;
+  if ((st = w.putSym(dcTable->entry[s], ownrj_HuffExtraBits(diff), s)) != rvxStatusOk) return st;
 
   uint64_t mask = zigzagNonZero(src) & ~uint64_t{1};
   int last = 0;
@@ -108,9 +100,9 @@ RvxStatus encodeBlock(const int16_t* src, int16_t* pLastDC, const RvxiEncodeHuff
       r -= 16;
     }
     const int32_t v = src[rvxNaturalOrder[k]];
-    s = category(magnitude(v));
+    s = ownrj_HuffBits(ownrj_HuffMagnitude(v));
     if (s > 15) return rvxStatusHuffmanCodeError;  // -32768 has no run/size symbol
-    if ((st = w.putSym(ac[r * 16 + s], extraBits(v), s)) != rvxStatusOk) return st;
+    if ((st = w.putSym(ac[r * 16 + s], ownrj_HuffExtraBits(v), s)) != rvxStatusOk) return st;
   }
   if (last < 63) return w.putSym(ac[0x00], 0, 0);
   return rvxStatusOk;
@@ -133,26 +125,8 @@ RVXJ_EXPORT RvxStatus rvxiEncodeHuffman8x8_JPEG_16s1u_C1(const int16_t* pSrc, ui
   if (bFlushState) return ownrj_FlushEncodeHuffmanState_JPEG(pDst, dstLenBytes, pDstCurrPos, pEncHuffState);
   if (!pSrc || !pLastDC || !pDcTable || !pAcTable) return rvxStatusNullPointer;
 
-  const int pos = *pDstCurrPos;
-  const uint32_t window = static_cast<uint32_t>(pEncHuffState->bitWindow);
-  const int count = pEncHuffState->bitCount;
-  RvxStatus st;
-  if (dstLenBytes - pos >= OwnHuffWriterFast::kFastRoom) {
-    OwnHuffWriterFast w{pDst, dstLenBytes, pos, window, count, 0, 0};
-    w.start();
-    st = encodeBlock(pSrc, pLastDC, pDcTable, pAcTable, w);
-    w.finish();
-    *pDstCurrPos = w.pos;
-    pEncHuffState->bitWindow = w.window;
-    pEncHuffState->bitCount = w.count;
-  } else {
-    OwnHuffWriter w{pDst, dstLenBytes, pos, window, count};
-    st = encodeBlock(pSrc, pLastDC, pDcTable, pAcTable, w);
-    *pDstCurrPos = w.pos;
-    pEncHuffState->bitWindow = w.window;
-    pEncHuffState->bitCount = w.count;
-  }
-  return st;
+  return ownrj_EncodeWith(pDst, dstLenBytes, pDstCurrPos, pEncHuffState,
+                          [&](auto& w) { return encodeBlock(pSrc, pLastDC, pDcTable, pAcTable, w); });
 }
 
 RVXJ_EXPORT RvxStatus rvxiEncodeHuffman8x8_Direct_JPEG_16s1u_C1(const int16_t* pSrc, uint8_t* pDst,

@@ -14,6 +14,12 @@
 // the library).
 constexpr RvxStatus rvxStatusMarkerReached = -256;
 
+// The longest EOB run a successful progressive call leaves pending (one
+// more is written at once as EOB14), and the most pending correction bits
+// (938 or more are written at once, G.1.2.3).
+constexpr int kMaxEobRun = 32766;
+constexpr int kMaxPendingCorrections = 937;
+
 // ---- constant tables ----
 // Zig-zag position -> natural index (ISO/IEC 10918-1 Figure A.6); entries
 // 64..71 are 63 so that a run in corrupt data that overshoots stays inside
@@ -303,6 +309,40 @@ struct OwnHuffWriterFast {
     window = count ? static_cast<uint32_t>(acc & ((1u << count) - 1)) << (24 - count) : 0;
   }
 };
+
+// Runs body(writer) with the writer that suits the room left at *pDstCurrPos
+// (the fast one when a whole block surely fits), then stores the position,
+// window and count.
+template <class F>
+inline RvxStatus ownrj_EncodeWith(uint8_t* pDst, int dstLenBytes, int* pDstCurrPos,
+                                  RvxiEncodeHuffmanState* pState, F&& body) {
+  const int pos = *pDstCurrPos;
+  const uint32_t window = static_cast<uint32_t>(pState->bitWindow);
+  const int count = pState->bitCount;
+  RvxStatus st;
+  if (dstLenBytes - pos >= OwnHuffWriterFast::kFastRoom) {
+    OwnHuffWriterFast w{pDst, dstLenBytes, pos, window, count, 0, 0};
+    w.start();
+    st = body(w);
+    w.finish();
+    *pDstCurrPos = w.pos;
+    pState->bitWindow = w.window;
+    pState->bitCount = w.count;
+  } else {
+    OwnHuffWriter w{pDst, dstLenBytes, pos, window, count};
+    st = body(w);
+    *pDstCurrPos = w.pos;
+    pState->bitWindow = w.window;
+    pState->bitCount = w.count;
+  }
+  return st;
+}
+
+// Magnitude, category (number of significant bits, 0 for 0) and extra bits
+// (the low bits of v, of v - 1 when v < 0) of a value (F.1.2.1).
+inline uint32_t ownrj_HuffMagnitude(int32_t v) { return static_cast<uint32_t>(v < 0 ? -v : v); }
+inline int ownrj_HuffBits(uint32_t a) { return a == 0 ? 0 : 32 - __builtin_clz(a); }
+inline uint32_t ownrj_HuffExtraBits(int32_t v) { return static_cast<uint32_t>(v < 0 ? v - 1 : v); }
 
 // Zeroes every field of the state, the correction bytes included.
 void ownrj_ResetEncodeHuffmanState_JPEG(RvxiEncodeHuffmanState* pState);
