@@ -22,7 +22,6 @@
 #include "e2e/peer.h"
 #include "rvxcore.h"
 
-#if RVXJ_JPEG_CODEC  // set when the library has everything the codec calls
 
 namespace {
 
@@ -263,10 +262,3 @@ int main(int argc, char** argv) {
   }
   return 0;
 }
-
-#else
-int main() {
-  printf("bench_jpeg_e2e: the library does not declare every function the codec calls yet\n");
-  return 0;
-}
-#endif

@@ -9,7 +9,6 @@
 #include "common/testutil.h"
 #include "e2e/peer.h"
 
-#if RVXJ_JPEG_CODEC  // set when the library has everything the codec calls
 
 namespace {
 
@@ -282,7 +281,3 @@ TEST(JpegExample, TinyImages) {
 }
 
 }  // namespace
-
-#else
-TEST(JpegExample, NeedsTheWholeLibrary) { GTEST_SKIP() << "the library does not declare every function the codec calls yet"; }
-#endif

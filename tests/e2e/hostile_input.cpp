@@ -10,7 +10,6 @@
 #include "common/testutil.h"
 #include "e2e/peer.h"
 
-#if RVXJ_JPEG_CODEC  // set when the library has everything the codec calls
 
 namespace {
 
@@ -175,5 +174,3 @@ TEST(JpegExamplePnm, ReadWrite) {
 }
 
 }  // namespace
-
-#endif
