@@ -7,15 +7,17 @@
 // chroma with the triangle filter, beside the peer's default.  Every
 // encoder and decoder allocates its output in each iteration.
 //
-//   ./bench_jpeg_e2e                   (prints the table of MP/s and ratios at the end)
+//   ./bench_jpeg_e2e      (Google Benchmark's table, then MP/s and ratios measured
+//                          with ours and the peer alternating)
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <turbojpeg.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <map>
+#include <functional>
 #include <string>
 
 #include "common/testutil.h"
@@ -179,31 +181,32 @@ BENCHMARK(BM_DecodeReplicated_Peer_FastUpsample)->Unit(benchmark::kMillisecond)-
 BENCHMARK(BM_DecodeTriangle_Ours_Plane)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_DecodeTriangle_Peer_Default)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Keeps each run's time per iteration for the closing table.
-class Collect : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> seconds;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (!r.error_occurred && r.iterations > 0)
-        seconds[r.benchmark_name().substr(0, r.benchmark_name().find('/'))] =
-            r.real_accumulated_time / double(r.iterations);
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
+double seconds(const std::function<void()>& fn) {
+  auto t0 = std::chrono::steady_clock::now();
+  fn();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
 
-// Megapixels per second of the fastest of a few runs of fn, for the child
-// that measures the unrestricted peer.
-template <class Fn>
-double bestRate(Fn fn) {
+double rate(double s) { return double(kSize) * kSize / 1e6 / s; }
+
+// Megapixels per second of the fastest of a few runs of fn (for the child
+// that measures the unrestricted peer).
+double bestRate(const std::function<void()>& fn) {
   double best = 1e30;
+  for (int i = 0; i < 12; ++i) best = std::min(best, seconds(fn));
+  return rate(best);
+}
+
+// The closing table: ours and the peer run alternately, so that a busy
+// machine slows both alike; the fastest run of each counts.
+void pairedRates(const std::function<void()>& ours, const std::function<void()>& peer, double* o, double* p) {
+  double bo = 1e30, bp = 1e30;
   for (int i = 0; i < 12; ++i) {
-    auto t0 = std::chrono::steady_clock::now();
-    fn();
-    double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (t < best) best = t;
+    bo = std::min(bo, seconds(ours));
+    bp = std::min(bp, seconds(peer));
   }
-  return double(kSize) * kSize / 1e6 / best;
+  *o = rate(bo);
+  *p = rate(bp);
 }
 
 }  // namespace
@@ -235,30 +238,31 @@ int main(int argc, char** argv) {
   rvxcoreTestSetNumThreads(1);  // the plane paths are row-parallel: one thread here
 
   benchmark::Initialize(&argc, argv);
-  Collect reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::RunSpecifiedBenchmarks();
 
-  auto rate = [&](const char* name) {
-    auto it = reporter.seconds.find(name);
-    return it == reporter.seconds.end() ? 0.0 : double(kSize) * kSize / 1e6 / it->second;
-  };
+  if (image().empty()) return 1;
+  tjhandle c = tjInitCompress(), d = tjInitDecompress();
   struct Row {
     const char* what;
-    const char* ours;
-    const char* peer;
+    std::function<void()> ours, peer;
     double peerFree;
   };
   const Row rows[] = {
-      {"encode, MCU front end", "BM_Encode_Ours_MCU", "BM_Encode_Peer", free_[0]},
-      {"encode, plane front end", "BM_Encode_Ours_Plane", "BM_Encode_Peer", free_[0]},
-      {"decode, chroma replicated", "BM_DecodeReplicated_Ours_MCU", "BM_DecodeReplicated_Peer_FastUpsample", free_[1]},
-      {"decode, triangle filter", "BM_DecodeTriangle_Ours_Plane", "BM_DecodeTriangle_Peer_Default", free_[2]},
+      {"encode, MCU front end", [] { ourEncode(JC_FRONT_MCU); }, [&] { peerEncode(c); }, free_[0]},
+      {"encode, plane front end", [] { ourEncode(JC_FRONT_PLANE); }, [&] { peerEncode(c); }, free_[0]},
+      {"decode, chroma replicated", [] { ourDecode(JC_BACK_MCU); }, [&] { peerDecode(d, TJFLAG_FASTUPSAMPLE); },
+       free_[1]},
+      {"decode, triangle filter", [] { ourDecode(JC_BACK_PLANE); }, [&] { peerDecode(d, 0); }, free_[2]},
   };
-  printf("\n%dx%d RGB, quality %d, 4:2:0, one thread; MP/s (ratio = ours / peer)\n", kSize, kSize, kQuality);
-  printf("%-28s %9s %11s %7s %14s\n", "", "ours", "peer SSE2", "ratio", "peer unlimited");
+  printf("\n%dx%d RGB, quality %d, 4:2:0, one thread; MP/s, ours and the peer alternately (ratio = ours / peer)\n",
+         kSize, kSize, kQuality);
+  printf("%-28s %9s %11s %7s %16s\n", "", "ours", "peer SSE2", "ratio", "peer unlimited");
   for (const Row& r : rows) {
-    double o = rate(r.ours), p = rate(r.peer);
-    if (o > 0 && p > 0) printf("%-28s %9.1f %11.1f %7.2f %14.1f\n", r.what, o, p, o / p, r.peerFree);
+    double o, p;
+    pairedRates(r.ours, r.peer, &o, &p);
+    printf("%-28s %9.1f %11.1f %7.2f %16.1f\n", r.what, o, p, o / p, r.peerFree);
   }
+  tjDestroy(c);
+  tjDestroy(d);
   return 0;
 }

@@ -98,6 +98,10 @@ enum {
 /* Room for what a progressive AC call may write besides its block: the
  * pending end-of-band run and up to 937 buffered correction bits. */
 #define JC_FLUSH_BYTES_MAX 512
+/* The plane paths work in strips of this many image rows (whole MCU rows):
+ * small enough to stay in the cache, large enough that the row-parallel
+ * library calls have work to share. */
+#define JC_STRIP_ROWS 64
 /* Default limit on the samples of a decoded image (a 16384 x 16384 image). */
 #define JC_DEFAULT_MAX_PIXELS (16384 * 16384)
 
@@ -385,9 +389,9 @@ static void copy_edge_area(const uint8_t* src, int srcStep, int w, int h, int bp
   }
 }
 
-/* JC_FRONT_PLANE (and greyscale): the planes of one MCU row, made when the
- * row's first MCU is coded, so that they are still in the cache when its
- * blocks are transformed.
+/* JC_FRONT_PLANE (and greyscale): the planes of a strip of MCU rows, made
+ * when the strip's first MCU is coded, so that they are still in the cache
+ * when its blocks are transformed.
  *
  * rvxiRGBToYCbCr_JPEG_8u_C3P3R converts the pixels into full-size Y, Cb and
  * Cr rows (JFIF equations, rounded).  They are padded to whole MCUs by
@@ -403,23 +407,25 @@ static int enc_alloc_strips(Encoder* e) {
   int c;
   for (c = 0; c < f->ncomp; ++c) {
     /* full-size rows, then (chroma) the sampled rows behind them */
-    e->full[c] = (uint8_t*)malloc(padW * f->mcuH * 2);
+    e->full[c] = (uint8_t*)malloc(padW * JC_STRIP_ROWS * 2);
     if (!e->full[c]) return enc_fail(e, JC_ERR_NO_MEMORY);
     e->plane[c] = e->full[c];
     e->planeStep[c] = (int)padW;
     if (c > 0 && f->sampling != JC_SAMPLING_444) {
-      e->plane[c] = e->full[c] + padW * f->mcuH;
+      e->plane[c] = e->full[c] + padW * JC_STRIP_ROWS;
       e->planeStep[c] = (int)padW / 2;
     }
   }
   return JC_OK;
 }
 
+/* The strip that starts with MCU row my. */
 static void enc_prepare_strip(Encoder* e, int my) {
   const JcImage* img = e->img;
   const Frame* f = &e->f;
   int padW = f->mcusX * f->mcuW, y0 = my * f->mcuH, c, y;
-  int rows = img->height - y0 < f->mcuH ? img->height - y0 : f->mcuH;
+  int stripRows = f->mcusY * f->mcuH - y0 < JC_STRIP_ROWS ? f->mcusY * f->mcuH - y0 : JC_STRIP_ROWS;
+  int rows = img->height - y0 < stripRows ? img->height - y0 : stripRows;
   RvxiRoiSize roi;
   roi.width = img->width;
   roi.height = rows;
@@ -434,14 +440,14 @@ static void enc_prepare_strip(Encoder* e, int my) {
       return;
   }
   for (c = 0; c < f->ncomp; ++c)
-    for (y = 0; y < f->mcuH; ++y) {
+    for (y = 0; y < stripRows; ++y) {
       uint8_t* row = e->full[c] + (size_t)y * padW;
       if (y >= rows) memcpy(row, e->full[c] + (size_t)(rows - 1) * padW, (size_t)padW);
       else memset(row + img->width, row[img->width - 1], (size_t)(padW - img->width));
     }
   if (f->ncomp == 1 || f->sampling == JC_SAMPLING_444) return;
   for (c = 1; c < 3; ++c)
-    for (y = 0; y < (f->sampling == JC_SAMPLING_420 ? f->mcuH / 2 : f->mcuH); ++y) {
+    for (y = 0; y < (f->sampling == JC_SAMPLING_420 ? stripRows / 2 : stripRows); ++y) {
       uint8_t* d = e->plane[c] + (size_t)y * e->planeStep[c];
       RvxStatus st;
       if (f->sampling == JC_SAMPLING_420) /* two rows in, one row of half width out */
@@ -466,13 +472,15 @@ static void enc_mcu_blocks(Encoder* e, int mx, int my, int16_t* out[3]) {
     /* rvxiDCTQuantFwd8x8LS_JPEG_8u16s_C1R: subtracts 128 from an 8x8 area of
      * 8-bit samples (the level shift, A.3.1), transforms it and quantises
      * it, in one call per block. */
-    if (mx == 0) enc_prepare_strip(e, my);
+    int rowInStrip = my % (JC_STRIP_ROWS / f->mcuH);
+    if (mx == 0 && rowInStrip == 0) enc_prepare_strip(e, my);
     for (c = 0; c < f->ncomp && e->status == JC_OK; ++c) {
       const Component* k = &f->comp[c];
       const uint16_t* q = e->quantFwd[c ? 1 : 0];
       for (y = 0; y < k->v; ++y)
         for (x = 0; x < k->h; ++x) {
-          const uint8_t* src = e->plane[c] + (size_t)(y * 8) * e->planeStep[c] + (mx * k->h + x) * 8;
+          const uint8_t* src =
+              e->plane[c] + (size_t)((rowInStrip * k->v + y) * 8) * e->planeStep[c] + (mx * k->h + x) * 8;
           if (!enc_check(e, rvxiDCTQuantFwd8x8LS_JPEG_8u16s_C1R(src, e->planeStep[c], out[c] + (y * k->h + x) * 64, q)))
             return;
         }
@@ -906,6 +914,7 @@ typedef struct Decoder {
   uint8_t* plane[3];
   int planeStep[3];
   uint8_t* strip[2]; /* one strip of up-sampled Cb and Cr */
+  int rowsDone;      /* image rows converted so far */
   int status;
 } Decoder;
 
@@ -1125,12 +1134,12 @@ static void dec_sof(Decoder* d, int progressive) {
       d->planeStep[c] = (int)step;
     }
     if (f->ncomp == 3 && f->sampling != JC_SAMPLING_444) {
-      d->strip[0] = (uint8_t*)malloc((size_t)d->planeStep[0] * f->mcuH * 2);
+      d->strip[0] = (uint8_t*)malloc((size_t)d->planeStep[0] * JC_STRIP_ROWS * 2);
       if (!d->strip[0]) {
         dec_fail(d, JC_ERR_NO_MEMORY);
         return;
       }
-      d->strip[1] = d->strip[0] + (size_t)d->planeStep[0] * f->mcuH;
+      d->strip[1] = d->strip[0] + (size_t)d->planeStep[0] * JC_STRIP_ROWS;
     }
   }
   if (progressive) dec_hold_coefficients(d);
@@ -1221,25 +1230,26 @@ static void dec_emit_mcu(Decoder* d, int mx, int my, int16_t* const* blk) {
 }
 
 /* Greyscale and JC_BACK_PLANE: after MCU row `my` has been decoded into the
- * planes, the image rows whose samples are now all known are converted:
- * up-sampled chroma and colour conversion (or a copy of the grey plane)
- * strip by strip, while the strip is still in the cache.
+ * planes, the image rows whose samples are all known are converted, strip by
+ * strip while the strips are still in the cache: chroma up-sampling and
+ * colour conversion, or a copy of the grey plane.
  *
  * The up-samplers interpolate between neighbouring chroma samples with the
  * weights 3/4 and 1/4 (a triangle filter) and read one sample beyond each
  * edge of their region: at the edges of the image that border holds copies
  * of the edge samples, so the edges repeat their last sample.  With 4:2:0
- * the last rows of a strip need the first chroma row of the next MCU row,
- * so strip my - 1 is converted once MCU row my is known. */
+ * the last rows of an MCU row need the first chroma row of the next one, so
+ * rows are converted one MCU row late. */
 static void dec_plane_rows(Decoder* d, int my) {
   const Frame* f = &d->f;
   JcImage* img = d->out;
-  int last = my == f->mcusY - 1, c, y, strip, ystep = d->planeStep[0];
+  int last = my == f->mcusY - 1, c, y, ystep = d->planeStep[0];
+  int vertical = f->ncomp == 3 && f->sampling == JC_SAMPLING_420;
+  int ready = last ? f->height : (vertical ? my : my + 1) * f->mcuH;
 
   if (f->ncomp == 3 && f->sampling != JC_SAMPLING_444) {
     /* The border of the chroma rows that MCU row my completed. */
-    int cw = ceil_div(f->width, 2);
-    int ch = f->sampling == JC_SAMPLING_420 ? ceil_div(f->height, 2) : f->height;
+    int cw = ceil_div(f->width, 2), ch = vertical ? ceil_div(f->height, 2) : f->height;
     int y0 = my * 8, y1 = y0 + 8 < ch ? y0 + 8 : ch;
     for (c = 1; c < 3; ++c) {
       uint8_t* p = d->plane[c];
@@ -1254,13 +1264,13 @@ static void dec_plane_rows(Decoder* d, int my) {
     }
   }
 
-  for (strip = f->sampling == JC_SAMPLING_420 && f->ncomp == 3 ? my - 1 : my; strip <= my; ++strip) {
-    int r0 = strip * f->mcuH, rows = f->height - r0 < f->mcuH ? f->height - r0 : f->mcuH;
+  while (d->rowsDone < ready && (ready - d->rowsDone >= JC_STRIP_ROWS || last)) {
+    int r0 = d->rowsDone, rows = ready - r0 < JC_STRIP_ROWS ? ready - r0 : JC_STRIP_ROWS;
     RvxiRoiSize roi;
     const uint8_t* src[3];
-    if (strip < 0 || (strip == my && !last && f->sampling == JC_SAMPLING_420 && f->ncomp == 3)) continue;
     roi.width = f->width;
     roi.height = rows;
+    d->rowsDone += rows;
     if (f->ncomp == 1) {
       for (y = 0; y < rows; ++y)
         memcpy(img->pixels + (size_t)(r0 + y) * f->width, d->plane[0] + (size_t)(r0 + y) * ystep, (size_t)f->width);
@@ -1274,17 +1284,16 @@ static void dec_plane_rows(Decoder* d, int my) {
         src[c] = d->plane[c] + (size_t)r0 * ystep;
         continue;
       }
-      /* One step for all three planes: the strips have the Y plane's step. */
+      /* One step for all three planes: the strips have the Y plane's step.
+       * Strips of 4:2:0 start at even rows (r0 is a multiple of 16). */
       half.width = ceil_div(f->width, 2);
-      if (f->sampling == JC_SAMPLING_420) {
-        half.height = ceil_div(rows, 2);
+      half.height = vertical ? ceil_div(rows, 2) : rows;
+      if (vertical)
         st = rvxiSampleUpH2V2_JPEG_8u_C1R(d->plane[c] + (size_t)(r0 / 2) * d->planeStep[c], d->planeStep[c], half,
                                          d->strip[c - 1], ystep, roi);
-      } else {
-        half.height = rows;
+      else
         st = rvxiSampleUpH2V1_JPEG_8u_C1R(d->plane[c] + (size_t)r0 * d->planeStep[c], d->planeStep[c], half,
                                          d->strip[c - 1], ystep, roi);
-      }
       if (st < 0) {
         dec_fail(d, JC_ERR_LIBRARY);
         return;
