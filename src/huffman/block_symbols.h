@@ -11,6 +11,8 @@
 #include "huffman/huffman.h"
 
 // Puts codes from the DC and AC specifications and extra bits through W.
+// The symbol functions below are always inlined, so that the writer they
+// reach through this sink stays in registers.
 template <class W>
 struct OwnHuffWriteSink {
   W& w;
@@ -77,19 +79,43 @@ inline __m128i ownrj_Gather8(const int16_t* src) {
   return v;
 }
 
+// The AC coefficients of a block in zig-zag order, prepared eight at a
+// time: category (number of significant bits of |v|) and extra bits (v, or
+// v - 1 when negative), and the mask of the non-zero ones.
+struct OwnZigzagBlock {
+  alignas(16) int16_t cat[64];
+  alignas(16) int16_t extra[64];
+  uint64_t nonZero;
+};
+
 template <int G>
-inline uint64_t ownrj_ZeroMask16(const int16_t* src) {
+inline void ownrj_PrepareEight(const int16_t* src, OwnZigzagBlock& z, uint64_t& zeroMask) {
+  const __m128i v = ownrj_Gather8<G>(src);
   const __m128i zero = _mm_setzero_si128();
-  const __m128i z = _mm_packs_epi16(_mm_cmpeq_epi16(ownrj_Gather8<2 * G>(src), zero),
-                                    _mm_cmpeq_epi16(ownrj_Gather8<2 * G + 1>(src), zero));
-  return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(z))) << (16 * G);
+  const __m128i sign = _mm_srai_epi16(v, 15);
+  const __m128i mag = _mm_sub_epi16(_mm_xor_si128(v, sign), sign);  // 32768 for -32768
+  // The exponent of |v| as a float is 126 + its number of bits (0 gives 0).
+  const __m128i explo = _mm_srli_epi32(_mm_castps_si128(_mm_cvtepi32_ps(_mm_unpacklo_epi16(mag, zero))), 23);
+  const __m128i exphi = _mm_srli_epi32(_mm_castps_si128(_mm_cvtepi32_ps(_mm_unpackhi_epi16(mag, zero))), 23);
+  const __m128i cat = _mm_max_epi16(_mm_sub_epi16(_mm_packs_epi32(explo, exphi), _mm_set1_epi16(126)), zero);
+  _mm_store_si128(reinterpret_cast<__m128i*>(z.cat + 8 * G), cat);
+  _mm_store_si128(reinterpret_cast<__m128i*>(z.extra + 8 * G), _mm_add_epi16(v, sign));
+  const __m128i isZero = _mm_cmpeq_epi16(v, zero);
+  zeroMask |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(isZero, zero))) & 0xFF)
+              << (8 * G);
 }
 
-// A 64-bit mask of the non-zero coefficients of a block in zig-zag order
-// (bit k for position k).
-inline uint64_t ownrj_ZigzagNonZero(const int16_t* src) {
-  return ~(ownrj_ZeroMask16<0>(src) | ownrj_ZeroMask16<1>(src) | ownrj_ZeroMask16<2>(src) |
-           ownrj_ZeroMask16<3>(src));
+inline void ownrj_PrepareBlock(const int16_t* src, OwnZigzagBlock& z) {
+  uint64_t zm = 0;
+  ownrj_PrepareEight<0>(src, z, zm);
+  ownrj_PrepareEight<1>(src, z, zm);
+  ownrj_PrepareEight<2>(src, z, zm);
+  ownrj_PrepareEight<3>(src, z, zm);
+  ownrj_PrepareEight<4>(src, z, zm);
+  ownrj_PrepareEight<5>(src, z, zm);
+  ownrj_PrepareEight<6>(src, z, zm);
+  ownrj_PrepareEight<7>(src, z, zm);
+  z.nonZero = ~zm;
 }
 
 // One baseline block: the DC difference (category at most 15: a difference
@@ -98,15 +124,18 @@ inline uint64_t ownrj_ZigzagNonZero(const int16_t* src) {
 // the trailing zeros.  *pLastDC takes pSrc[0] first.  Stops at the first
 // failure.
 template <class Sink>
-RvxStatus ownrj_BaselineSymbols(const int16_t* src, int16_t* pLastDC, int acMax, Sink& sink) {
+[[gnu::always_inline]] inline RvxStatus ownrj_BaselineSymbols(const int16_t* src, int16_t* pLastDC, int acMax,
+                                                              Sink& sink) {
   const int32_t diff = static_cast<int32_t>(src[0]) - *pLastDC;
   *pLastDC = src[0];
-  int s = ownrj_HuffBits(ownrj_HuffMagnitude(diff));
-  if (s > 15) return rvxStatusHuffmanCodeError;
+  const int sdc = ownrj_HuffBits(ownrj_HuffMagnitude(diff));
+  if (sdc > 15) return rvxStatusHuffmanCodeError;
   RvxStatus st;
-  if ((st = sink.dcSym(s, ownrj_HuffExtraBits(diff))) != rvxStatusOk) return st;
+  if ((st = sink.dcSym(sdc, ownrj_HuffExtraBits(diff))) != rvxStatusOk) return st;
 
-  uint64_t mask = ownrj_ZigzagNonZero(src) & ~uint64_t{1};
+  OwnZigzagBlock z;
+  ownrj_PrepareBlock(src, z);
+  uint64_t mask = z.nonZero & ~uint64_t{1};
   int last = 0;
   while (mask != 0) {
     const int k = __builtin_ctzll(mask);
@@ -115,10 +144,9 @@ RvxStatus ownrj_BaselineSymbols(const int16_t* src, int16_t* pLastDC, int acMax,
     last = k;
     for (; r > 15; r -= 16)
       if ((st = sink.acSym(0xF0, 0, 0)) != rvxStatusOk) return st;
-    const int32_t v = src[rvxNaturalOrder[k]];
-    s = ownrj_HuffBits(ownrj_HuffMagnitude(v));
+    const int s = z.cat[k];
     if (s > acMax) return rvxStatusHuffmanCodeError;
-    if ((st = sink.acSym(r * 16 + s, ownrj_HuffExtraBits(v), s)) != rvxStatusOk) return st;
+    if ((st = sink.acSym(r * 16 + s, static_cast<uint16_t>(z.extra[k]), s)) != rvxStatusOk) return st;
   }
   if (last < 63) return sink.acSym(0x00, 0, 0);
   return rvxStatusOk;
@@ -128,7 +156,7 @@ RvxStatus ownrj_BaselineSymbols(const int16_t* src, int16_t* pLastDC, int acMax,
 // magnitudes |v| >> Al, categories up to maxCat, the EOB run eob carried
 // from block to block and sent out when it reaches 32767.
 template <class Sink>
-RvxStatus ownrj_AcFirstSymbols(const int16_t* src, int Ss, int Se, int Al, int maxCat, int32_t& eob, Sink& sink) {
+[[gnu::always_inline]] inline RvxStatus ownrj_AcFirstSymbols(const int16_t* src, int Ss, int Se, int Al, int maxCat, int32_t& eob, Sink& sink) {
   RvxStatus st;
   int r = 0;
   for (int k = Ss; k <= Se; ++k) {
@@ -157,7 +185,7 @@ RvxStatus ownrj_AcFirstSymbols(const int16_t* src, int Ss, int Se, int Al, int m
 // symbol, or at once when the run reaches 32767 or 938 bits are pending.
 // be is the number of pending bits (from earlier blocks).
 template <class Sink>
-RvxStatus ownrj_AcRefineSymbols(const int16_t* src, int Ss, int Se, int Al, int32_t& eob, int& be, Sink& sink) {
+[[gnu::always_inline]] inline RvxStatus ownrj_AcRefineSymbols(const int16_t* src, int Ss, int Se, int Al, int32_t& eob, int& be, Sink& sink) {
   int a[64];
   int eobPos = 0;
   for (int k = Ss; k <= Se; ++k) {
