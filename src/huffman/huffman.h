@@ -49,9 +49,12 @@ inline int ownrj_HuffCategory(uint32_t a) {
   return a < 256 ? rvxHuffBitCount[a] : rvxHuffBitCount[(a >> 8) & 0xFF] + 8;
 }
 
-// Sign extension of s extra bits b (1 <= s <= 16; F.2.2.1).
+// Sign extension of s extra bits b (1 <= s <= 16; F.2.2.1): b when its top
+// bit is set, else b - (2^s - 1).  Without a branch: the sign of b - 2^(s-1)
+// selects the offset (half the values take each way).
 inline int32_t ownrj_HuffExtend(uint32_t b, int s) {
-  return static_cast<int32_t>(b) - (b < (1u << (s - 1)) ? static_cast<int32_t>((1u << s) - 1) : 0);
+  const int32_t below = static_cast<int32_t>(b - (1u << (s - 1))) >> 31;  // -1 when b < 2^(s-1)
+  return static_cast<int32_t>(b) - (below & static_cast<int32_t>((1u << s) - 1));
 }
 
 // ---- canonical code assignment (Annex C, Figures C.1 and C.2) ----
