@@ -105,7 +105,7 @@ inline void ownrj_PrepareEight(const int16_t* src, OwnZigzagBlock& z, uint64_t& 
               << (8 * G);
 }
 
-inline void ownrj_PrepareBlock(const int16_t* src, OwnZigzagBlock& z) {
+[[gnu::always_inline]] inline void ownrj_PrepareBlock(const int16_t* src, OwnZigzagBlock& z) {
   uint64_t zm = 0;
   ownrj_PrepareEight<0>(src, z, zm);
   ownrj_PrepareEight<1>(src, z, zm);
