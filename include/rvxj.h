@@ -696,6 +696,114 @@ RVXJ_API RvxStatus rvxiJoin422LS_MCU_16s8u_P3C2R(const int16_t* const pSrcMCU[3]
 
 /* (section: JPEG 2000 transforms) */
 
+/* A tile on the image grid: only the lowest bits of x and y are used, and
+ * they set the phase of each axis (an even coordinate is a low-pass sample).
+ * width and height are the tile size in samples. */
+typedef struct RvxiTileRect {
+  int32_t x;
+  int32_t y;
+  int32_t width;
+  int32_t height;
+} RvxiTileRect;
+
+/* One level of the 2-D 5/3 (reversible) or 9/7 (irreversible) wavelet
+ * transform of one tile (ISO/IEC 15444-1 Annex F).  The forward forms leave
+ * the tile as four quadrants LL | HL over LH | HH, the low-pass part of each
+ * axis first; the inverse forms take that layout back to natural order.
+ * The 16s 9/7 forms work in 14-bit fixed point, the 32s 9/7 forms in single
+ * precision.  pBuffer is a work buffer of the size that the matching
+ * GetBufSize function reports (it must not be null, even for size 0).  The
+ * in-place (C1IR) forms check no size: width and height must be at least 1.
+ * The C1R forms take or give the subbands as four images, index 0 LL, 1 LH,
+ * 2 HL, 3 HH. */
+RVXJ_API RvxStatus rvxiWTGetBufSize_B53_JPEG2K_16s_C1IR(const RvxiTileRect* pTileRect, int* pSize);
+RVXJ_API RvxStatus rvxiWTGetBufSize_B53_JPEG2K_32s_C1IR(const RvxiTileRect* pTileRect, int* pSize);
+RVXJ_API RvxStatus rvxiWTGetBufSize_D97_JPEG2K_16s_C1IR(const RvxiTileRect* pTileRect, int* pSize);
+RVXJ_API RvxStatus rvxiWTGetBufSize_D97_JPEG2K_32s_C1IR(const RvxiTileRect* pTileRect, int* pSize);
+RVXJ_API RvxStatus rvxiWTGetBufSize_B53_JPEG2K_16s_C1R(const RvxiTileRect* pTileRect, int* pSize);
+RVXJ_API RvxStatus rvxiWTGetBufSize_B53_JPEG2K_32s_C1R(const RvxiTileRect* pTileRect, int* pSize);
+RVXJ_API RvxStatus rvxiWTGetBufSize_D97_JPEG2K_16s_C1R(const RvxiTileRect* pTileRect, int* pSize);
+RVXJ_API RvxStatus rvxiWTGetBufSize_D97_JPEG2K_32s_C1R(const RvxiTileRect* pTileRect, int* pSize);
+
+RVXJ_API RvxStatus rvxiWTFwd_B53_JPEG2K_16s_C1IR(int16_t* pSrcDstTile, int srcDstStep,
+                                                 const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTFwd_B53_JPEG2K_32s_C1IR(int32_t* pSrcDstTile, int srcDstStep,
+                                                 const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTFwd_D97_JPEG2K_16s_C1IR(int16_t* pSrcDstTile, int srcDstStep,
+                                                 const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTFwd_D97_JPEG2K_32s_C1IR(int32_t* pSrcDstTile, int srcDstStep,
+                                                 const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTInv_B53_JPEG2K_16s_C1IR(int16_t* pSrcDstTile, int srcDstStep,
+                                                 const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTInv_B53_JPEG2K_32s_C1IR(int32_t* pSrcDstTile, int srcDstStep,
+                                                 const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTInv_D97_JPEG2K_16s_C1IR(int16_t* pSrcDstTile, int srcDstStep,
+                                                 const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTInv_D97_JPEG2K_32s_C1IR(int32_t* pSrcDstTile, int srcDstStep,
+                                                 const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+
+RVXJ_API RvxStatus rvxiWTFwd_B53_JPEG2K_16s_C1R(const int16_t* pSrc, int srcStep,
+                                                const RvxiTileRect* pTileRect, int16_t* const pDst[4],
+                                                const int dstStep[4], uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTFwd_B53_JPEG2K_32s_C1R(const int32_t* pSrc, int srcStep,
+                                                const RvxiTileRect* pTileRect, int32_t* const pDst[4],
+                                                const int dstStep[4], uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTFwd_D97_JPEG2K_16s_C1R(const int16_t* pSrc, int srcStep,
+                                                const RvxiTileRect* pTileRect, int16_t* const pDst[4],
+                                                const int dstStep[4], uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTFwd_D97_JPEG2K_32s_C1R(const int32_t* pSrc, int srcStep,
+                                                const RvxiTileRect* pTileRect, int32_t* const pDst[4],
+                                                const int dstStep[4], uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTInv_B53_JPEG2K_16s_C1R(const int16_t* const pSrc[4], const int srcStep[4],
+                                                int16_t* pDst, int dstStep,
+                                                const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTInv_B53_JPEG2K_32s_C1R(const int32_t* const pSrc[4], const int srcStep[4],
+                                                int32_t* pDst, int dstStep,
+                                                const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTInv_D97_JPEG2K_16s_C1R(const int16_t* const pSrc[4], const int srcStep[4],
+                                                int16_t* pDst, int dstStep,
+                                                const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTInv_D97_JPEG2K_32s_C1R(const int32_t* const pSrc[4], const int srcStep[4],
+                                                int32_t* pDst, int dstStep,
+                                                const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+
+/* Component transforms (ISO/IEC 15444-1 Annex G): R, G, B are components
+ * 0, 1, 2; plane 0 is Y, plane 1 B - G (RCT) or Cb (ICT), plane 2 R - G or
+ * Cr.  Integer results wrap (16s: the low 16 bits are stored); nothing is
+ * clamped.  The integer ICT works in 14-bit fixed point. */
+RVXJ_API RvxStatus rvxiRCTFwd_JPEG2K_16s_C3P3R(const int16_t* pSrc, int srcStep, int16_t* const pDst[3],
+                                               int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRCTFwd_JPEG2K_32s_C3P3R(const int32_t* pSrc, int srcStep, int32_t* const pDst[3],
+                                               int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRCTFwd_JPEG2K_16s_P3IR(int16_t* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRCTFwd_JPEG2K_32s_P3IR(int32_t* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRCTInv_JPEG2K_16s_P3C3R(const int16_t* const pSrc[3], int srcStep, int16_t* pDst,
+                                               int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRCTInv_JPEG2K_32s_P3C3R(const int32_t* const pSrc[3], int srcStep, int32_t* pDst,
+                                               int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRCTInv_JPEG2K_16s_P3IR(int16_t* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRCTInv_JPEG2K_32s_P3IR(int32_t* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiICTFwd_JPEG2K_16s_P3IR(int16_t* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiICTFwd_JPEG2K_32s_P3IR(int32_t* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiICTFwd_JPEG2K_32f_C3P3R(const float* pSrc, int srcStep, float* const pDst[3],
+                                               int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiICTFwd_JPEG2K_32f_P3IR(float* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiICTInv_JPEG2K_16s_P3IR(int16_t* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiICTInv_JPEG2K_32s_P3IR(int32_t* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiICTInv_JPEG2K_32f_P3C3R(const float* const pSrc[3], int srcStep, float* pDst,
+                                               int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiICTInv_JPEG2K_32f_P3IR(float* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
+
 /* ------------------------------------------------------------------------ */
 /* JPEG 2000 code-block coding (tier-1)                                     */
 /* ------------------------------------------------------------------------ */
