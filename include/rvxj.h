@@ -834,6 +834,21 @@ RVXJ_API RvxStatus rvxiICTInv_JPEG2K_32f_P3IR(float* const pSrcDst[3], int srcDs
 
 /* (section: TIFF) */
 
+/* PackBits (TIFF 6.0) coding of one row of bytes.  The destination position
+ * (encoder) and source position (decoder) are in/out byte offsets, so that
+ * several rows can share one buffer.  rvxStatusPackBitsBufferEnd when the
+ * buffer runs out before the row is complete; the position is then left
+ * after the last complete packet (encoder) or packet header read (decoder). */
+RVXJ_API RvxStatus rvxiPackBitsRow_TIFF_8u_C1(const uint8_t* pSrc, int srcLen, uint8_t* pDst,
+                                              int* pDstCurrPos, int dstLen);
+RVXJ_API RvxStatus rvxiUnpackBitsRow_TIFF_8u_C1(const uint8_t* pSrc, int* pSrcCurrPos, int srcLen,
+                                                uint8_t* pDst, int dstLen);
+
+/* 16-bit rows to and from two byte rows: pDst[0] / pSrc[0] holds the high
+ * bytes, element 1 the low bytes.  A length below 1 gives rvxStatusBadStep. */
+RVXJ_API RvxStatus rvxiSplitRow_TIFF_16u8u_C1(const uint16_t* pSrc, uint8_t* const pDst[2], int len);
+RVXJ_API RvxStatus rvxiJoinRow_TIFF_8u16u_C1(const uint8_t* const pSrc[2], uint16_t* pDst, int len);
+
 /* ------------------------------------------------------------------------ */
 
 #ifdef __cplusplus
