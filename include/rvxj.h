@@ -828,6 +828,74 @@ RVXJ_API RvxStatus rvxiICTInv_JPEG2K_32f_P3IR(float* const pSrcDst[3], int srcDs
 
 /* (section: texture) */
 
+/* Decoders.  The source holds ceil(width/4) x ceil(height/4) blocks one after
+   another (row-major block order, no gaps); pixel (x, y) of the region lies at
+   pDst + y * dstStep (bytes, signed, may be negative) + x * pixel bytes.  Only
+   the pixels of the region are written.  Checks, in order: pSrc null, pDst
+   null (-8); dstStep 0 (-14); width < 1, height < 1 (-6).  Every block
+   pattern decodes. */
+RVXJ_API RvxStatus rvxiTextureDecodeBlockToRGBA_DXT1_8u_C1C4R(const uint8_t* pSrc, uint8_t* pDst, int dstStep,
+                                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiTextureDecodeBlockToRGBA_DXT3_8u_C1C4R(const uint8_t* pSrc, uint8_t* pDst, int dstStep,
+                                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiTextureDecodeBlockToRGBA_DXT5_8u_C1C4R(const uint8_t* pSrc, uint8_t* pDst, int dstStep,
+                                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiTextureDecodeBlockToRG_BC5_8u_C1C2R(const uint8_t* pSrc, uint8_t* pDst, int dstStep,
+                                                           RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiTextureDecodeBlock_BC4_8u_C1R(const uint8_t* pSrc, uint8_t* pDst, int dstStep,
+                                                     RvxiRoiSize roiSize);
+/* BC7 to RGBA; a block whose first byte is 0 decodes to transparent black. */
+RVXJ_API RvxStatus rvxiTextureDecodeBlockToRGBA_BC7_8u_C1C4R(const uint8_t* pSrc, uint8_t* pDst, int dstStep,
+                                                             RvxiRoiSize roiSize);
+/* BC6H (signed or unsigned form) to three half-float bit patterns a pixel,
+   R, G, B; dstStep in bytes.  Reserved mode codes decode to zero. */
+RVXJ_API RvxStatus rvxiTextureDecodeBlockToRGB_BC6_16s_C1C3R(const uint8_t* pSrc, int16_t* pDst, int dstStep,
+                                                             RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiTextureDecodeBlockToRGB_BC6_16u_C1C3R(const uint8_t* pSrc, uint16_t* pDst, int dstStep,
+                                                             RvxiRoiSize roiSize);
+
+/* Encoders of whole images.  Row y of the source lies at pSrc + y * srcStep;
+   blocks are written one after another in row-major block order; edge tiles
+   repeat the last column and row.  Checks, in order: pSrc null, pDst null
+   (-8); srcStep 0 (-14); width < 1, height < 1 (-6). */
+RVXJ_API RvxStatus rvxiTextureEncodeBlockFromRGBA_DXT1_8u_C4C1R(const uint8_t* pSrc, int srcStep,
+                                                                RvxiRoiSize roiSize, uint8_t* pDst);
+RVXJ_API RvxStatus rvxiTextureEncodeBlockFromRGBA_DXT3_8u_C4C1R(const uint8_t* pSrc, int srcStep,
+                                                                RvxiRoiSize roiSize, uint8_t* pDst);
+RVXJ_API RvxStatus rvxiTextureEncodeBlockFromRGBA_DXT5_8u_C4C1R(const uint8_t* pSrc, int srcStep,
+                                                                RvxiRoiSize roiSize, uint8_t* pDst);
+RVXJ_API RvxStatus rvxiTextureEncodeBlock_BC4_8u_C1R(const uint8_t* pSrc, int srcStep, RvxiRoiSize roiSize,
+                                                     uint8_t* pDst);
+RVXJ_API RvxStatus rvxiTextureEncodeBlockFromRG_BC5_8u_C2C1R(const uint8_t* pSrc, int srcStep,
+                                                             RvxiRoiSize roiSize, uint8_t* pDst);
+/* Pixels of Y, Co, Cg (chroma neutral at 128) into DXT5 blocks: Y in the
+   alpha half, Co and Cg in the red and green fields of the colour half, the
+   chroma scale code (0, 1 or 3) in the blue field. */
+RVXJ_API RvxStatus rvxiTextureEncodeBlockFromYCoCg_DXT5_8u_C3C1R(const uint8_t* pSrc, int srcStep,
+                                                                 RvxiRoiSize roiSize, uint8_t* pDst);
+
+/* Parameters of one BC7 mode.  colorBits and endpointBits pack four 8-bit
+   counts, R in the low byte, then G, B, A. */
+typedef struct RvxiBC7ModeInfo {
+  uint32_t subsetsMinus1;
+  uint32_t partitionBits;
+  uint32_t pBits;
+  uint32_t rotationBits;
+  uint32_t indexSelectionBits;
+  uint32_t indexBits;
+  uint32_t secondIndexBits;
+  uint32_t colorBits;
+  uint32_t endpointBits;
+} RvxiBC7ModeInfo;
+
+/* One 4x4 block of RGBA texels (row r at pSrc + r * (int32_t)srcStep, so a
+   step of 2^31 or more walks upwards) into one 16-byte BC7 block in the given
+   mode; *pErr receives the sum of squared errors of the chosen encoding.
+   Checks, in order: pSrc, pDst or pErr null (-8); srcStep 0 (-14); mode
+   above 7 (-9999). */
+RVXJ_API RvxStatus rvxiTextureEncodeBlock4x4FromRGBA_BC7_8u_C4C1R(const uint8_t* pSrc, uint32_t srcStep,
+                                                                   uint8_t* pDst, uint32_t* pErr, uint32_t mode);
+
 /* ------------------------------------------------------------------------ */
 /* TIFF row codecs                                                          */
 /* ------------------------------------------------------------------------ */
