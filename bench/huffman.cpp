@@ -82,10 +82,44 @@ Fixture& progressive() {
 void BM_DecodeProgressive_Ours(benchmark::State& state) {
   Fixture& f = progressive();
   jtio::Coefs k = jtio::zeroCoefs(f.file);
+  std::vector<BlockList> lists;
+  std::vector<jtio::DecSpecs> specs;
+  for (const auto& s : f.file.scans) {
+    lists.emplace_back(f.file, s, k);
+    specs.emplace_back(s);
+  }
   for (auto _ : state) {
     for (auto& c : k.comp) std::fill(c.begin(), c.end(), 0);
-    for (const auto& s : f.file.scans)
-      if (jtio::decodeProgressiveScan(f.file, s, k) != 0) state.SkipWithError("decode failed");
+    for (size_t i = 0; i < f.file.scans.size(); ++i) {
+      const jtio::Scan& s = f.file.scans[i];
+      const jtio::DecSpecs& t = specs[i];
+      const uint8_t* src = s.data.data();
+      const int len = static_cast<int>(s.data.size());
+      RvxiDecodeHuffmanState st;
+      rvxiDecodeHuffmanStateInit_JPEG_8u(&st);
+      int pos = 0, marker = 0;
+      int16_t lastDC[4] = {};
+      const jtio::ScanKind kind = jtio::kindOf(s);
+      for (const auto& it : lists[i].items) {
+        switch (kind) {
+          case jtio::ScanKind::kDcFirst:
+            rvxiDecodeHuffman8x8_DCFirst_JPEG_1u16s_C1(src, len, &pos, it.block, &lastDC[it.comp], &marker, s.Al,
+                                                       &t.dc[s.td[it.comp]], &st);
+            break;
+          case jtio::ScanKind::kDcRefine:
+            rvxiDecodeHuffman8x8_DCRefine_JPEG_1u16s_C1(src, len, &pos, it.block, &marker, s.Al, &st);
+            break;
+          case jtio::ScanKind::kAcFirst:
+            rvxiDecodeHuffman8x8_ACFirst_JPEG_1u16s_C1(src, len, &pos, it.block, &marker, s.Ss, s.Se, s.Al,
+                                                       &t.ac[s.ta[0]], &st);
+            break;
+          case jtio::ScanKind::kAcRefine:
+            rvxiDecodeHuffman8x8_ACRefine_JPEG_1u16s_C1(src, len, &pos, it.block, &marker, s.Ss, s.Se, s.Al,
+                                                        &t.ac[s.ta[0]], &st);
+            break;
+        }
+      }
+    }
     benchmark::DoNotOptimize(k.comp[0].data());
   }
   if (!(k == f.coefs)) state.SkipWithError("wrong coefficients");
@@ -109,27 +143,9 @@ void BM_DecodeProgressive_LibjpegTurbo(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.bytes.size()));
 }
 
+
+
 void BM_DecodeBaseline_Ours(benchmark::State& state) {
-  Fixture& f = baseline();
-  jtio::Coefs k = jtio::zeroCoefs(f.file);
-  for (auto _ : state) {
-    if (jtio::decodeBaselineScan(f.file, f.file.scans[0], k) != 0) state.SkipWithError("decode failed");
-    benchmark::DoNotOptimize(k.comp[0].data());
-  }
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.file.scans[0].data.size()));
-}
-
-void BM_DecodeBaseline_OursDirect(benchmark::State& state) {
-  Fixture& f = baseline();
-  jtio::Coefs k = jtio::zeroCoefs(f.file);
-  for (auto _ : state) {
-    if (jtio::decodeBaselineScanDirect(f.file, f.file.scans[0], k) != 0) state.SkipWithError("decode failed");
-    benchmark::DoNotOptimize(k.comp[0].data());
-  }
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.file.scans[0].data.size()));
-}
-
-void BM_DecodeBaseline_OursFlat(benchmark::State& state) {
   Fixture& f = baseline();
   const jtio::Scan& s = f.file.scans[0];
   jtio::Coefs k = jtio::zeroCoefs(f.file);
@@ -150,26 +166,28 @@ void BM_DecodeBaseline_OursFlat(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.data.size()));
 }
 
-void BM_DecodeBaseline_OursOneBlock(benchmark::State& state) {
+
+void BM_DecodeBaseline_OursDirect(benchmark::State& state) {
   Fixture& f = baseline();
   const jtio::Scan& s = f.file.scans[0];
   jtio::Coefs k = jtio::zeroCoefs(f.file);
   BlockList list(f.file, s, k);
   jtio::DecSpecs t(s);
-  const int len = static_cast<int>(s.data.size());
-  RvxiDecodeHuffmanState st;
-  alignas(16) int16_t one[64];
+  jtio::Bytes data(s.data);  // the Direct decoder reads up to a marker
+  data.push_back(0xFF);
+  data.push_back(0xD9);
   for (auto _ : state) {
-    rvxiDecodeHuffmanStateInit_JPEG_8u(&st);
-    int pos = 0, marker = 0;
+    int bitPos = 0, marker = 0, count = 0;
+    uint32_t acc = 0;
     int16_t lastDC[4] = {};
     for (const auto& it : list.items)
-      rvxiDecodeHuffman8x8_JPEG_1u16s_C1(s.data.data(), len, &pos, one, &lastDC[it.comp], &marker,
-                                         &t.dc[s.td[it.comp]], &t.ac[s.ta[it.comp]], &st);
-    benchmark::DoNotOptimize(one);
+      rvxiDecodeHuffman8x8_Direct_JPEG_1u16s_C1(data.data(), &bitPos, it.block, &lastDC[it.comp], &marker, &acc,
+                                                &count, &t.dc[s.td[it.comp]], &t.ac[s.ta[it.comp]]);
+    benchmark::DoNotOptimize(k.comp[0].data());
   }
+  if (!(k == f.coefs)) state.SkipWithError("wrong coefficients");
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.data.size()));
 }
-BENCHMARK(BM_DecodeBaseline_OursOneBlock)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeBaseline_LibjpegTurbo(benchmark::State& state) {
   Fixture& f = baseline();
@@ -188,19 +206,8 @@ void BM_DecodeBaseline_LibjpegTurbo(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.file.scans[0].data.size()));
 }
 
-void BM_EncodeBaseline_Ours(benchmark::State& state) {
-  Fixture& f = baseline();
-  const int cap = static_cast<int>(f.file.scans[0].data.size()) + (1 << 20);
-  for (auto _ : state) {
-    RvxStatus st;
-    jtio::Bytes out = jtio::encodeBaselineScan(f.file, f.file.scans[0], f.coefs, cap, &st);
-    if (st != 0) state.SkipWithError("encode failed");
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.file.scans[0].data.size()));
-}
 
-void BM_EncodeBaseline_OursFlat(benchmark::State& state) {
+void BM_EncodeBaseline_Ours(benchmark::State& state) {
   Fixture& f = baseline();
   const jtio::Scan& s = f.file.scans[0];
   BlockList list(f.file, s, f.coefs);
@@ -255,10 +262,8 @@ void BM_EncodeBaseline_LibjpegTurbo(benchmark::State& state) {
 
 BENCHMARK(BM_DecodeBaseline_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeBaseline_OursDirect)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeBaseline_OursFlat)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeBaseline_LibjpegTurbo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeBaseline_Ours)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EncodeBaseline_OursFlat)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeBaseline_LibjpegTurbo)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_DecodeProgressive_Ours)->Unit(benchmark::kMillisecond);

@@ -696,6 +696,114 @@ RVXJ_API RvxStatus rvxiJoin422LS_MCU_16s8u_P3C2R(const int16_t* const pSrcMCU[3]
 
 /* (section: JPEG 2000 transforms) */
 
+/* A tile on the image grid: only the lowest bits of x and y are used, and
+ * they set the phase of each axis (an even coordinate is a low-pass sample).
+ * width and height are the tile size in samples. */
+typedef struct RvxiTileRect {
+  int32_t x;
+  int32_t y;
+  int32_t width;
+  int32_t height;
+} RvxiTileRect;
+
+/* One level of the 2-D 5/3 (reversible) or 9/7 (irreversible) wavelet
+ * transform of one tile (ISO/IEC 15444-1 Annex F).  The forward forms leave
+ * the tile as four quadrants LL | HL over LH | HH, the low-pass part of each
+ * axis first; the inverse forms take that layout back to natural order.
+ * The 16s 9/7 forms work in 14-bit fixed point, the 32s 9/7 forms in single
+ * precision.  pBuffer is a work buffer of the size that the matching
+ * GetBufSize function reports (it must not be null, even for size 0).  The
+ * in-place (C1IR) forms check no size: width and height must be at least 1.
+ * The C1R forms take or give the subbands as four images, index 0 LL, 1 LH,
+ * 2 HL, 3 HH. */
+RVXJ_API RvxStatus rvxiWTGetBufSize_B53_JPEG2K_16s_C1IR(const RvxiTileRect* pTileRect, int* pSize);
+RVXJ_API RvxStatus rvxiWTGetBufSize_B53_JPEG2K_32s_C1IR(const RvxiTileRect* pTileRect, int* pSize);
+RVXJ_API RvxStatus rvxiWTGetBufSize_D97_JPEG2K_16s_C1IR(const RvxiTileRect* pTileRect, int* pSize);
+RVXJ_API RvxStatus rvxiWTGetBufSize_D97_JPEG2K_32s_C1IR(const RvxiTileRect* pTileRect, int* pSize);
+RVXJ_API RvxStatus rvxiWTGetBufSize_B53_JPEG2K_16s_C1R(const RvxiTileRect* pTileRect, int* pSize);
+RVXJ_API RvxStatus rvxiWTGetBufSize_B53_JPEG2K_32s_C1R(const RvxiTileRect* pTileRect, int* pSize);
+RVXJ_API RvxStatus rvxiWTGetBufSize_D97_JPEG2K_16s_C1R(const RvxiTileRect* pTileRect, int* pSize);
+RVXJ_API RvxStatus rvxiWTGetBufSize_D97_JPEG2K_32s_C1R(const RvxiTileRect* pTileRect, int* pSize);
+
+RVXJ_API RvxStatus rvxiWTFwd_B53_JPEG2K_16s_C1IR(int16_t* pSrcDstTile, int srcDstStep,
+                                                 const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTFwd_B53_JPEG2K_32s_C1IR(int32_t* pSrcDstTile, int srcDstStep,
+                                                 const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTFwd_D97_JPEG2K_16s_C1IR(int16_t* pSrcDstTile, int srcDstStep,
+                                                 const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTFwd_D97_JPEG2K_32s_C1IR(int32_t* pSrcDstTile, int srcDstStep,
+                                                 const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTInv_B53_JPEG2K_16s_C1IR(int16_t* pSrcDstTile, int srcDstStep,
+                                                 const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTInv_B53_JPEG2K_32s_C1IR(int32_t* pSrcDstTile, int srcDstStep,
+                                                 const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTInv_D97_JPEG2K_16s_C1IR(int16_t* pSrcDstTile, int srcDstStep,
+                                                 const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTInv_D97_JPEG2K_32s_C1IR(int32_t* pSrcDstTile, int srcDstStep,
+                                                 const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+
+RVXJ_API RvxStatus rvxiWTFwd_B53_JPEG2K_16s_C1R(const int16_t* pSrc, int srcStep,
+                                                const RvxiTileRect* pTileRect, int16_t* const pDst[4],
+                                                const int dstStep[4], uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTFwd_B53_JPEG2K_32s_C1R(const int32_t* pSrc, int srcStep,
+                                                const RvxiTileRect* pTileRect, int32_t* const pDst[4],
+                                                const int dstStep[4], uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTFwd_D97_JPEG2K_16s_C1R(const int16_t* pSrc, int srcStep,
+                                                const RvxiTileRect* pTileRect, int16_t* const pDst[4],
+                                                const int dstStep[4], uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTFwd_D97_JPEG2K_32s_C1R(const int32_t* pSrc, int srcStep,
+                                                const RvxiTileRect* pTileRect, int32_t* const pDst[4],
+                                                const int dstStep[4], uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTInv_B53_JPEG2K_16s_C1R(const int16_t* const pSrc[4], const int srcStep[4],
+                                                int16_t* pDst, int dstStep,
+                                                const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTInv_B53_JPEG2K_32s_C1R(const int32_t* const pSrc[4], const int srcStep[4],
+                                                int32_t* pDst, int dstStep,
+                                                const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTInv_D97_JPEG2K_16s_C1R(const int16_t* const pSrc[4], const int srcStep[4],
+                                                int16_t* pDst, int dstStep,
+                                                const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTInv_D97_JPEG2K_32s_C1R(const int32_t* const pSrc[4], const int srcStep[4],
+                                                int32_t* pDst, int dstStep,
+                                                const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+
+/* Component transforms (ISO/IEC 15444-1 Annex G): R, G, B are components
+ * 0, 1, 2; plane 0 is Y, plane 1 B - G (RCT) or Cb (ICT), plane 2 R - G or
+ * Cr.  Integer results wrap (16s: the low 16 bits are stored); nothing is
+ * clamped.  The integer ICT works in 14-bit fixed point. */
+RVXJ_API RvxStatus rvxiRCTFwd_JPEG2K_16s_C3P3R(const int16_t* pSrc, int srcStep, int16_t* const pDst[3],
+                                               int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRCTFwd_JPEG2K_32s_C3P3R(const int32_t* pSrc, int srcStep, int32_t* const pDst[3],
+                                               int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRCTFwd_JPEG2K_16s_P3IR(int16_t* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRCTFwd_JPEG2K_32s_P3IR(int32_t* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRCTInv_JPEG2K_16s_P3C3R(const int16_t* const pSrc[3], int srcStep, int16_t* pDst,
+                                               int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRCTInv_JPEG2K_32s_P3C3R(const int32_t* const pSrc[3], int srcStep, int32_t* pDst,
+                                               int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRCTInv_JPEG2K_16s_P3IR(int16_t* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRCTInv_JPEG2K_32s_P3IR(int32_t* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiICTFwd_JPEG2K_16s_P3IR(int16_t* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiICTFwd_JPEG2K_32s_P3IR(int32_t* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiICTFwd_JPEG2K_32f_C3P3R(const float* pSrc, int srcStep, float* const pDst[3],
+                                               int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiICTFwd_JPEG2K_32f_P3IR(float* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiICTInv_JPEG2K_16s_P3IR(int16_t* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiICTInv_JPEG2K_32s_P3IR(int32_t* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiICTInv_JPEG2K_32f_P3C3R(const float* const pSrc[3], int srcStep, float* pDst,
+                                               int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiICTInv_JPEG2K_32f_P3IR(float* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
+
 /* ------------------------------------------------------------------------ */
 /* JPEG 2000 code-block coding (tier-1)                                     */
 /* ------------------------------------------------------------------------ */
@@ -720,11 +828,94 @@ RVXJ_API RvxStatus rvxiJoin422LS_MCU_16s8u_P3C2R(const int16_t* const pSrcMCU[3]
 
 /* (section: texture) */
 
+/* Decoders.  The source holds ceil(width/4) x ceil(height/4) blocks one after
+   another (row-major block order, no gaps); pixel (x, y) of the region lies at
+   pDst + y * dstStep (bytes, signed, may be negative) + x * pixel bytes.  Only
+   the pixels of the region are written.  Checks, in order: pSrc null, pDst
+   null (-8); dstStep 0 (-14); width < 1, height < 1 (-6).  Every block
+   pattern decodes. */
+RVXJ_API RvxStatus rvxiTextureDecodeBlockToRGBA_DXT1_8u_C1C4R(const uint8_t* pSrc, uint8_t* pDst, int dstStep,
+                                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiTextureDecodeBlockToRGBA_DXT3_8u_C1C4R(const uint8_t* pSrc, uint8_t* pDst, int dstStep,
+                                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiTextureDecodeBlockToRGBA_DXT5_8u_C1C4R(const uint8_t* pSrc, uint8_t* pDst, int dstStep,
+                                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiTextureDecodeBlockToRG_BC5_8u_C1C2R(const uint8_t* pSrc, uint8_t* pDst, int dstStep,
+                                                           RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiTextureDecodeBlock_BC4_8u_C1R(const uint8_t* pSrc, uint8_t* pDst, int dstStep,
+                                                     RvxiRoiSize roiSize);
+/* BC7 to RGBA; a block whose first byte is 0 decodes to transparent black. */
+RVXJ_API RvxStatus rvxiTextureDecodeBlockToRGBA_BC7_8u_C1C4R(const uint8_t* pSrc, uint8_t* pDst, int dstStep,
+                                                             RvxiRoiSize roiSize);
+/* BC6H (signed or unsigned form) to three half-float bit patterns a pixel,
+   R, G, B; dstStep in bytes.  Reserved mode codes decode to zero. */
+RVXJ_API RvxStatus rvxiTextureDecodeBlockToRGB_BC6_16s_C1C3R(const uint8_t* pSrc, int16_t* pDst, int dstStep,
+                                                             RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiTextureDecodeBlockToRGB_BC6_16u_C1C3R(const uint8_t* pSrc, uint16_t* pDst, int dstStep,
+                                                             RvxiRoiSize roiSize);
+
+/* Encoders of whole images.  Row y of the source lies at pSrc + y * srcStep;
+   blocks are written one after another in row-major block order; edge tiles
+   repeat the last column and row.  Checks, in order: pSrc null, pDst null
+   (-8); srcStep 0 (-14); width < 1, height < 1 (-6). */
+RVXJ_API RvxStatus rvxiTextureEncodeBlockFromRGBA_DXT1_8u_C4C1R(const uint8_t* pSrc, int srcStep,
+                                                                RvxiRoiSize roiSize, uint8_t* pDst);
+RVXJ_API RvxStatus rvxiTextureEncodeBlockFromRGBA_DXT3_8u_C4C1R(const uint8_t* pSrc, int srcStep,
+                                                                RvxiRoiSize roiSize, uint8_t* pDst);
+RVXJ_API RvxStatus rvxiTextureEncodeBlockFromRGBA_DXT5_8u_C4C1R(const uint8_t* pSrc, int srcStep,
+                                                                RvxiRoiSize roiSize, uint8_t* pDst);
+RVXJ_API RvxStatus rvxiTextureEncodeBlock_BC4_8u_C1R(const uint8_t* pSrc, int srcStep, RvxiRoiSize roiSize,
+                                                     uint8_t* pDst);
+RVXJ_API RvxStatus rvxiTextureEncodeBlockFromRG_BC5_8u_C2C1R(const uint8_t* pSrc, int srcStep,
+                                                             RvxiRoiSize roiSize, uint8_t* pDst);
+/* Pixels of Y, Co, Cg (chroma neutral at 128) into DXT5 blocks: Y in the
+   alpha half, Co and Cg in the red and green fields of the colour half, the
+   chroma scale code (0, 1 or 3) in the blue field. */
+RVXJ_API RvxStatus rvxiTextureEncodeBlockFromYCoCg_DXT5_8u_C3C1R(const uint8_t* pSrc, int srcStep,
+                                                                 RvxiRoiSize roiSize, uint8_t* pDst);
+
+/* Parameters of one BC7 mode.  colorBits and endpointBits pack four 8-bit
+   counts, R in the low byte, then G, B, A. */
+typedef struct RvxiBC7ModeInfo {
+  uint32_t subsetsMinus1;
+  uint32_t partitionBits;
+  uint32_t pBits;
+  uint32_t rotationBits;
+  uint32_t indexSelectionBits;
+  uint32_t indexBits;
+  uint32_t secondIndexBits;
+  uint32_t colorBits;
+  uint32_t endpointBits;
+} RvxiBC7ModeInfo;
+
+/* One 4x4 block of RGBA texels (row r at pSrc + r * (int32_t)srcStep, so a
+   step of 2^31 or more walks upwards) into one 16-byte BC7 block in the given
+   mode; *pErr receives the sum of squared errors of the chosen encoding.
+   Checks, in order: pSrc, pDst or pErr null (-8); srcStep 0 (-14); mode
+   above 7 (-9999). */
+RVXJ_API RvxStatus rvxiTextureEncodeBlock4x4FromRGBA_BC7_8u_C4C1R(const uint8_t* pSrc, uint32_t srcStep,
+                                                                   uint8_t* pDst, uint32_t* pErr, uint32_t mode);
+
 /* ------------------------------------------------------------------------ */
 /* TIFF row codecs                                                          */
 /* ------------------------------------------------------------------------ */
 
 /* (section: TIFF) */
+
+/* PackBits (TIFF 6.0) coding of one row of bytes.  The destination position
+ * (encoder) and source position (decoder) are in/out byte offsets, so that
+ * several rows can share one buffer.  rvxStatusPackBitsBufferEnd when the
+ * buffer runs out before the row is complete; the position is then left
+ * after the last complete packet (encoder) or packet header read (decoder). */
+RVXJ_API RvxStatus rvxiPackBitsRow_TIFF_8u_C1(const uint8_t* pSrc, int srcLen, uint8_t* pDst,
+                                              int* pDstCurrPos, int dstLen);
+RVXJ_API RvxStatus rvxiUnpackBitsRow_TIFF_8u_C1(const uint8_t* pSrc, int* pSrcCurrPos, int srcLen,
+                                                uint8_t* pDst, int dstLen);
+
+/* 16-bit rows to and from two byte rows: pDst[0] / pSrc[0] holds the high
+ * bytes, element 1 the low bytes.  A length below 1 gives rvxStatusBadStep. */
+RVXJ_API RvxStatus rvxiSplitRow_TIFF_16u8u_C1(const uint16_t* pSrc, uint8_t* const pDst[2], int len);
+RVXJ_API RvxStatus rvxiJoinRow_TIFF_8u16u_C1(const uint8_t* const pSrc[2], uint16_t* pDst, int len);
 
 /* ------------------------------------------------------------------------ */
 

@@ -1,11 +1,8 @@
 // Progressive Huffman block decoders, ISO/IEC 10918-1 G.1.2 and G.2: first
 // and refinement scans of the DC coefficient and of an AC band.
-#include "huffman/huffman.h"
+#include "huffman/block_symbols.h"
 
 namespace {
-
-inline bool badApprox(int Al) { return Al < 0 || Al > 13; }
-inline bool badBand(int Ss, int Se, int Al) { return Ss < 1 || Ss > 63 || Se < Ss || Se > 63 || badApprox(Al); }
 
 // The checks the four decoders share up to the position: -8, -6, -5 or 0.
 inline RvxStatus checkSource(const uint8_t* pSrc, int srcLenBytes, const int* pSrcCurrPos) {
@@ -13,6 +10,18 @@ inline RvxStatus checkSource(const uint8_t* pSrc, int srcLenBytes, const int* pS
   if (srcLenBytes < 1) return rvxStatusBadSize;
   if (!pSrcCurrPos) return rvxStatusNullPointer;
   if (*pSrcCurrPos < 0) return rvxStatusBadArgument;
+  return rvxStatusOk;
+}
+
+// The checks of the two AC decoders, in their order.
+inline RvxStatus checkAc(const uint8_t* pSrc, int srcLenBytes, const int* pSrcCurrPos, const int16_t* pDst,
+                         const int* pMarker, int Ss, int Se, int Al, const RvxiDecodeHuffmanSpec* pAcTable,
+                         const RvxiDecodeHuffmanState* pDecHuffState) {
+  const RvxStatus st = checkSource(pSrc, srcLenBytes, pSrcCurrPos);
+  if (st != rvxStatusOk) return st;
+  if (!pDst || !pMarker) return rvxStatusNullPointer;
+  if (ownrj_BadBand(Ss, Se, Al)) return rvxStatusBadArgument;
+  if (!pAcTable || !pDecHuffState) return rvxStatusNullPointer;
   return rvxStatusOk;
 }
 
@@ -36,7 +45,7 @@ RVXJ_EXPORT RvxStatus rvxiDecodeHuffman8x8_DCFirst_JPEG_1u16s_C1(const uint8_t* 
   RvxStatus st = checkSource(pSrc, srcLenBytes, pSrcCurrPos);
   if (st != rvxStatusOk) return st;
   if (!pDst || !pLastDC || !pMarker) return rvxStatusNullPointer;
-  if (badApprox(Al)) return rvxStatusBadArgument;
+  if (ownrj_BadApprox(Al)) return rvxStatusBadArgument;
   if (!pDcTable || !pDecHuffState) return rvxStatusNullPointer;
 
   OwnHuffReader r = ownrj_ReaderLoad(pSrc, srcLenBytes, pSrcCurrPos, pMarker, pDecHuffState);
@@ -67,7 +76,7 @@ RVXJ_EXPORT RvxStatus rvxiDecodeHuffman8x8_DCRefine_JPEG_1u16s_C1(const uint8_t*
   RvxStatus st = checkSource(pSrc, srcLenBytes, pSrcCurrPos);
   if (st != rvxStatusOk) return st;
   if (!pDst || !pMarker) return rvxStatusNullPointer;
-  if (badApprox(Al)) return rvxStatusBadArgument;
+  if (ownrj_BadApprox(Al)) return rvxStatusBadArgument;
   if (!pDecHuffState) return rvxStatusNullPointer;
 
   OwnHuffReader r = ownrj_ReaderLoad(pSrc, srcLenBytes, pSrcCurrPos, pMarker, pDecHuffState);
@@ -86,11 +95,8 @@ RVXJ_EXPORT RvxStatus rvxiDecodeHuffman8x8_ACFirst_JPEG_1u16s_C1(const uint8_t* 
                                                                  int* pMarker, int Ss, int Se, int Al,
                                                                  const RvxiDecodeHuffmanSpec* pAcTable,
                                                                  RvxiDecodeHuffmanState* pDecHuffState) {
-  RvxStatus st = checkSource(pSrc, srcLenBytes, pSrcCurrPos);
+  RvxStatus st = checkAc(pSrc, srcLenBytes, pSrcCurrPos, pDst, pMarker, Ss, Se, Al, pAcTable, pDecHuffState);
   if (st != rvxStatusOk) return st;
-  if (!pDst || !pMarker) return rvxStatusNullPointer;
-  if (badBand(Ss, Se, Al)) return rvxStatusBadArgument;
-  if (!pAcTable || !pDecHuffState) return rvxStatusNullPointer;
 
   // A block inside an EOB run has nothing of this band.
   if (pDecHuffState->eobRun > 0) {
@@ -142,11 +148,8 @@ RVXJ_EXPORT RvxStatus rvxiDecodeHuffman8x8_ACRefine_JPEG_1u16s_C1(const uint8_t*
                                                                   int* pMarker, int Ss, int Se, int Al,
                                                                   const RvxiDecodeHuffmanSpec* pAcTable,
                                                                   RvxiDecodeHuffmanState* pDecHuffState) {
-  RvxStatus st = checkSource(pSrc, srcLenBytes, pSrcCurrPos);
+  RvxStatus st = checkAc(pSrc, srcLenBytes, pSrcCurrPos, pDst, pMarker, Ss, Se, Al, pAcTable, pDecHuffState);
   if (st != rvxStatusOk) return st;
-  if (!pDst || !pMarker) return rvxStatusNullPointer;
-  if (badBand(Ss, Se, Al)) return rvxStatusBadArgument;
-  if (!pAcTable || !pDecHuffState) return rvxStatusNullPointer;
 
   const int p1 = 1 << Al;
   const int m1 = -(1 << Al);

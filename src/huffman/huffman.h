@@ -49,9 +49,12 @@ inline int ownrj_HuffCategory(uint32_t a) {
   return a < 256 ? rvxHuffBitCount[a] : rvxHuffBitCount[(a >> 8) & 0xFF] + 8;
 }
 
-// Sign extension of s extra bits b (1 <= s <= 16; F.2.2.1).
+// Sign extension of s extra bits b (1 <= s <= 16; F.2.2.1): b when its top
+// bit is set, else b - (2^s - 1).  Without a branch: the sign of b - 2^(s-1)
+// selects the offset (half the values take each way).
 inline int32_t ownrj_HuffExtend(uint32_t b, int s) {
-  return static_cast<int32_t>(b) - (b < (1u << (s - 1)) ? static_cast<int32_t>((1u << s) - 1) : 0);
+  const int32_t below = static_cast<int32_t>(b - (1u << (s - 1))) >> 31;  // -1 when b < 2^(s-1)
+  return static_cast<int32_t>(b) - (below & static_cast<int32_t>((1u << s) - 1));
 }
 
 // ---- canonical code assignment (Annex C, Figures C.1 and C.2) ----
@@ -244,9 +247,9 @@ struct OwnHuffWriter {
 };
 
 // The writer for a block that is known to fit: at least kFastRoom bytes are
-// left at the position.  Bits gather in a 64-bit accumulator and leave four
-// bytes at a time; the bytes, the position and the pending bits equal those
-// of OwnHuffWriter.
+// left at the position.  Bits gather in a 64-bit accumulator that leaves as
+// eight whole bytes once full; the bytes, the position and the pending bits
+// equal those of OwnHuffWriter.
 struct OwnHuffWriterFast {
   // Any 8x8 block, with every byte stuffed, and the pending bits.
   static constexpr int kFastRoom = 1024;
@@ -256,7 +259,7 @@ struct OwnHuffWriterFast {
   int pos;
   uint32_t window;
   int count;
-  uint64_t acc;
+  uint64_t acc;  // the low nbits bits are pending, 0..63
   int nbits;
 
   inline void start() {
@@ -267,37 +270,39 @@ struct OwnHuffWriterFast {
     dst[pos++] = static_cast<uint8_t>(b);
     if (b == 0xFF) dst[pos++] = 0;
   }
-  inline void emit32() {
-    nbits -= 32;
-    const uint32_t w = static_cast<uint32_t>(acc >> nbits);
-    const uint32_t x = ~w;
-    if (((x - 0x01010101u) & ~x & 0x80808080u) == 0) {
-      const uint32_t be = __builtin_bswap32(w);
-      __builtin_memcpy(dst + pos, &be, 4);
-      pos += 4;
+  // Eight whole bytes; a 0xFF among them takes the byte path for stuffing.
+  inline void emit64(uint64_t w) {
+    const uint64_t x = ~w;
+    if (((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) == 0) {
+      const uint64_t be = __builtin_bswap64(w);
+      __builtin_memcpy(dst + pos, &be, 8);
+      pos += 8;
     } else {
-      emitByte(w >> 24);
-      emitByte((w >> 16) & 0xFF);
-      emitByte((w >> 8) & 0xFF);
-      emitByte(w & 0xFF);
+      for (int sh = 56; sh >= 0; sh -= 8) emitByte(static_cast<uint32_t>(w >> sh) & 0xFF);
     }
+  }
+  // n = 1..31 bits of v (higher bits of v zero).
+  inline void putRaw(uint64_t v, int n) {
+    if (nbits + n < 64) {
+      acc = (acc << n) | v;
+      nbits += n;
+      return;
+    }
+    const int rem = nbits + n - 64;  // bits of v left over, 0..30
+    emit64((acc << (64 - nbits)) | (v >> rem));
+    acc = v;
+    nbits = rem;
   }
   inline RvxStatus put(uint32_t value, int n) {
     if (n == 0) return rvxStatusBadHuffmanTable;
-    acc = (acc << n) | (value & ((1u << n) - 1));
-    nbits += n;
-    if (nbits >= 32) emit32();
+    putRaw(value & ((1u << n) - 1), n);
     return rvxStatusOk;
   }
-  // Code and s = 0..15 extra bits in one step: at most 16 + 15 bits join fewer than
-  // 32 pending ones.
+  // Code and s = 0..15 extra bits in one step (at most 31 bits).
   inline RvxStatus putSym(uint32_t entry, uint32_t extra, int s) {
     const int len = static_cast<int>(entry >> 16);
     if (len == 0) return rvxStatusBadHuffmanTable;
-    const int n = len + s;
-    acc = (acc << n) | (static_cast<uint64_t>(entry & 0xFFFF) << s) | (extra & ((1u << s) - 1));
-    nbits += n;
-    if (nbits >= 32) emit32();
+    putRaw((static_cast<uint64_t>(entry & 0xFFFF) << s) | (extra & ((1u << s) - 1)), len + s);
     return rvxStatusOk;
   }
   inline void finish() {
