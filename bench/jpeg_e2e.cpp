@@ -51,12 +51,8 @@ JcEncodeParams ourParams(int frontEnd) {
   return p;
 }
 
-std::vector<uint8_t> ourStream() {
-  static const std::vector<uint8_t> s = e2e::ourEncode(image(), e2e::Settings(), JC_FRONT_MCU);
-  return s;
-}
-
-std::vector<uint8_t> peerStream() {
+// Both decoders decode the same stream, the one the peer writes.
+const std::vector<uint8_t>& peerStream() {
   static const std::vector<uint8_t> s = [] {
     tjhandle h = tjInitCompress();
     unsigned char* buf = nullptr;
@@ -84,7 +80,7 @@ bool ourEncode(int frontEnd) {
 }
 
 bool ourDecode(int backEnd) {
-  const std::vector<uint8_t>& s = ourStream();
+  const std::vector<uint8_t>& s = peerStream();
   JcDecodeParams p;
   jcDefaultDecodeParams(&p);
   p.backEnd = backEnd;

@@ -331,8 +331,9 @@ typedef struct Encoder {
   uint16_t quantUnit[64];    /* the same for steps of 1: the DCT without quantisation */
   RvxiEncodeHuffmanSpec dc[2], ac[2]; /* slot 0: luminance, slot 1: chrominance */
   RvxiEncodeHuffmanState state;
-  /* JC_FRONT_PLANE and greyscale: one MCU row as Y, Cb, Cr rows padded to
-   * whole MCUs, at full size (full) and with the chroma sampled (plane). */
+  /* JC_FRONT_PLANE and greyscale: one strip of MCU rows as Y, Cb, Cr rows
+   * padded to whole MCUs, at full size (full) and with the chroma sampled
+   * (plane). */
   uint8_t* full[3];
   uint8_t* plane[3];
   int planeStep[3];
@@ -674,29 +675,46 @@ static RvxStatus enc_code_block(Encoder* e, int kind, const Scan* s, const int16
   return st;
 }
 
-/* Codes one scan from the held blocks: SOS, then the entropy-coded segments,
- * one per restart interval, separated by RSTn markers (B.2.1, F.1.2.3). */
+/* Codes one scan: SOS, then the entropy-coded segments, one per restart
+ * interval, separated by RSTn markers (B.2.1, F.1.2.3).  The blocks come
+ * from the held coefficients, or, when the encoder holds none (a baseline
+ * scan with the Annex K tables), are made MCU by MCU as the scan goes. */
 static void enc_code_scan(Encoder* e, const Scan* s, int kind) {
   Frame* f = &e->f;
+  int16_t mcu[6 * 64];
   int16_t* blocks[10];
   int comps[10];
-  int mcus = scan_mcu_count(f, s), m, i, n, ri = e->par.restartInterval;
+  int mcus = scan_mcu_count(f, s), m, i, n, c, ri = e->par.restartInterval;
   RvxStatus st = rvxStatusOk;
 
   write_sos(&e->out, f, s);
   for (i = 0; i < f->ncomp; ++i) f->comp[i].lastDC = 0;
   rvxiEncodeHuffmanStateInit_JPEG_8u(&e->state);
-  for (m = 0; m < mcus && st >= 0; ++m) {
+  for (m = 0; m < mcus && st >= 0 && e->status == JC_OK; ++m) {
     if (ri && m && m % ri == 0) {
       st = enc_code_block(e, kind, s, NULL, NULL, 1);
       put_marker(&e->out, M_RST0 + (m / ri - 1) % 8);
       for (i = 0; i < f->ncomp; ++i) f->comp[i].lastDC = 0;
     }
-    n = scan_mcu_blocks(f, s, m, blocks, comps);
+    if (f->comp[0].coef) {
+      n = scan_mcu_blocks(f, s, m, blocks, comps);
+    } else {
+      int16_t* out[3];
+      out[0] = mcu;
+      out[1] = mcu + f->comp[0].h * f->comp[0].v * 64;
+      out[2] = out[1] + 64;
+      enc_mcu_blocks(e, m % f->mcusX, m / f->mcusX, out);
+      for (c = 0, n = 0; c < f->ncomp; ++c)
+        for (i = 0; i < f->comp[c].h * f->comp[c].v; ++i, ++n) {
+          blocks[n] = out[c] + i * 64;
+          comps[n] = c;
+        }
+    }
     if (!buf_reserve(&e->out, (size_t)n * JC_BLOCK_BYTES_MAX + JC_FLUSH_BYTES_MAX)) break;
     for (i = 0; i < n && st >= 0; ++i) st = enc_code_block(e, kind, s, blocks[i], &f->comp[comps[i]], 0);
   }
-  if (st >= 0 && buf_reserve(&e->out, JC_FLUSH_BYTES_MAX)) st = enc_code_block(e, kind, s, NULL, NULL, 1);
+  if (st >= 0 && e->status == JC_OK && buf_reserve(&e->out, JC_FLUSH_BYTES_MAX))
+    st = enc_code_block(e, kind, s, NULL, NULL, 1);
   enc_check(e, st);
   if (e->out.failed) enc_fail(e, JC_ERR_NO_MEMORY);
 }
@@ -793,62 +811,33 @@ int jcEncode(const JcImage* img, const JcEncodeParams* params, uint8_t** pData, 
   write_sof(&e->out, f, params->progressive);
   if (params->restartInterval) write_dri(&e->out, params->restartInterval);
 
+  /* A sequential image is one scan of all components; a progressive one
+   * the scans of the script. */
+  if (params->progressive) {
+    nscans = progressive_script(f->ncomp, scans);
+  } else {
+    memset(&scans[0], 0, sizeof scans[0]);
+    scans[0].ncomp = f->ncomp;
+    for (c = 0; c < f->ncomp; ++c) scans[0].comp[c] = c;
+    scans[0].Se = 63;
+    nscans = 1;
+  }
+
   if (!params->progressive && !params->optimize) {
     /* Baseline with the Annex K Huffman tables: every MCU is transformed and
      * coded at once, with no need to hold the image's coefficients. */
-    Scan s;
-    int16_t mcu[6 * 64];
-    int16_t* out[3];
-    int mx, my, m = 0, ri = params->restartInterval;
-    RvxStatus st = rvxStatusOk;
-
     enc_define_table(e, 0, 0, kDcLumaBits, kDcLumaVals);
     enc_define_table(e, 1, 0, kAcLumaBits, kAcLumaVals);
     if (f->ncomp == 3) {
       enc_define_table(e, 0, 1, kDcChromaBits, kDcChromaVals);
       enc_define_table(e, 1, 1, kAcChromaBits, kAcChromaVals);
     }
-    memset(&s, 0, sizeof s);
-    s.ncomp = f->ncomp;
-    for (c = 0; c < f->ncomp; ++c) s.comp[c] = c;
-    s.Se = 63;
-    write_sos(&e->out, f, &s);
-    out[0] = mcu;
-    out[1] = mcu + f->comp[0].h * f->comp[0].v * 64;
-    out[2] = out[1] + 64;
-    rvxiEncodeHuffmanStateInit_JPEG_8u(&e->state);
-    for (my = 0; my < f->mcusY && st >= 0 && e->status == JC_OK; ++my)
-      for (mx = 0; mx < f->mcusX && st >= 0; ++mx, ++m) {
-        if (ri && m && m % ri == 0) {
-          st = enc_code_block(e, SCAN_SEQUENTIAL, &s, NULL, NULL, 1);
-          put_marker(&e->out, M_RST0 + (m / ri - 1) % 8);
-          for (c = 0; c < f->ncomp; ++c) f->comp[c].lastDC = 0;
-        }
-        enc_mcu_blocks(e, mx, my, out);
-        if (e->status != JC_OK || !buf_reserve(&e->out, 6 * JC_BLOCK_BYTES_MAX + JC_FLUSH_BYTES_MAX)) break;
-        for (c = 0; c < f->ncomp && st >= 0; ++c) {
-          Component* k = &f->comp[c];
-          for (i = 0; i < k->h * k->v && st >= 0; ++i)
-            st = enc_code_block(e, SCAN_SEQUENTIAL, &s, out[c] + i * 64, k, 0);
-        }
-      }
-    if (st >= 0 && e->status == JC_OK && buf_reserve(&e->out, JC_FLUSH_BYTES_MAX))
-      st = enc_code_block(e, SCAN_SEQUENTIAL, &s, NULL, NULL, 1);
-    enc_check(e, st);
+    if (e->status == JC_OK) enc_code_scan(e, &scans[0], SCAN_SEQUENTIAL);
   } else {
     /* Optimised tables or progressive coding: hold all coefficients, and for
      * each scan count its symbols, build tables from the counts, write them
      * and code the scan.  (Progressive scans need fitted tables in any case:
      * the Annex K tables have no codes for end-of-band runs.) */
-    if (params->progressive) {
-      nscans = progressive_script(f->ncomp, scans);
-    } else {
-      memset(&scans[0], 0, sizeof scans[0]);
-      scans[0].ncomp = f->ncomp;
-      for (c = 0; c < f->ncomp; ++c) scans[0].comp[c] = c;
-      scans[0].Se = 63;
-      nscans = 1;
-    }
     enc_all_blocks(e);
     for (i = 0; i < nscans && e->status == JC_OK; ++i) {
       const Scan* s = &scans[i];
@@ -1432,11 +1421,17 @@ static void dec_sos(Decoder* d) {
 
   for (m = 0; m < mcus && st >= 0 && d->status == JC_OK; ++m) {
     if (ri && m && m % ri == 0) {
-      /* The decoder may have stopped short of the marker (it reads ahead
-       * only as far as it needs): look for it past the padding bits. */
+      /* The decoder reads ahead only as far as it needs, so it may have
+       * stopped in front of the marker: pass over the rest of the padded
+       * byte (and any fill bytes) to it. */
       while (!marker && srcPos + 1 < len) {
-        if (src[srcPos] == 0xFF && src[srcPos + 1] != 0x00 && src[srcPos + 1] != 0xFF) marker = src[srcPos + 1];
-        srcPos += src[srcPos] == 0xFF && src[srcPos + 1] == 0xFF ? 1 : (marker ? 2 : 1);
+        int b = src[srcPos], next = src[srcPos + 1];
+        if (b == 0xFF && next != 0x00 && next != 0xFF) {
+          marker = next;
+          srcPos += 2;
+        } else {
+          ++srcPos;
+        }
       }
       if (marker < M_RST0 || marker > M_RST0 + 7) {
         dec_fail(d, JC_ERR_CORRUPT);
