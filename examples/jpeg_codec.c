@@ -53,7 +53,8 @@ static const uint8_t kChromaQuantRaw[64] = {
 
 /* Example Huffman tables K.3 to K.6 as BITS (the number of codes of each
  * length 1..16) and HUFFVAL (the symbols in code order): the form of a DHT
- * segment, and the form the library's specification builders take. */
+ * segment, and the form from which the library builds its Huffman table
+ * records (RvxiEncodeHuffmanSpec, RvxiDecodeHuffmanSpec). */
 static const uint8_t kDcLumaBits[16] = {0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
 static const uint8_t kDcLumaVals[12] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
 static const uint8_t kDcChromaBits[16] = {0, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0};
@@ -560,8 +561,8 @@ static void enc_all_blocks(Encoder* e) {
 
 /* --- Huffman tables -------------------------------------------------------- */
 
-/* Builds an encode specification (symbol -> code, length) from BITS and
- * HUFFVAL and writes the same lists as a DHT segment. */
+/* Builds the encoder's table record (for each symbol its code and length)
+ * from BITS and HUFFVAL, and writes the same lists as a DHT segment. */
 static void enc_define_table(Encoder* e, int cls, int slot, const uint8_t bits[16], const uint8_t* vals) {
   RvxiEncodeHuffmanSpec* spec = cls ? &e->ac[slot] : &e->dc[slot];
   if (!enc_check(e, rvxiEncodeHuffmanSpecInit_JPEG_8u(bits, vals, spec))) return;
@@ -981,7 +982,7 @@ static void dec_dqt(Decoder* d) {
   }
 }
 
-/* DHT: each table becomes a decode specification (look-ahead table for
+/* DHT: each table becomes a decoder table record (a look-ahead table for
  * codes of up to 8 bits, per-length limits for longer ones).  The builder
  * refuses a table whose codes do not fit their lengths. */
 static void dec_dht(Decoder* d) {
