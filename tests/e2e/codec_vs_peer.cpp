@@ -240,6 +240,25 @@ TEST(JpegExample, RoundTrip) {
     }
 }
 
+// The plane paths hand strips to row-parallel functions: the streams and
+// images are the same on one thread and on several.
+TEST(JpegExample, SameResultOnAnyThreadCount) {
+  Img img = e2e::region(photo("coffee.ppm"), 3, 5, 517, 333);
+  for (int s = JC_SAMPLING_444; s <= JC_SAMPLING_420; ++s) {
+    SCOPED_TRACE(kSamplingName[s]);
+    Settings set;
+    set.sampling = s;
+    std::vector<uint8_t> one = e2e::ourEncode(img, set, JC_FRONT_PLANE);
+    Img oneBack = e2e::ourDecode(one, JC_BACK_PLANE);
+    rvxcoreTestSetNumThreads(4);
+    std::vector<uint8_t> four = e2e::ourEncode(img, set, JC_FRONT_PLANE);
+    Img fourBack = e2e::ourDecode(one, JC_BACK_PLANE);
+    rvxcoreTestSetNumThreads(1);
+    EXPECT_EQ(one, four);
+    EXPECT_EQ(oneBack.px, fourBack.px);
+  }
+}
+
 // Images smaller than one MCU or one block wide or high, in every sampling
 // and mode: both codecs' streams decode with the other codec as with their
 // own, and ours are as close to the source as the peer's (a few samples give
