@@ -636,6 +636,52 @@ RVXJ_API RvxStatus rvxiJoin422LS_MCU_16s8u_P3C2R(const int16_t* const pSrcMCU[3]
 
 /* (section: JPEG XR core transform) */
 
+/* The 4x4 photo core transform (ITU-T T.832) in place on every 4x4 block of
+ * a 16x16, 8x16 (8 wide, 16 high) or 8x8 area, or of a whole plane whose
+ * width and height are multiples of 4.  The step is an unsigned byte count of
+ * at least the byte width of the area's rows.  Integer forms wrap on
+ * overflow and invert exactly; the float forms follow single precision. */
+RVXJ_API RvxStatus rvxiPCTFwd16x16_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd16x16_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd16x16_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd16x16_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd8x16_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd8x16_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd8x16_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd8x16_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd8x8_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd8x8_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd8x8_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd8x8_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep,
+                                           RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiPCTFwd_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiPCTFwd_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiPCTFwd_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiPCTInv16x16_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv16x16_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv16x16_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv16x16_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv8x16_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv8x16_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv8x16_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv8x16_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv8x8_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv8x8_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv8x8_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv8x8_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep,
+                                           RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiPCTInv_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiPCTInv_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiPCTInv_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep,
+                                              RvxiRoiSize roiSize);
+
 /* ------------------------------------------------------------------------ */
 /* JPEG XR coefficient coding                                               */
 /* ------------------------------------------------------------------------ */
