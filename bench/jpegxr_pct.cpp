@@ -2,12 +2,11 @@
 // inverse, in the three arithmetics.  No peer exposes this transform through
 // a public interface, so the slow per-block reference of the tests is run
 // beside it on the same plane as a scale.
+#include <benchmark/benchmark.h>
 #include <stdint.h>
 
 #include <random>
 #include <vector>
-
-#include <benchmark/benchmark.h>
 
 #include "jpegxr/pct_ref.h"
 #include "rvxj.h"
@@ -40,7 +39,8 @@ void BM_Macroblocks(benchmark::State& state) {
   std::vector<T> v = plane<T>();
   for (auto _ : state) {
     for (int y = 0; y < kH; y += 16)
-      for (int x = 0; x < kW; x += 16) F(v.data() + static_cast<size_t>(y) * kW + x, kW * sizeof(T));
+      for (int x = 0; x < kW; x += 16)
+        F(v.data() + static_cast<size_t>(y) * kW + x, kW * sizeof(T));
     benchmark::DoNotOptimize(v.data());
   }
   state.SetItemsProcessed(state.iterations() * kW * kH);

@@ -6,107 +6,28 @@
 
 using namespace rvxj_pct;
 
-RVXJ_EXPORT RvxStatus rvxiPCTFwd16x16_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep) {
-  return pctArea<Arith32s, true, 16, 16>(pSrcDst, srcDstStep);
-}
-RVXJ_EXPORT RvxStatus rvxiPCTFwd16x16_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep) {
-  return pctArea<Arith16s, true, 16, 16>(pSrcDst, srcDstStep);
-}
-RVXJ_EXPORT RvxStatus rvxiPCTFwd16x16_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep) {
-  return pctArea<Arith32f, true, 16, 16>(pSrcDst, srcDstStep);
-}
-RVXJ_EXPORT RvxStatus rvxiPCTFwd16x16_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep) {
-  return pctArea<Arith32s, true, 16, 16>(pSrcDst, srcDstStep);
-}
-RVXJ_EXPORT RvxStatus rvxiPCTFwd8x16_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep) {
-  return pctArea<Arith32s, true, 8, 16>(pSrcDst, srcDstStep);
-}
-RVXJ_EXPORT RvxStatus rvxiPCTFwd8x16_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep) {
-  return pctArea<Arith16s, true, 8, 16>(pSrcDst, srcDstStep);
-}
-RVXJ_EXPORT RvxStatus rvxiPCTFwd8x16_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep) {
-  return pctArea<Arith32f, true, 8, 16>(pSrcDst, srcDstStep);
-}
-RVXJ_EXPORT RvxStatus rvxiPCTFwd8x16_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep) {
-  return pctArea<Arith32s, true, 8, 16>(pSrcDst, srcDstStep);
-}
-RVXJ_EXPORT RvxStatus rvxiPCTFwd8x8_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep) {
-  return pctArea<Arith32s, true, 8, 8>(pSrcDst, srcDstStep);
-}
-RVXJ_EXPORT RvxStatus rvxiPCTFwd8x8_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep) {
-  return pctArea<Arith16s, true, 8, 8>(pSrcDst, srcDstStep);
-}
-RVXJ_EXPORT RvxStatus rvxiPCTFwd8x8_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep) {
-  return pctArea<Arith32f, true, 8, 8>(pSrcDst, srcDstStep);
-}
-RVXJ_EXPORT RvxStatus rvxiPCTFwd8x8_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep) {
-  return pctArea<Arith32s, true, 8, 8>(pSrcDst, srcDstStep);
-}
-RVXJ_EXPORT RvxStatus rvxiPCTFwd_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep,
-                                              RvxiRoiSize roiSize) {
-  return pctPlane<Arith32s, true>(pSrcDst, srcDstStep, roiSize);
-}
-RVXJ_EXPORT RvxStatus rvxiPCTFwd_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep,
-                                                 RvxiRoiSize roiSize) {
-  return pctPlane<Arith16s, true>(pSrcDst, srcDstStep, roiSize);
-}
-RVXJ_EXPORT RvxStatus rvxiPCTFwd_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep,
-                                                 RvxiRoiSize roiSize) {
-  return pctPlane<Arith32f, true>(pSrcDst, srcDstStep, roiSize);
-}
-RVXJ_EXPORT RvxStatus rvxiPCTFwd_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep,
-                                                 RvxiRoiSize roiSize) {
-  return pctPlane<Arith32s, true>(pSrcDst, srcDstStep, roiSize);
-}
-RVXJ_EXPORT RvxStatus rvxiPCTInv16x16_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep) {
-  return pctArea<Arith32s, false, 16, 16>(pSrcDst, srcDstStep);
-}
-RVXJ_EXPORT RvxStatus rvxiPCTInv16x16_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep) {
-  return pctArea<Arith16s, false, 16, 16>(pSrcDst, srcDstStep);
-}
-RVXJ_EXPORT RvxStatus rvxiPCTInv16x16_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep) {
-  return pctArea<Arith32f, false, 16, 16>(pSrcDst, srcDstStep);
-}
-RVXJ_EXPORT RvxStatus rvxiPCTInv16x16_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep) {
-  return pctArea<Arith32s, false, 16, 16>(pSrcDst, srcDstStep);
-}
-RVXJ_EXPORT RvxStatus rvxiPCTInv8x16_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep) {
-  return pctArea<Arith32s, false, 8, 16>(pSrcDst, srcDstStep);
-}
-RVXJ_EXPORT RvxStatus rvxiPCTInv8x16_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep) {
-  return pctArea<Arith16s, false, 8, 16>(pSrcDst, srcDstStep);
-}
-RVXJ_EXPORT RvxStatus rvxiPCTInv8x16_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep) {
-  return pctArea<Arith32f, false, 8, 16>(pSrcDst, srcDstStep);
-}
-RVXJ_EXPORT RvxStatus rvxiPCTInv8x16_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep) {
-  return pctArea<Arith32s, false, 8, 16>(pSrcDst, srcDstStep);
-}
-RVXJ_EXPORT RvxStatus rvxiPCTInv8x8_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep) {
-  return pctArea<Arith32s, false, 8, 8>(pSrcDst, srcDstStep);
-}
-RVXJ_EXPORT RvxStatus rvxiPCTInv8x8_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep) {
-  return pctArea<Arith16s, false, 8, 8>(pSrcDst, srcDstStep);
-}
-RVXJ_EXPORT RvxStatus rvxiPCTInv8x8_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep) {
-  return pctArea<Arith32f, false, 8, 8>(pSrcDst, srcDstStep);
-}
-RVXJ_EXPORT RvxStatus rvxiPCTInv8x8_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep) {
-  return pctArea<Arith32s, false, 8, 8>(pSrcDst, srcDstStep);
-}
-RVXJ_EXPORT RvxStatus rvxiPCTInv_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep,
-                                              RvxiRoiSize roiSize) {
-  return pctPlane<Arith32s, false>(pSrcDst, srcDstStep, roiSize);
-}
-RVXJ_EXPORT RvxStatus rvxiPCTInv_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep,
-                                                 RvxiRoiSize roiSize) {
-  return pctPlane<Arith16s, false>(pSrcDst, srcDstStep, roiSize);
-}
-RVXJ_EXPORT RvxStatus rvxiPCTInv_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep,
-                                                 RvxiRoiSize roiSize) {
-  return pctPlane<Arith32f, false>(pSrcDst, srcDstStep, roiSize);
-}
-RVXJ_EXPORT RvxStatus rvxiPCTInv_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep,
-                                                 RvxiRoiSize roiSize) {
-  return pctPlane<Arith32s, false>(pSrcDst, srcDstStep, roiSize);
-}
+// The area forms of one direction and data kind.
+#define RVXJ_PCT_AREA(DIR, SHAPE, KIND, ARITH, FWD, W, H)                           \
+  RVXJ_EXPORT RvxStatus rvxiPCT##DIR##SHAPE##_##KIND##_C1IR(ARITH::Sample* pSrcDst, \
+                                                            uint32_t srcDstStep) {  \
+    return pctArea<ARITH, FWD, W, H>(pSrcDst, srcDstStep);                          \
+  }
+
+// The four shapes of one direction and data kind.
+#define RVXJ_PCT_FORMS(DIR, KIND, ARITH, FWD)                                                     \
+  RVXJ_PCT_AREA(DIR, 16x16, KIND, ARITH, FWD, 16, 16)                                             \
+  RVXJ_PCT_AREA(DIR, 8x16, KIND, ARITH, FWD, 8, 16)                                               \
+  RVXJ_PCT_AREA(DIR, 8x8, KIND, ARITH, FWD, 8, 8)                                                 \
+  RVXJ_EXPORT RvxStatus rvxiPCT##DIR##_##KIND##_C1IR(ARITH::Sample* pSrcDst, uint32_t srcDstStep, \
+                                                     RvxiRoiSize roiSize) {                       \
+    return pctPlane<ARITH, FWD>(pSrcDst, srcDstStep, roiSize);                                    \
+  }
+
+RVXJ_PCT_FORMS(Fwd, HDP_32s, Arith32s, true)
+RVXJ_PCT_FORMS(Fwd, JPEGXR_32s, Arith32s, true)
+RVXJ_PCT_FORMS(Fwd, JPEGXR_16s, Arith16s, true)
+RVXJ_PCT_FORMS(Fwd, JPEGXR_32f, Arith32f, true)
+RVXJ_PCT_FORMS(Inv, HDP_32s, Arith32s, false)
+RVXJ_PCT_FORMS(Inv, JPEGXR_32s, Arith32s, false)
+RVXJ_PCT_FORMS(Inv, JPEGXR_16s, Arith16s, false)
+RVXJ_PCT_FORMS(Inv, JPEGXR_32f, Arith32f, false)

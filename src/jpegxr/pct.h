@@ -46,9 +46,15 @@ struct Arith32s {
   static V halfUp(V x) { return _mm_srai_epi32(_mm_add_epi32(x, _mm_set1_epi32(1)), 1); }
   static V half(V x) { return _mm_srai_epi32(x, 1); }
   static V times3(V x) { return _mm_add_epi32(x, _mm_slli_epi32(x, 1)); }
-  static V mul3Add4Shr3(V x) { return _mm_srai_epi32(_mm_add_epi32(times3(x), _mm_set1_epi32(4)), 3); }
-  static V mul3Add3Shr3(V x) { return _mm_srai_epi32(_mm_add_epi32(times3(x), _mm_set1_epi32(3)), 3); }
-  static V mul3Add3Shr2(V x) { return _mm_srai_epi32(_mm_add_epi32(times3(x), _mm_set1_epi32(3)), 2); }
+  static V mul3Add4Shr3(V x) {
+    return _mm_srai_epi32(_mm_add_epi32(times3(x), _mm_set1_epi32(4)), 3);
+  }
+  static V mul3Add3Shr3(V x) {
+    return _mm_srai_epi32(_mm_add_epi32(times3(x), _mm_set1_epi32(3)), 3);
+  }
+  static V mul3Add3Shr2(V x) {
+    return _mm_srai_epi32(_mm_add_epi32(times3(x), _mm_set1_epi32(3)), 2);
+  }
 };
 
 // 16-bit integers, eight blocks per vector.  Step results wrap modulo 2^16,
@@ -103,7 +109,9 @@ struct Arith32f {
   static V sub(V a, V b) { return _mm_sub_ps(a, b); }
   static V neg(V a) { return _mm_sub_ps(_mm_setzero_ps(), a); }  // 0 - (+0) is +0
   template <int R>
-  static V halfDiff(V a, V b) { return _mm_mul_ps(_mm_sub_ps(a, b), _mm_set1_ps(0.5f)); }
+  static V halfDiff(V a, V b) {
+    return _mm_mul_ps(_mm_sub_ps(a, b), _mm_set1_ps(0.5f));
+  }
   static V halfUp(V x) { return _mm_mul_ps(x, _mm_set1_ps(0.5f)); }
   static V half(V x) { return _mm_mul_ps(x, _mm_set1_ps(0.5f)); }
   static V mul3Add4Shr3(V x) { return _mm_mul_ps(x, _mm_set1_ps(0.375f)); }
@@ -163,41 +171,49 @@ inline void rotateInv(typename A::V& a, typename A::V& b, typename A::V& c, type
 }
 
 // Double-rotation lift (T_odd_odd), forward.
+// Both directions share the butterflies around the central rotation: in
+// "open", t1 and t2 are taken out of a and b; "close" puts them back.
 template <class A>
-inline void rotate2Fwd(typename A::V& a, typename A::V& b, typename A::V& c, typename A::V& d) {
-  b = A::neg(b);
-  c = A::neg(c);
+inline void rotate2Open(typename A::V& a, typename A::V& b, typename A::V& c, typename A::V& d,
+                        typename A::V& t1, typename A::V& t2) {
   d = A::add(d, a);
   c = A::sub(c, b);
-  const typename A::V t1 = A::half(d);
+  t1 = A::half(d);
   a = A::sub(a, t1);
-  const typename A::V t2 = A::half(c);
+  t2 = A::half(c);
   b = A::add(b, t2);
-  a = A::add(a, A::mul3Add4Shr3(b));
-  b = A::sub(b, A::mul3Add3Shr2(a));
-  a = A::add(a, A::mul3Add3Shr3(b));
+}
+
+template <class A>
+inline void rotate2Close(typename A::V& a, typename A::V& b, typename A::V& c, typename A::V& d,
+                         typename A::V t1, typename A::V t2) {
   b = A::sub(b, t2);
   a = A::add(a, t1);
   c = A::add(c, b);
   d = A::sub(d, a);
 }
 
+template <class A>
+inline void rotate2Fwd(typename A::V& a, typename A::V& b, typename A::V& c, typename A::V& d) {
+  b = A::neg(b);
+  c = A::neg(c);
+  typename A::V t1, t2;
+  rotate2Open<A>(a, b, c, d, t1, t2);
+  a = A::add(a, A::mul3Add4Shr3(b));
+  b = A::sub(b, A::mul3Add3Shr2(a));
+  a = A::add(a, A::mul3Add3Shr3(b));
+  rotate2Close<A>(a, b, c, d, t1, t2);
+}
+
 // Double-rotation lift, inverse.
 template <class A>
 inline void rotate2Inv(typename A::V& a, typename A::V& b, typename A::V& c, typename A::V& d) {
-  d = A::add(d, a);
-  c = A::sub(c, b);
-  const typename A::V t1 = A::half(d);
-  a = A::sub(a, t1);
-  const typename A::V t2 = A::half(c);
-  b = A::add(b, t2);
+  typename A::V t1, t2;
+  rotate2Open<A>(a, b, c, d, t1, t2);
   a = A::sub(a, A::mul3Add3Shr3(b));
   b = A::add(b, A::mul3Add3Shr2(a));
   a = A::sub(a, A::mul3Add4Shr3(b));
-  b = A::sub(b, t2);
-  a = A::add(a, t1);
-  c = A::add(c, b);
-  d = A::sub(d, a);
+  rotate2Close<A>(a, b, c, d, t1, t2);
   b = A::neg(b);
   c = A::neg(c);
 }
@@ -250,9 +266,13 @@ inline __m128i asInt(__m128 v) { return _mm_castps_si128(v); }
 template <class V>
 inline V fromInt(__m128i v);
 template <>
-inline __m128i fromInt<__m128i>(__m128i v) { return v; }
+inline __m128i fromInt<__m128i>(__m128i v) {
+  return v;
+}
 template <>
-inline __m128 fromInt<__m128>(__m128i v) { return _mm_castsi128_ps(v); }
+inline __m128 fromInt<__m128>(__m128i v) {
+  return _mm_castsi128_ps(v);
+}
 
 template <class A>
 inline void load4(typename A::V* s, uint8_t* const* blk, size_t step) {

@@ -26,15 +26,13 @@ struct Kind {
   RvxStatus (*plane[2])(T*, uint32_t, RvxiRoiSize);
 };
 
-#define PCT_KIND(T, K)                                                                     \
-  Kind<T> {                                                                                \
-    #K,                                                                                    \
-        {{rvxiPCTFwd16x16_##K##_C1IR, rvxiPCTInv16x16_##K##_C1IR},                         \
-         {rvxiPCTFwd8x16_##K##_C1IR, rvxiPCTInv8x16_##K##_C1IR},                           \
-         {rvxiPCTFwd8x8_##K##_C1IR, rvxiPCTInv8x8_##K##_C1IR}},                            \
-    {                                                                                      \
-      rvxiPCTFwd_##K##_C1IR, rvxiPCTInv_##K##_C1IR                                         \
-    }                                                                                      \
+#define PCT_KIND(T, K)                                                \
+  Kind<T> {                                                           \
+#K, {{rvxiPCTFwd16x16_##K##_C1IR, rvxiPCTInv16x16_##K##_C1IR },   \
+          {rvxiPCTFwd8x16_##K##_C1IR, rvxiPCTInv8x16_##K##_C1IR },    \
+           {rvxiPCTFwd8x8_##K##_C1IR, rvxiPCTInv8x8_##K##_C1IR } }, { \
+      rvxiPCTFwd_##K##_C1IR, rvxiPCTInv_##K##_C1IR                    \
+    }                                                                 \
   }
 
 inline std::vector<Kind<int32_t>> kinds32s() {
@@ -44,8 +42,12 @@ inline Kind<int16_t> kind16s() { return PCT_KIND(int16_t, JPEGXR_16s); }
 inline Kind<float> kind32f() { return PCT_KIND(float, JPEGXR_32f); }
 
 // The reference transform of one block of each sample type.
-inline void refBlock(int32_t* b, bool fwd, bool) { fwd ? pctref::forward32(b) : pctref::inverse32(b); }
-inline void refBlock(int16_t* b, bool fwd, bool) { fwd ? pctref::forward16(b) : pctref::inverse16(b); }
+inline void refBlock(int32_t* b, bool fwd, bool) {
+  fwd ? pctref::forward32(b) : pctref::inverse32(b);
+}
+inline void refBlock(int16_t* b, bool fwd, bool) {
+  fwd ? pctref::forward16(b) : pctref::inverse16(b);
+}
 inline void refBlock(float* b, bool fwd, bool planeOrder) {
   fwd ? pctref::forwardF(b, planeOrder) : pctref::inverseF(b, planeOrder);
 }
@@ -115,10 +117,12 @@ std::vector<T> refImage(std::vector<T> img, int width, int height, bool fwd, boo
     for (int bx = 0; bx < width; bx += 4) {
       T blk[16];
       for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) blk[4 * y + x] = img[static_cast<size_t>(by + y) * width + bx + x];
+        for (int x = 0; x < 4; ++x)
+          blk[4 * y + x] = img[static_cast<size_t>(by + y) * width + bx + x];
       refBlock(blk, fwd, planeOrder);
       for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) img[static_cast<size_t>(by + y) * width + bx + x] = blk[4 * y + x];
+        for (int x = 0; x < 4; ++x)
+          img[static_cast<size_t>(by + y) * width + bx + x] = blk[4 * y + x];
     }
   return img;
 }

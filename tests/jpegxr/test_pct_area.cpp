@@ -1,13 +1,12 @@
 // Photo core transform over areas and planes: which blocks are transformed
 // and where, steps and alignment, argument checks and their order, exact
 // round trips of the integer forms and the float round-trip error.
+#include <gtest/gtest.h>
 #include <math.h>
 #include <stdint.h>
 
 #include <random>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "jpegxr/pct_util.h"
 
@@ -18,8 +17,8 @@ using namespace pcttest;
 // Runs one area or plane call on a fresh Area and checks it against the
 // reference block by block, and that no byte outside the area changed.
 template <class T>
-void checkGeometry(const Kind<T>& k, Shape shape, int width, int height, uint32_t step,
-                   int offset, bool fwd, std::mt19937& rng, bool isFloat) {
+void checkGeometry(const Kind<T>& k, Shape shape, int width, int height, uint32_t step, int offset,
+                   bool fwd, std::mt19937& rng, bool isFloat) {
   Area<T> a(width, height, step, offset);
   // Distinct values in each block, so that a block transformed twice, not at
   // all, or at the wrong columns shows.
@@ -119,10 +118,10 @@ TEST(PctArea, IntegerRoundTripsAreExact) {
 TEST(PctArea, ThirtyTwoBitWrapNearTheLimits) {
   // Values near +-2^31 make 3x + 4 wrap before its shift: the result is not
   // that of exact arithmetic, yet it still inverts exactly.
-  const std::vector<int32_t> big = {INT32_MAX, INT32_MIN, INT32_MAX - 3, INT32_MIN + 5,
-                                    1 << 30,  -(1 << 30), INT32_MAX, 0,
-                                    -1,       INT32_MIN, 12345,     INT32_MAX,
-                                    7,        INT32_MIN, -(1 << 29), INT32_MAX - 1};
+  const std::vector<int32_t> big = {INT32_MAX, INT32_MIN,  INT32_MAX - 3, INT32_MIN + 5,
+                                    1 << 30,   -(1 << 30), INT32_MAX,     0,
+                                    -1,        INT32_MIN,  12345,         INT32_MAX,
+                                    7,         INT32_MIN,  -(1 << 29),    INT32_MAX - 1};
   for (const auto& k : kinds32s()) {
     std::vector<int32_t> blk = big;
     ASSERT_EQ(k.plane[0](blk.data(), 16, RvxiRoiSize{4, 4}), rvxStatusOk);
@@ -187,7 +186,9 @@ void checkArguments(const Kind<T>& k) {
   for (int d = 0; d < 2; ++d) {
     Area<T> a(8, 8, 8 * sz + 4);
     Area<T> before = a;
-    auto call = [&](int w, int h, uint32_t step) { return k.plane[d](a.data(), step, RvxiRoiSize{w, h}); };
+    auto call = [&](int w, int h, uint32_t step) {
+      return k.plane[d](a.data(), step, RvxiRoiSize{w, h});
+    };
     EXPECT_EQ(k.plane[d](nullptr, 0, RvxiRoiSize{0, 0}), rvxStatusNullPointer);
     EXPECT_EQ(k.plane[d](nullptr, 16 * sz, RvxiRoiSize{4, 4}), rvxStatusNullPointer);
     EXPECT_EQ(call(0, 4, 16 * sz), rvxStatusBadSize);

@@ -1,13 +1,12 @@
 // Photo core transform of single blocks: known values of the transform,
 // closeness to the orthonormal 4x4 DCT at the documented coefficient places,
 // and bit-exact agreement with the slow reference in every arithmetic.
+#include <gtest/gtest.h>
 #include <math.h>
 #include <stdint.h>
 
 #include <random>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "jpegxr/pct_util.h"
 
@@ -39,7 +38,8 @@ std::vector<std::vector<T>> viaFunctions(const Kind<T>& k, const std::vector<T>&
 template <class T>
 void expectKnown(const Kind<T>& k, const std::vector<T>& in, bool fwd, const std::vector<T>& want) {
   for (const std::vector<T>& got : viaFunctions(k, in, fwd))
-    EXPECT_EQ(got, want) << k.name << (fwd ? " forward" : " inverse") << " of s00 " << double(in[0]);
+    EXPECT_EQ(got, want) << k.name << (fwd ? " forward" : " inverse") << " of s00 "
+                         << double(in[0]);
 }
 
 template <class T>
