@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <math.h>
 #include <stdint.h>
+#include <string.h>
+#include <sys/mman.h>
 
 #include <random>
 #include <vector>
@@ -212,6 +214,43 @@ TEST(PctArea, ArgumentChecksInOrder) {
   for (const auto& k : kinds32s()) checkArguments(k);
   checkArguments(kind16s());
   checkArguments(kind32f());
+}
+
+// Steps of 2^31 bytes and more are large steps, not negative ones: an 8x8
+// area whose rows lie 2 GiB apart, in address space reserved without
+// backing store (only the touched pages are made).
+template <class T>
+void checkHugeStep(RvxStatus (*fwd)(T*, uint32_t), RvxStatus (*inv)(T*, uint32_t), uint32_t step) {
+  const size_t span = static_cast<size_t>(step) * 7 + 8 * sizeof(T);
+  void* mem = mmap(nullptr, span, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (mem == MAP_FAILED) GTEST_SKIP() << "no address space for a 2 GiB step";
+  uint8_t* base = static_cast<uint8_t*>(mem);
+  std::mt19937 rng(6);
+  const std::vector<T> img = randomSamples<T>(rng, 64, 1000);
+  auto put = [&](const std::vector<T>& v) {
+    for (int y = 0; y < 8; ++y)
+      memcpy(base + static_cast<size_t>(step) * y, &v[8 * y], 8 * sizeof(T));
+  };
+  auto get = [&]() {
+    std::vector<T> v(64);
+    for (int y = 0; y < 8; ++y)
+      memcpy(&v[8 * y], base + static_cast<size_t>(step) * y, 8 * sizeof(T));
+    return v;
+  };
+  put(img);
+  EXPECT_EQ(fwd(reinterpret_cast<T*>(base), step), rvxStatusOk);
+  EXPECT_TRUE(sameBits(get(), refImage(img, 8, 8, true, false)));
+  EXPECT_EQ(inv(reinterpret_cast<T*>(base), step), rvxStatusOk);
+  if (!std::is_floating_point<T>::value) {
+    EXPECT_EQ(get(), img);
+  }
+  munmap(mem, span);
+}
+
+TEST(PctArea, StepsOfTwoGibibytesAndMore) {
+  checkHugeStep<int16_t>(rvxiPCTFwd8x8_JPEGXR_16s_C1IR, rvxiPCTInv8x8_JPEGXR_16s_C1IR, 0x80000000u);
+  checkHugeStep<int32_t>(rvxiPCTFwd8x8_HDP_32s_C1IR, rvxiPCTInv8x8_HDP_32s_C1IR, 0x90000003u);
 }
 
 }  // namespace
