@@ -704,7 +704,9 @@ RVXJ_API RvxStatus rvxiPCTInv_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstS
  * (encoder) and source position (decoder) are in/out byte offsets, so that
  * several rows can share one buffer.  rvxStatusPackBitsBufferEnd when the
  * buffer runs out before the row is complete; the position is then left
- * after the last complete packet (encoder) or packet header read (decoder). */
+ * after the last complete packet (encoder) or packet header read (decoder).
+ * A start position outside the buffer (negative, or beyond its length) gives
+ * rvxStatusPackBitsBufferEnd with the position unchanged. */
 RVXJ_API RvxStatus rvxiPackBitsRow_TIFF_8u_C1(const uint8_t* pSrc, int srcLen, uint8_t* pDst,
                                               int* pDstCurrPos, int dstLen);
 RVXJ_API RvxStatus rvxiUnpackBitsRow_TIFF_8u_C1(const uint8_t* pSrc, int* pSrcCurrPos, int srcLen,

@@ -160,6 +160,26 @@ TEST(PctBlock, MatchesReferenceBitForBit) {
   checkAgainstReference(kind32f(), {1, 1000, 1e6}, true);
 }
 
+TEST(PctBlock, FloatSignedZeros) {
+  // Negative zeros in, compared by their bits: the negations give +0 for a
+  // zero, while sums of -0 stay -0, as in the reference.
+  const Kind<float> f = kind32f();
+  std::mt19937 rng(2);
+  for (int t = 0; t < 64; ++t) {
+    std::vector<float> blk(16);
+    for (int i = 0; i < 16; ++i) blk[i] = (rng() & 1) ? -0.0f : 0.0f;
+    if (t == 0) blk.assign(16, -0.0f);
+    for (bool fwd : {true, false}) {
+      const std::vector<std::vector<float>> got = viaFunctions(f, blk, fwd);
+      for (size_t g = 0; g < got.size(); ++g) {
+        std::vector<float> want = blk;
+        refBlock(want.data(), fwd, g == 0);
+        EXPECT_TRUE(sameBits(got[g], want)) << t << (fwd ? " forward" : " inverse");
+      }
+    }
+  }
+}
+
 TEST(PctBlock, FloatPlaneFormsEvaluateOneLiftInTheOtherOrder) {
   // On random non-integer blocks the whole-plane float functions differ in
   // the last bits from the area functions, only in the places that the
