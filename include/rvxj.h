@@ -816,6 +816,52 @@ RVXJ_API RvxStatus rvxiICTInv_JPEG2K_32f_P3IR(float* const pSrcDst[3], int srcDs
 
 /* (section: JPEG XR core transform) */
 
+/* The 4x4 photo core transform (ITU-T T.832) in place on every 4x4 block of
+ * a 16x16, 8x16 (8 wide, 16 high) or 8x8 area, or of a whole plane whose
+ * width and height are multiples of 4.  The step is an unsigned byte count of
+ * at least the byte width of the area's rows.  Integer forms wrap on
+ * overflow and invert exactly; the float forms follow single precision. */
+RVXJ_API RvxStatus rvxiPCTFwd16x16_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd16x16_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd16x16_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd16x16_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd8x16_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd8x16_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd8x16_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd8x16_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd8x8_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd8x8_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd8x8_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd8x8_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep,
+                                           RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiPCTFwd_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiPCTFwd_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiPCTFwd_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiPCTInv16x16_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv16x16_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv16x16_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv16x16_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv8x16_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv8x16_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv8x16_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv8x16_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv8x8_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv8x8_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv8x8_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv8x8_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep,
+                                           RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiPCTInv_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiPCTInv_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiPCTInv_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep,
+                                              RvxiRoiSize roiSize);
+
 /* ------------------------------------------------------------------------ */
 /* JPEG XR coefficient coding                                               */
 /* ------------------------------------------------------------------------ */
@@ -906,7 +952,9 @@ RVXJ_API RvxStatus rvxiTextureEncodeBlock4x4FromRGBA_BC7_8u_C4C1R(const uint8_t*
  * (encoder) and source position (decoder) are in/out byte offsets, so that
  * several rows can share one buffer.  rvxStatusPackBitsBufferEnd when the
  * buffer runs out before the row is complete; the position is then left
- * after the last complete packet (encoder) or packet header read (decoder). */
+ * after the last complete packet (encoder) or packet header read (decoder).
+ * A start position outside the buffer (negative, or beyond its length) gives
+ * rvxStatusPackBitsBufferEnd with the position unchanged. */
 RVXJ_API RvxStatus rvxiPackBitsRow_TIFF_8u_C1(const uint8_t* pSrc, int srcLen, uint8_t* pDst,
                                               int* pDstCurrPos, int dstLen);
 RVXJ_API RvxStatus rvxiUnpackBitsRow_TIFF_8u_C1(const uint8_t* pSrc, int* pSrcCurrPos, int srcLen,

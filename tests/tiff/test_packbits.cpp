@@ -1,12 +1,11 @@
 // PackBits row encoder and decoder: fixed examples, libtiff as the peer in
 // both directions, running positions, and buffer ends.
+#include <gtest/gtest.h>
 #include <stdint.h>
 #include <string.h>
 
 #include <random>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "common/testutil.h"
 #include "rvxj.h"
@@ -36,7 +35,8 @@ Bytes ramp(int n, uint8_t start = 0) {
 // Rows of runs and literals whose lengths are drawn around the packet
 // limits (2, 127, 128, 129) and the merge limit of a literal (124..126).
 Bytes randomRow(std::mt19937& rng, int len) {
-  static const int kLens[] = {1, 1, 2, 2, 2, 3, 5, 120, 123, 124, 125, 126, 127, 128, 129, 130, 200};
+  static const int kLens[] = {1,   1,   2,   2,   2,   3,   5,   120, 123,
+                              124, 125, 126, 127, 128, 129, 130, 200};
   Bytes out;
   uint8_t prev = 0;
   while (static_cast<int>(out.size()) < len) {
@@ -128,8 +128,8 @@ TEST(PackBitsEncode, KnownRows) {
 
   // 140 alternating bytes: a full 128-byte literal, then the last 12.
   const Bytes alt = alternating(140, 0x41, 0x42);
-  const Bytes expect = cat({{0x7F}, Bytes(alt.begin(), alt.begin() + 128), {0x0B},
-                            Bytes(alt.begin() + 128, alt.end())});
+  const Bytes expect = cat(
+      {{0x7F}, Bytes(alt.begin(), alt.begin() + 128), {0x0B}, Bytes(alt.begin() + 128, alt.end())});
   EXPECT_EQ(encode(alt), expect);
 }
 
@@ -348,8 +348,9 @@ TEST(PackBitsDecode, TruncatedSourcesAndShortRows) {
       std::vector<uint8_t> src(packets.begin(), packets.begin() + cut);
       rvxtest::Guarded dst(n, 64, 0xEE);
       int pos = 0;
-      ASSERT_EQ(rvxiUnpackBitsRow_TIFF_8u_C1(src.data(), &pos, static_cast<int>(cut), dst.data(), n),
-                rvxStatusPackBitsBufferEnd);
+      ASSERT_EQ(
+          rvxiUnpackBitsRow_TIFF_8u_C1(src.data(), &pos, static_cast<int>(cut), dst.data(), n),
+          rvxStatusPackBitsBufferEnd);
       ASSERT_LE(pos, static_cast<int>(cut));
       ASSERT_TRUE(dst.intact());
     }
@@ -357,8 +358,8 @@ TEST(PackBitsDecode, TruncatedSourcesAndShortRows) {
       std::vector<uint8_t> src(packets);
       rvxtest::Guarded dst(d, 64, 0xEE);
       int pos = 0;
-      const RvxStatus st = rvxiUnpackBitsRow_TIFF_8u_C1(src.data(), &pos,
-                                                        static_cast<int>(src.size()), dst.data(), d);
+      const RvxStatus st = rvxiUnpackBitsRow_TIFF_8u_C1(
+          src.data(), &pos, static_cast<int>(src.size()), dst.data(), d);
       ASSERT_TRUE(st == rvxStatusOk || st == rvxStatusPackBitsBufferEnd);
       ASSERT_TRUE(dst.intact());
       if (st == rvxStatusOk) {
