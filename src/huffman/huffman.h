@@ -44,7 +44,8 @@ extern const int32_t rvxHuffExtendLimit[16];
 inline int ownrj_NaturalIndex(int k) { return rvxNaturalOrder[k < 71 ? k : 71]; }
 
 // Magnitude category of a value of magnitude a (0..65535): its number of
-// significant bits, 0 for 0 (F.1.2.1).
+// significant bits, 0 for 0 (F.1.2.1), from the table; ownrj_HuffBits below
+// gives the same for any magnitude by counting leading zeros.
 inline int ownrj_HuffCategory(uint32_t a) {
   return a < 256 ? rvxHuffBitCount[a] : rvxHuffBitCount[(a >> 8) & 0xFF] + 8;
 }
@@ -64,7 +65,7 @@ inline int32_t ownrj_HuffExtend(uint32_t b, int s) {
 RvxStatus ownrj_HuffCodeAssign_JPEG(const uint8_t* pListBits, int32_t* sizes, int32_t* codes,
                                     int* pCount);
 
-// Returns a specification or state record from an InitAlloc function to the
+// Returns a table or state record from an InitAlloc function to the
 // core library (the one routine behind every Huffman Free function).
 RvxStatus ownrj_HuffFree_JPEG(void* pRecord);
 
@@ -86,8 +87,10 @@ RvxStatus ownrj_GetBits_JPEG(const uint8_t* pSrc, int srcLenBytes, int* pSrcCurr
                              int* pMarker, int n, uint32_t* pBits, RvxiDecodeHuffmanState* pState);
 
 // The same reader on local copies of the source position, the marker and the
-// accumulator, for the block decoders' inner loops.  Load it from the
-// caller's arguments, decode, and save() before every return.
+// accumulator, for the decoders' inner loops: ownrj_ReaderLoad from the
+// caller's arguments (after checking that the position is not negative),
+// decode with symbol() and take(), and ownrj_ReaderSave before every return
+// (also after a failure: what was read stays read).
 struct OwnHuffReader {
   const uint8_t* src;
   int len;
@@ -235,7 +238,7 @@ struct OwnHuffWriter {
     count = total & 7;
     return rvxStatusOk;
   }
-  // A code from a specification entry (length 0: no code, -64), then s
+  // A code from a table entry (length 0: no code, -64), then s
   // extra bits (s = 0..16).
   inline RvxStatus putSym(uint32_t entry, uint32_t extra, int s) {
     RvxStatus st = put(entry & 0xFFFF, static_cast<int>(entry >> 16));
