@@ -86,6 +86,28 @@ RvxStatus ownrj_DecodeHuffSymbol_JPEG(const uint8_t* pSrc, int srcLenBytes, int*
 RvxStatus ownrj_GetBits_JPEG(const uint8_t* pSrc, int srcLenBytes, int* pSrcCurrPos,
                              int* pMarker, int n, uint32_t* pBits, RvxiDecodeHuffmanState* pState);
 
+// A code of 9 to 16 bits among the next 16 bits `peek` (DECODE of F.2.2.3
+// from length 9: the first length whose largest code is at least the code
+// so far).  Takes its length from count and gives the value; when no code
+// of up to 16 bits matches, 17 bits are taken and the result is -63.  Codes
+// below the smallest code of their length and value indexes outside the
+// table are no match.
+inline int ownrj_HuffLongCode(const RvxiDecodeHuffmanSpec* t, uint32_t peek, int& count) {
+  for (int l = 9; l <= 16; ++l) {
+    const uint32_t code = peek >> (16 - l);
+    const uint32_t maxc = t->maxCode[l];
+    if (maxc != 0xFFFF && code <= maxc && code >= t->minCode[l]) {
+      const uint32_t idx = t->valIndex[l] + code - t->minCode[l];
+      if (idx < 256) {
+        count -= l;
+        return t->value[idx];
+      }
+    }
+  }
+  count -= 17;
+  return rvxStatusHuffmanCodeError;
+}
+
 // The same reader on local copies of the source position, the marker and the
 // accumulator, for the decoders' inner loops: ownrj_ReaderLoad from the
 // caller's arguments (after checking that the position is not negative),
@@ -145,6 +167,9 @@ struct OwnHuffReader {
       count -= static_cast<int>(e >> 16);
       return static_cast<int>(e & 0xFFFF);
     }
+    // A longer code with 17 bits held: no refill can come while it grows,
+    // so its length is found on the next 16 bits directly.
+    if (count >= 17) return ownrj_HuffLongCode(t, (acc >> (count - 16)) & 0xFFFF, count);
     return decodeSlow(t, 9);
   }
 
