@@ -95,16 +95,79 @@ RVXJ_API RvxStatus rvxiAdd128_JPEG_16s8u_C1R(const int16_t* pSrc, int srcStep, u
 /* Quantisation tables and integer 8x8 DCTs                                 */
 /* ------------------------------------------------------------------------ */
 
-/* (section: integer DCT) */
+/* Quantisation tables.  A raw table is 64 8-bit steps in zig-zag order (as
+ * a DQT segment carries them); forward and inverse tables are 64 16-bit
+ * entries in natural order: Q15 reciprocals of the steps, and the steps. */
+RVXJ_API RvxStatus rvxiQuantFwdRawTableInit_JPEG_8u(uint8_t* pQuantRawTable, int qualityLevel);
+RVXJ_API RvxStatus rvxiQuantFwdTableInit_JPEG_8u16u(const uint8_t* pQuantRawTable,
+                                                    uint16_t* pQuantFwdTable);
+RVXJ_API RvxStatus rvxiQuantInvTableInit_JPEG_8u16u(const uint8_t* pQuantRawTable,
+                                                    uint16_t* pQuantInvTable);
+RVXJ_API RvxStatus rvxiQuantFwd8x8_JPEG_16s_C1I(int16_t* pSrcDst, const uint16_t* pQuantFwdTable);
+RVXJ_API RvxStatus rvxiQuantInv8x8_JPEG_16s_C1I(int16_t* pSrcDst, const uint16_t* pQuantInvTable);
+
+/* Forward 8x8 DCT with quantisation; blocks are 64 values in natural order. */
+RVXJ_API RvxStatus rvxiDCTQuantFwd8x8LS_JPEG_8u16s_C1R(const uint8_t* pSrc, int srcStep,
+                                                       int16_t* pDst,
+                                                       const uint16_t* pQuantFwdTable);
+RVXJ_API RvxStatus rvxiDCTQuantFwd8x8_JPEG_16s_C1(const int16_t* pSrc, int16_t* pDst,
+                                                  const uint16_t* pQuantFwdTable);
+RVXJ_API RvxStatus rvxiDCTQuantFwd8x8_JPEG_16s_C1I(int16_t* pSrcDst,
+                                                   const uint16_t* pQuantFwdTable);
+
+/* Inverse 8x8 DCT with dequantisation. */
+RVXJ_API RvxStatus rvxiDCTQuantInv8x8LS_JPEG_16s8u_C1R(const int16_t* pSrc, uint8_t* pDst,
+                                                       int dstStep,
+                                                       const uint16_t* pQuantInvTable);
+RVXJ_API RvxStatus rvxiDCTQuantInv8x8_JPEG_16s_C1(const int16_t* pSrc, int16_t* pDst,
+                                                  const uint16_t* pQuantInvTable);
+RVXJ_API RvxStatus rvxiDCTQuantInv8x8_JPEG_16s_C1I(int16_t* pSrcDst,
+                                                   const uint16_t* pQuantInvTable);
+
+/* Sparse-input inverse DCTs: only the top-left 1x1, 2x2 or 4x4 coefficients
+ * are used; a full 8x8 area of samples is written. */
+RVXJ_API RvxStatus rvxiDCTQuantInv8x8LS_1x1_JPEG_16s8u_C1R(const int16_t* pSrc, uint8_t* pDst,
+                                                           int dstStep,
+                                                           const uint16_t* pQuantInvTable);
+RVXJ_API RvxStatus rvxiDCTQuantInv8x8LS_2x2_JPEG_16s8u_C1R(const int16_t* pSrc, uint8_t* pDst,
+                                                           int dstStep,
+                                                           const uint16_t* pQuantInvTable);
+RVXJ_API RvxStatus rvxiDCTQuantInv8x8LS_4x4_JPEG_16s8u_C1R(const int16_t* pSrc, uint8_t* pDst,
+                                                           int dstStep,
+                                                           const uint16_t* pQuantInvTable);
+
+/* Reduced-output inverse DCTs: a 2x2 or 4x4 area of samples, each the mean
+ * of the area of the full 8x8 result that it stands for. */
+RVXJ_API RvxStatus rvxiDCTQuantInv8x8To2x2LS_JPEG_16s8u_C1R(const int16_t* pSrc, uint8_t* pDst,
+                                                            int dstStep,
+                                                            const uint16_t* pQuantInvTable);
+RVXJ_API RvxStatus rvxiDCTQuantInv8x8To4x4LS_JPEG_16s8u_C1R(const int16_t* pSrc, uint8_t* pDst,
+                                                            int dstStep,
+                                                            const uint16_t* pQuantInvTable);
 
 /* ------------------------------------------------------------------------ */
 /* Float kernels and 12-bit 8x8 DCTs                                        */
 /* ------------------------------------------------------------------------ */
 
 /* (section: 12-bit DCT) */
+/* Level shift by 2048, forward DCT in single precision, multiplication by
+ * the caller's 64 float factors (1/Q for quantiser step Q, natural order) and
+ * rounding half to even with saturation: 64 coefficients in natural order.
+ * pSrc: 8 rows of 8 unsigned 16-bit samples, srcStep bytes apart. */
+RVXJ_API RvxStatus rvxiDCTQuantFwd8x8LS_JPEG_16u16s_C1R(const uint16_t* pSrc, int srcStep,
+                                                        int16_t* pDst,
+                                                        const float* pQuantFwdTable);
+/* Multiplication of the 64 coefficients by the caller's float factors (the
+ * quantiser steps Q, natural order), inverse DCT in single precision, level
+ * shift by 2048 and rounding half to even, limited to 0..4095.
+ * pDst: 8 rows of 8 unsigned 16-bit samples, dstStep bytes apart (any
+ * address and any step of at least 1; exactly those 64 samples are written). */
+RVXJ_API RvxStatus rvxiDCTQuantInv8x8LS_JPEG_16s16u_C1R(const int16_t* pSrc, uint16_t* pDst,
+                                                        int dstStep,
+                                                        const float* pQuantInvTable);
 
 /* ------------------------------------------------------------------------ */
-/* Baseline Huffman coding: specifications, states, block coders            */
+/* Baseline Huffman coding: table records, states, block coders             */
 /* ------------------------------------------------------------------------ */
 
 /* (section: baseline Huffman) */
@@ -281,13 +344,181 @@ RVXJ_API RvxStatus rvxiEncodeHuffmanRawTableInit_JPEG_8u(const int32_t* pStatist
 /* Lossless JPEG: predictors and difference coding                          */
 /* ------------------------------------------------------------------------ */
 
-/* (section: lossless) */
+/* One row of one component, ISO/IEC 10918-1 H.1.2.1.  Rows are width signed
+ * 16-bit values; results are the low 16 bits of the 32-bit arithmetic, so
+ * differences wrap modulo 2^16.  The first row of a component (or of a
+ * restart interval) predicts its first sample from 2^(P-Pt-1) and every other
+ * sample from its left neighbour; a later row predicts its first sample from
+ * the one above and the others with predictor 1..7 of Table H.1 from the
+ * left (Ra), above (Rb) and above-left (Rc) neighbours.  P is the sample
+ * precision (2..16) and Pt the point transform (0 or more); the samples are
+ * used as given.  The reconstruction functions run from left to right on the
+ * decoded differences and the reconstructed row above. */
+RVXJ_API RvxStatus rvxiDiffPredFirstRow_JPEG_16s_C1(const int16_t* pSrc, int16_t* pDst, int width,
+                                                    int P, int Pt);
+RVXJ_API RvxStatus rvxiReconstructPredFirstRow_JPEG_16s_C1(const int16_t* pSrc, int16_t* pDst,
+                                                           int width, int P, int Pt);
+RVXJ_API RvxStatus rvxiDiffPredRow_JPEG_16s_C1(const int16_t* pSrc, const int16_t* pPrevRow,
+                                               int16_t* pDst, int width, int predictor);
+RVXJ_API RvxStatus rvxiReconstructPredRow_JPEG_16s_C1(const int16_t* pSrc,
+                                                      const int16_t* pPrevRow, int16_t* pDst,
+                                                      int width, int predictor);
+
+/* Huffman coding of the prediction differences (ISO/IEC 10918-1 H.1.2.2):
+ * category 0..15 and its extra bits, category 16 for the difference 32768
+ * (stored as -32768).  Decoders read the segment at *pSrcCurrPos through the
+ * decode state and stop at a marker, whose code byte they store at *pMarker
+ * (they read no further byte while it is non-zero).  The Row forms take up to
+ * four components, interleaved sample by sample: for each x, component 0, 1,
+ * ... in turn (a component count above 4 counts as 4).  A negative byte
+ * position gives rvxStatusBadArgument in decoders and encoders alike. */
+RVXJ_API RvxStatus rvxiDecodeHuffmanOne_JPEG_1u16s_C1(const uint8_t* pSrc, int srcLenBytes,
+                                                      int* pSrcCurrPos, int16_t* pDst, int* pMarker,
+                                                      const RvxiDecodeHuffmanSpec* pDecHuffTable,
+                                                      RvxiDecodeHuffmanState* pDecHuffState);
+RVXJ_API RvxStatus rvxiDecodeHuffmanRow_JPEG_1u16s_C1P4(
+    const uint8_t* pSrc, int srcLenBytes, int* pSrcCurrPos, int16_t* const pDst[4], int nDstLen,
+    int nComps, int* pMarker, const RvxiDecodeHuffmanSpec* const pDecHuffTable[4],
+    RvxiDecodeHuffmanState* pDecHuffState);
+/* Encoders write through the encode state into pDst (dstLenBytes bytes) at
+ * *pDstCurrPos; a non-zero bFlushState only ends the segment (pads the last
+ * byte with 1-bits and resets the state). */
+RVXJ_API RvxStatus rvxiEncodeHuffmanOne_JPEG_16s1u_C1(const int16_t* pSrc, uint8_t* pDst,
+                                                      int dstLenBytes, int* pDstCurrPos,
+                                                      const RvxiEncodeHuffmanSpec* pEncHuffTable,
+                                                      RvxiEncodeHuffmanState* pEncHuffState,
+                                                      int bFlushState);
+RVXJ_API RvxStatus rvxiEncodeHuffmanRow_JPEG_16s1u_P4C1(
+    const int16_t* const pSrc[4], int nSrcLen, int nComps, uint8_t* pDst, int dstLenBytes,
+    int* pDstCurrPos, const RvxiEncodeHuffmanSpec* const pEncHuffTable[4],
+    RvxiEncodeHuffmanState* pEncHuffState, int bFlushState);
 
 /* ------------------------------------------------------------------------ */
 /* Plane colour conversions                                                 */
 /* ------------------------------------------------------------------------ */
 
 /* (section: colour) */
+/*
+ * Whole-region conversions between RGB-family pixels or planes and YCbCr (or
+ * YCCK) planes, with the JFIF equations (ITU-T T.871) in 16-bit fixed point.
+ * Plane sets are arrays of plane pointers in the order of the name; steps are
+ * in bytes.  The 422 forms halve the chroma horizontally, the 411 forms in
+ * both directions (the 4:2:0 arrangement); for an odd width (422) or an odd
+ * width or height (411) they convert the even part, leave the last column or
+ * row alone and return rvxStatusOddSize.  The 422/411 plane forms take one
+ * step per plane (Y, Cb, Cr).
+ */
+
+/* Table-driven RGB/BGR/CMYK to YCbCr/YCCK at full resolution. */
+RVXJ_API RvxStatus rvxiRGBToYCbCr_JPEG_8u_C3P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3],
+                                                int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiBGRToYCbCr_JPEG_8u_C3P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3],
+                                                int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRGBToYCbCr_JPEG_8u_P3R(const uint8_t* const pSrc[3], int srcStep,
+                                              uint8_t* const pDst[3], int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRGBToY_JPEG_8u_C3C1R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep,
+                                            RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiBGRToY_JPEG_8u_C3C1R(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep,
+                                            RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRGBToY_JPEG_8u_P3C1R(const uint8_t* const pSrc[3], int srcStep, uint8_t* pDst,
+                                            int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRGB555ToYCbCr_JPEG_16u8u_C3P3R(const uint16_t* pSrc, int srcStep,
+                                                      uint8_t* const pDst[3], int dstStep,
+                                                      RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiBGR555ToYCbCr_JPEG_16u8u_C3P3R(const uint16_t* pSrc, int srcStep,
+                                                      uint8_t* const pDst[3], int dstStep,
+                                                      RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRGB565ToYCbCr_JPEG_16u8u_C3P3R(const uint16_t* pSrc, int srcStep,
+                                                      uint8_t* const pDst[3], int dstStep,
+                                                      RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiBGR565ToYCbCr_JPEG_16u8u_C3P3R(const uint16_t* pSrc, int srcStep,
+                                                      uint8_t* const pDst[3], int dstStep,
+                                                      RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiCMYKToYCCK_JPEG_8u_C4P4R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[4],
+                                                int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiCMYKToYCCK_JPEG_8u_P4R(const uint8_t* const pSrc[4], int srcStep,
+                                              uint8_t* const pDst[4], int dstStep, RvxiRoiSize roiSize);
+
+/* Inline RGB/BGR to YCbCr with 422 or 411 chroma (dstStep: Y, Cb, Cr steps),
+ * and four-byte pixels at full resolution (one step); no step is checked. */
+RVXJ_API RvxStatus rvxiRGBToYCbCr411_JPEG_8u_C3P3R(const uint8_t* pSrc, int srcStep,
+                                                   uint8_t* const pDst[3], const int dstStep[3],
+                                                   RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiBGRToYCbCr411_JPEG_8u_C3P3R(const uint8_t* pSrc, int srcStep,
+                                                   uint8_t* const pDst[3], const int dstStep[3],
+                                                   RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRGBToYCbCr411_JPEG_8u_C4P3R(const uint8_t* pSrc, int srcStep,
+                                                   uint8_t* const pDst[3], const int dstStep[3],
+                                                   RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiBGRToYCbCr411_JPEG_8u_C4P3R(const uint8_t* pSrc, int srcStep,
+                                                   uint8_t* const pDst[3], const int dstStep[3],
+                                                   RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRGBToYCbCr422_JPEG_8u_C3P3R(const uint8_t* pSrc, int srcStep,
+                                                   uint8_t* const pDst[3], const int dstStep[3],
+                                                   RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiBGRToYCbCr422_JPEG_8u_C3P3R(const uint8_t* pSrc, int srcStep,
+                                                   uint8_t* const pDst[3], const int dstStep[3],
+                                                   RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRGBToYCbCr422_JPEG_8u_C4P3R(const uint8_t* pSrc, int srcStep,
+                                                   uint8_t* const pDst[3], const int dstStep[3],
+                                                   RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiBGRToYCbCr422_JPEG_8u_C4P3R(const uint8_t* pSrc, int srcStep,
+                                                   uint8_t* const pDst[3], const int dstStep[3],
+                                                   RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRGBToYCbCr_JPEG_8u_C4P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3],
+                                                int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiBGRToYCbCr_JPEG_8u_C4P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3],
+                                                int dstStep, RvxiRoiSize roiSize);
+
+/* Table-driven YCbCr/YCCK to RGB/BGR/CMYK at full resolution, and
+ * interleaved 4:2:2 (Y0 Cb Y1 Cr) pixels to RGB. */
+RVXJ_API RvxStatus rvxiYCbCrToRGB_JPEG_8u_P3C3R(const uint8_t* const pSrc[3], int srcStep, uint8_t* pDst,
+                                                int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiYCbCrToBGR_JPEG_8u_P3C3R(const uint8_t* const pSrc[3], int srcStep, uint8_t* pDst,
+                                                int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiYCbCrToRGB_JPEG_8u_P3R(const uint8_t* const pSrc[3], int srcStep,
+                                              uint8_t* const pDst[3], int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiYCbCrToRGB555_JPEG_8u16u_P3C3R(const uint8_t* const pSrc[3], int srcStep,
+                                                      uint16_t* pDst, int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiYCbCrToBGR555_JPEG_8u16u_P3C3R(const uint8_t* const pSrc[3], int srcStep,
+                                                      uint16_t* pDst, int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiYCbCrToRGB565_JPEG_8u16u_P3C3R(const uint8_t* const pSrc[3], int srcStep,
+                                                      uint16_t* pDst, int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiYCbCrToBGR565_JPEG_8u16u_P3C3R(const uint8_t* const pSrc[3], int srcStep,
+                                                      uint16_t* pDst, int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiYCCKToCMYK_JPEG_8u_P4C4R(const uint8_t* const pSrc[4], int srcStep, uint8_t* pDst,
+                                                int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiYCCKToCMYK_JPEG_8u_P4R(const uint8_t* const pSrc[4], int srcStep,
+                                              uint8_t* const pDst[4], int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiYCbCr422ToRGB_JPEG_8u_C2C3R(const uint8_t* pSrc, int srcStep, uint8_t* pDst,
+                                                   int dstStep, RvxiRoiSize roiSize);
+
+/* Inline YCbCr (422, 411 or full chroma) to RGB/BGR pixels; srcStep of the
+ * 422/411 forms: Y, Cb, Cr steps; aval is the fourth byte of C4 pixels. */
+RVXJ_API RvxStatus rvxiYCbCr411ToRGB_JPEG_8u_P3C3R(const uint8_t* const pSrc[3], const int srcStep[3],
+                                                   uint8_t* pDst, int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiYCbCr411ToBGR_JPEG_8u_P3C3R(const uint8_t* const pSrc[3], const int srcStep[3],
+                                                   uint8_t* pDst, int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiYCbCr411ToRGB_JPEG_8u_P3C4R(const uint8_t* const pSrc[3], const int srcStep[3],
+                                                   uint8_t* pDst, int dstStep, RvxiRoiSize roiSize,
+                                                   uint8_t aval);
+RVXJ_API RvxStatus rvxiYCbCr411ToBGR_JPEG_8u_P3C4R(const uint8_t* const pSrc[3], const int srcStep[3],
+                                                   uint8_t* pDst, int dstStep, RvxiRoiSize roiSize,
+                                                   uint8_t aval);
+RVXJ_API RvxStatus rvxiYCbCr422ToRGB_JPEG_8u_P3C3R(const uint8_t* const pSrc[3], const int srcStep[3],
+                                                   uint8_t* pDst, int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiYCbCr422ToBGR_JPEG_8u_P3C3R(const uint8_t* const pSrc[3], const int srcStep[3],
+                                                   uint8_t* pDst, int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiYCbCr422ToRGB_JPEG_8u_P3C4R(const uint8_t* const pSrc[3], const int srcStep[3],
+                                                   uint8_t* pDst, int dstStep, RvxiRoiSize roiSize,
+                                                   uint8_t aval);
+RVXJ_API RvxStatus rvxiYCbCr422ToBGR_JPEG_8u_P3C4R(const uint8_t* const pSrc[3], const int srcStep[3],
+                                                   uint8_t* pDst, int dstStep, RvxiRoiSize roiSize,
+                                                   uint8_t aval);
+RVXJ_API RvxStatus rvxiYCbCrToRGB_JPEG_8u_P3C4R(const uint8_t* const pSrc[3], int srcStep, uint8_t* pDst,
+                                                int dstStep, RvxiRoiSize roiSize, uint8_t aval);
+RVXJ_API RvxStatus rvxiYCbCrToBGR_JPEG_8u_P3C4R(const uint8_t* const pSrc[3], int srcStep, uint8_t* pDst,
+                                                int dstStep, RvxiRoiSize roiSize, uint8_t aval);
 
 /* ------------------------------------------------------------------------ */
 /* Plane down- and up-sampling                                              */
@@ -295,17 +526,396 @@ RVXJ_API RvxStatus rvxiEncodeHuffmanRawTableInit_JPEG_8u(const int32_t* pStatist
 
 /* (section: sampling) */
 
+/* Plane forms: the destination size alone sets the work; the source region
+ * must hold the samples it is made of (2W x H for H2V1, 2W x 2H for H2V2 down;
+ * ceil(W/2) x H and ceil(W/2) x ceil(H/2) up), else rvxStatusBadSize.
+ * Down-sampling rounds the mean up; the row forms round it to nearest with an
+ * alternating bias.  Up-sampling is the triangle filter (weights 3 and 1); the
+ * plane forms also read the samples just outside the region (column -1 and,
+ * for an even W, column W/2; for H2V2 likewise row -1 and, for an even H, row
+ * H/2); the row forms repeat the row's end samples instead.  SampleDownH2V1,
+ * SampleDownH2V2 and SampleUpH2V2 are row-parallel on large destinations. */
+RVXJ_API RvxStatus rvxiSampleDownH2V1_JPEG_8u_C1R(const uint8_t* pSrc, int srcStep,
+                                                  RvxiRoiSize srcRoiSize, uint8_t* pDst,
+                                                  int dstStep, RvxiRoiSize dstRoiSize);
+RVXJ_API RvxStatus rvxiSampleDownH2V2_JPEG_8u_C1R(const uint8_t* pSrc, int srcStep,
+                                                  RvxiRoiSize srcRoiSize, uint8_t* pDst,
+                                                  int dstStep, RvxiRoiSize dstRoiSize);
+/* ceil(srcWidth/2) outputs; an odd width's last sample counts twice. */
+RVXJ_API RvxStatus rvxiSampleDownRowH2V1_Box_JPEG_8u_C1(const uint8_t* pSrc, int srcWidth,
+                                                        uint8_t* pDst);
+RVXJ_API RvxStatus rvxiSampleDownRowH2V2_Box_JPEG_8u_C1(const uint8_t* pSrc1,
+                                                        const uint8_t* pSrc2, int srcWidth,
+                                                        uint8_t* pDst);
+RVXJ_API RvxStatus rvxiSampleUpH2V1_JPEG_8u_C1R(const uint8_t* pSrc, int srcStep,
+                                                RvxiRoiSize srcRoiSize, uint8_t* pDst,
+                                                int dstStep, RvxiRoiSize dstRoiSize);
+RVXJ_API RvxStatus rvxiSampleUpH2V2_JPEG_8u_C1R(const uint8_t* pSrc, int srcStep,
+                                                RvxiRoiSize srcRoiSize, uint8_t* pDst,
+                                                int dstStep, RvxiRoiSize dstRoiSize);
+/* 2 x srcWidth outputs.  H2V2: pSrcNear is the source row nearest to the
+ * output row, pSrcFar its neighbour on the output row's side. */
+RVXJ_API RvxStatus rvxiSampleUpRowH2V1_Triangle_JPEG_8u_C1(const uint8_t* pSrc, int srcWidth,
+                                                           uint8_t* pDst);
+RVXJ_API RvxStatus rvxiSampleUpRowH2V2_Triangle_JPEG_8u_C1(const uint8_t* pSrcNear,
+                                                           const uint8_t* pSrcFar, int srcWidth,
+                                                           uint8_t* pDst);
+
 /* ------------------------------------------------------------------------ */
 /* MCU forward conversions                                                  */
 /* ------------------------------------------------------------------------ */
 
 /* (section: MCU forward) */
 
+/* RGB or BGR pixels (3 bytes) to level-shifted Y, Cb, Cr blocks by the JFIF
+ * transform in 16-bit fixed point, truncating.  pDstMCU[0] addresses 1, 2 or 4
+ * consecutive Y blocks (444: 8x8 pixels; 422: 16x8, left then right block;
+ * 411: 16x16, top left, top right, bottom left, bottom right), pDstMCU[1] and
+ * pDstMCU[2] one Cb and one Cr block; 422/411 chroma is computed from the
+ * component sums of 2 or 4 pixels.  Checks: pSrc or pDstMCU null, srcStep < 1,
+ * then each block pointer in order.  (H-1) x srcStep + W x bytes per pixel
+ * bytes are read. */
+RVXJ_API RvxStatus rvxiRGBToYCbCr444LS_MCU_8u16s_C3P3R(const uint8_t* pSrc, int srcStep,
+                                                       int16_t* pDstMCU[3]);
+RVXJ_API RvxStatus rvxiRGBToYCbCr422LS_MCU_8u16s_C3P3R(const uint8_t* pSrc, int srcStep,
+                                                       int16_t* pDstMCU[3]);
+RVXJ_API RvxStatus rvxiRGBToYCbCr411LS_MCU_8u16s_C3P3R(const uint8_t* pSrc, int srcStep,
+                                                       int16_t* pDstMCU[3]);
+RVXJ_API RvxStatus rvxiBGRToYCbCr444LS_MCU_8u16s_C3P3R(const uint8_t* pSrc, int srcStep,
+                                                       int16_t* pDstMCU[3]);
+RVXJ_API RvxStatus rvxiBGRToYCbCr422LS_MCU_8u16s_C3P3R(const uint8_t* pSrc, int srcStep,
+                                                       int16_t* pDstMCU[3]);
+RVXJ_API RvxStatus rvxiBGRToYCbCr411LS_MCU_8u16s_C3P3R(const uint8_t* pSrc, int srcStep,
+                                                       int16_t* pDstMCU[3]);
+/* Packed 16-bit BGR pixels (blue in the low bits), any byte alignment of rows
+ * and pixels: each field is moved to the top of a byte. */
+RVXJ_API RvxStatus rvxiBGR555ToYCbCr444LS_MCU_16u16s_C3P3R(const uint16_t* pSrc, int srcStep,
+                                                           int16_t* pDstMCU[3]);
+RVXJ_API RvxStatus rvxiBGR555ToYCbCr422LS_MCU_16u16s_C3P3R(const uint16_t* pSrc, int srcStep,
+                                                           int16_t* pDstMCU[3]);
+RVXJ_API RvxStatus rvxiBGR555ToYCbCr411LS_MCU_16u16s_C3P3R(const uint16_t* pSrc, int srcStep,
+                                                           int16_t* pDstMCU[3]);
+RVXJ_API RvxStatus rvxiBGR565ToYCbCr444LS_MCU_16u16s_C3P3R(const uint16_t* pSrc, int srcStep,
+                                                           int16_t* pDstMCU[3]);
+RVXJ_API RvxStatus rvxiBGR565ToYCbCr422LS_MCU_16u16s_C3P3R(const uint16_t* pSrc, int srcStep,
+                                                           int16_t* pDstMCU[3]);
+RVXJ_API RvxStatus rvxiBGR565ToYCbCr411LS_MCU_16u16s_C3P3R(const uint16_t* pSrc, int srcStep,
+                                                           int16_t* pDstMCU[3]);
+/* CMYK pixels (4 bytes): 255 - C, M, Y taken as R, G, B; pDstMCU[3]
+ * receives K - 128 laid out like the Y blocks. */
+RVXJ_API RvxStatus rvxiCMYKToYCCK444LS_MCU_8u16s_C4P4R(const uint8_t* pSrc, int srcStep,
+                                                       int16_t* pDstMCU[4]);
+RVXJ_API RvxStatus rvxiCMYKToYCCK422LS_MCU_8u16s_C4P4R(const uint8_t* pSrc, int srcStep,
+                                                       int16_t* pDstMCU[4]);
+RVXJ_API RvxStatus rvxiCMYKToYCCK411LS_MCU_8u16s_C4P4R(const uint8_t* pSrc, int srcStep,
+                                                       int16_t* pDstMCU[4]);
+/* Y, Cb, Cr pixels (3 bytes): level shift, chroma mean rounded down. */
+RVXJ_API RvxStatus rvxiSampleDown444LS_MCU_8u16s_C3P3R(const uint8_t* pSrc, int srcStep,
+                                                       int16_t* pDstMCU[3]);
+RVXJ_API RvxStatus rvxiSampleDown422LS_MCU_8u16s_C3P3R(const uint8_t* pSrc, int srcStep,
+                                                       int16_t* pDstMCU[3]);
+RVXJ_API RvxStatus rvxiSampleDown411LS_MCU_8u16s_C3P3R(const uint8_t* pSrc, int srcStep,
+                                                       int16_t* pDstMCU[3]);
+/* Interleaved 4:2:2 data (Y0 Cb0 Y1 Cr0 ...), 16 x 8 pixels: two Y blocks, one Cb
+ * and one Cr block, level-shifted without filtering. */
+RVXJ_API RvxStatus rvxiSplit422LS_MCU_8u16s_C2P3R(const uint8_t* pSrc, int srcStep,
+                                                  int16_t* pDstMCU[3]);
+
 /* ------------------------------------------------------------------------ */
 /* MCU inverse conversions                                                  */
 /* ------------------------------------------------------------------------ */
 
 /* (section: MCU inverse) */
+/*
+ * Decoder side, one MCU per call.  pSrcMCU points to the plane pointers in
+ * the order Y, Cb, Cr (and K): the level-shifted 8x8 blocks of each component
+ * lie one after another, the luminance (and K) blocks left to right, then top
+ * to bottom, one block of each chroma component.  The MCU is 8x8 pixels for
+ * 444, 16x8 for 422 and 16x16 for 411; chroma samples are replicated over
+ * the pixels they cover.  Colour follows ITU-T T.871 in 16-bit fixed point;
+ * every channel is clamped to 0..255.  dstStep is in bytes for every output,
+ * and 16-bit pixels are stored low byte first at any address.  Rows are
+ * written top to bottom, so where rows overlap (dstStep below the row's
+ * length) the later row wins.  Checks: the array, pDst, each plane pointer
+ * (-8), then dstStep below 1 (-14).  The pointer array is read before any
+ * byte is written; the destination must not overlap the blocks.
+ */
+RVXJ_API RvxStatus rvxiYCbCr444ToRGBLS_MCU_16s8u_P3C3R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
+                                                       int dstStep);
+RVXJ_API RvxStatus rvxiYCbCr444ToBGRLS_MCU_16s8u_P3C3R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
+                                                       int dstStep);
+RVXJ_API RvxStatus rvxiYCbCr422ToRGBLS_MCU_16s8u_P3C3R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
+                                                       int dstStep);
+RVXJ_API RvxStatus rvxiYCbCr422ToBGRLS_MCU_16s8u_P3C3R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
+                                                       int dstStep);
+RVXJ_API RvxStatus rvxiYCbCr411ToRGBLS_MCU_16s8u_P3C3R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
+                                                       int dstStep);
+RVXJ_API RvxStatus rvxiYCbCr411ToBGRLS_MCU_16s8u_P3C3R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
+                                                       int dstStep);
+
+/* BGR555: blue bits 0-4, green 5-9, red 10-14; BGR565: blue 0-4, green 5-10,
+   red 11-15.  Low bits of each channel are dropped. */
+RVXJ_API RvxStatus rvxiYCbCr444ToBGR555LS_MCU_16s16u_P3C3R(const int16_t* const pSrcMCU[3],
+                                                           uint16_t* pDst, int dstStep);
+RVXJ_API RvxStatus rvxiYCbCr444ToBGR565LS_MCU_16s16u_P3C3R(const int16_t* const pSrcMCU[3],
+                                                           uint16_t* pDst, int dstStep);
+RVXJ_API RvxStatus rvxiYCbCr422ToBGR555LS_MCU_16s16u_P3C3R(const int16_t* const pSrcMCU[3],
+                                                           uint16_t* pDst, int dstStep);
+RVXJ_API RvxStatus rvxiYCbCr422ToBGR565LS_MCU_16s16u_P3C3R(const int16_t* const pSrcMCU[3],
+                                                           uint16_t* pDst, int dstStep);
+RVXJ_API RvxStatus rvxiYCbCr411ToBGR555LS_MCU_16s16u_P3C3R(const int16_t* const pSrcMCU[3],
+                                                           uint16_t* pDst, int dstStep);
+RVXJ_API RvxStatus rvxiYCbCr411ToBGR565LS_MCU_16s16u_P3C3R(const int16_t* const pSrcMCU[3],
+                                                           uint16_t* pDst, int dstStep);
+
+/* YCCK to CMYK: C, M, Y = 255 - R, G, B; K = clamp(k + 128).  Four planes,
+   K laid out like Y. */
+RVXJ_API RvxStatus rvxiYCCK444ToCMYKLS_MCU_16s8u_P4C4R(const int16_t* const pSrcMCU[4], uint8_t* pDst,
+                                                       int dstStep);
+RVXJ_API RvxStatus rvxiYCCK422ToCMYKLS_MCU_16s8u_P4C4R(const int16_t* const pSrcMCU[4], uint8_t* pDst,
+                                                       int dstStep);
+RVXJ_API RvxStatus rvxiYCCK411ToCMYKLS_MCU_16s8u_P4C4R(const int16_t* const pSrcMCU[4], uint8_t* pDst,
+                                                       int dstStep);
+
+/* No colour transform: byte k of a pixel is clamp(v + 128) of plane k. */
+RVXJ_API RvxStatus rvxiSampleUp444LS_MCU_16s8u_P3C3R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
+                                                     int dstStep);
+RVXJ_API RvxStatus rvxiSampleUp422LS_MCU_16s8u_P3C3R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
+                                                     int dstStep);
+RVXJ_API RvxStatus rvxiSampleUp411LS_MCU_16s8u_P3C3R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
+                                                     int dstStep);
+
+/* Two Y blocks and one Cb and Cr block into 8 rows of interleaved 4:2:2
+   bytes, Y0 Cb0 Y1 Cr0 ... Y15 Cr7 (32 bytes a row). */
+RVXJ_API RvxStatus rvxiJoin422LS_MCU_16s8u_P3C2R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
+                                                 int dstStep);
+
+/* ------------------------------------------------------------------------ */
+/* JPEG 2000 wavelet and component transforms                               */
+/* ------------------------------------------------------------------------ */
+
+/* (section: JPEG 2000 transforms) */
+
+/* A tile on the image grid: only the lowest bits of x and y are used, and
+ * they set the phase of each axis (an even coordinate is a low-pass sample).
+ * width and height are the tile size in samples. */
+typedef struct RvxiTileRect {
+  int32_t x;
+  int32_t y;
+  int32_t width;
+  int32_t height;
+} RvxiTileRect;
+
+/* One level of the 2-D 5/3 (reversible) or 9/7 (irreversible) wavelet
+ * transform of one tile (ISO/IEC 15444-1 Annex F).  The forward forms leave
+ * the tile as four quadrants LL | HL over LH | HH, the low-pass part of each
+ * axis first; the inverse forms take that layout back to natural order.
+ * The 16s 9/7 forms work in 14-bit fixed point, the 32s 9/7 forms in single
+ * precision.  pBuffer is a work buffer of the size that the matching
+ * GetBufSize function reports (it must not be null, even for size 0).  The
+ * in-place (C1IR) forms check no size: width and height must be at least 1.
+ * The C1R forms take or give the subbands as four images, index 0 LL, 1 LH,
+ * 2 HL, 3 HH. */
+RVXJ_API RvxStatus rvxiWTGetBufSize_B53_JPEG2K_16s_C1IR(const RvxiTileRect* pTileRect, int* pSize);
+RVXJ_API RvxStatus rvxiWTGetBufSize_B53_JPEG2K_32s_C1IR(const RvxiTileRect* pTileRect, int* pSize);
+RVXJ_API RvxStatus rvxiWTGetBufSize_D97_JPEG2K_16s_C1IR(const RvxiTileRect* pTileRect, int* pSize);
+RVXJ_API RvxStatus rvxiWTGetBufSize_D97_JPEG2K_32s_C1IR(const RvxiTileRect* pTileRect, int* pSize);
+RVXJ_API RvxStatus rvxiWTGetBufSize_B53_JPEG2K_16s_C1R(const RvxiTileRect* pTileRect, int* pSize);
+RVXJ_API RvxStatus rvxiWTGetBufSize_B53_JPEG2K_32s_C1R(const RvxiTileRect* pTileRect, int* pSize);
+RVXJ_API RvxStatus rvxiWTGetBufSize_D97_JPEG2K_16s_C1R(const RvxiTileRect* pTileRect, int* pSize);
+RVXJ_API RvxStatus rvxiWTGetBufSize_D97_JPEG2K_32s_C1R(const RvxiTileRect* pTileRect, int* pSize);
+
+RVXJ_API RvxStatus rvxiWTFwd_B53_JPEG2K_16s_C1IR(int16_t* pSrcDstTile, int srcDstStep,
+                                                 const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTFwd_B53_JPEG2K_32s_C1IR(int32_t* pSrcDstTile, int srcDstStep,
+                                                 const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTFwd_D97_JPEG2K_16s_C1IR(int16_t* pSrcDstTile, int srcDstStep,
+                                                 const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTFwd_D97_JPEG2K_32s_C1IR(int32_t* pSrcDstTile, int srcDstStep,
+                                                 const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTInv_B53_JPEG2K_16s_C1IR(int16_t* pSrcDstTile, int srcDstStep,
+                                                 const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTInv_B53_JPEG2K_32s_C1IR(int32_t* pSrcDstTile, int srcDstStep,
+                                                 const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTInv_D97_JPEG2K_16s_C1IR(int16_t* pSrcDstTile, int srcDstStep,
+                                                 const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTInv_D97_JPEG2K_32s_C1IR(int32_t* pSrcDstTile, int srcDstStep,
+                                                 const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+
+RVXJ_API RvxStatus rvxiWTFwd_B53_JPEG2K_16s_C1R(const int16_t* pSrc, int srcStep,
+                                                const RvxiTileRect* pTileRect, int16_t* const pDst[4],
+                                                const int dstStep[4], uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTFwd_B53_JPEG2K_32s_C1R(const int32_t* pSrc, int srcStep,
+                                                const RvxiTileRect* pTileRect, int32_t* const pDst[4],
+                                                const int dstStep[4], uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTFwd_D97_JPEG2K_16s_C1R(const int16_t* pSrc, int srcStep,
+                                                const RvxiTileRect* pTileRect, int16_t* const pDst[4],
+                                                const int dstStep[4], uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTFwd_D97_JPEG2K_32s_C1R(const int32_t* pSrc, int srcStep,
+                                                const RvxiTileRect* pTileRect, int32_t* const pDst[4],
+                                                const int dstStep[4], uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTInv_B53_JPEG2K_16s_C1R(const int16_t* const pSrc[4], const int srcStep[4],
+                                                int16_t* pDst, int dstStep,
+                                                const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTInv_B53_JPEG2K_32s_C1R(const int32_t* const pSrc[4], const int srcStep[4],
+                                                int32_t* pDst, int dstStep,
+                                                const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTInv_D97_JPEG2K_16s_C1R(const int16_t* const pSrc[4], const int srcStep[4],
+                                                int16_t* pDst, int dstStep,
+                                                const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTInv_D97_JPEG2K_32s_C1R(const int32_t* const pSrc[4], const int srcStep[4],
+                                                int32_t* pDst, int dstStep,
+                                                const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+
+/* Component transforms (ISO/IEC 15444-1 Annex G): R, G, B are components
+ * 0, 1, 2; plane 0 is Y, plane 1 B - G (RCT) or Cb (ICT), plane 2 R - G or
+ * Cr.  Integer results wrap (16s: the low 16 bits are stored); nothing is
+ * clamped.  The integer ICT works in 14-bit fixed point. */
+RVXJ_API RvxStatus rvxiRCTFwd_JPEG2K_16s_C3P3R(const int16_t* pSrc, int srcStep, int16_t* const pDst[3],
+                                               int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRCTFwd_JPEG2K_32s_C3P3R(const int32_t* pSrc, int srcStep, int32_t* const pDst[3],
+                                               int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRCTFwd_JPEG2K_16s_P3IR(int16_t* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRCTFwd_JPEG2K_32s_P3IR(int32_t* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRCTInv_JPEG2K_16s_P3C3R(const int16_t* const pSrc[3], int srcStep, int16_t* pDst,
+                                               int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRCTInv_JPEG2K_32s_P3C3R(const int32_t* const pSrc[3], int srcStep, int32_t* pDst,
+                                               int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRCTInv_JPEG2K_16s_P3IR(int16_t* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRCTInv_JPEG2K_32s_P3IR(int32_t* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiICTFwd_JPEG2K_16s_P3IR(int16_t* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiICTFwd_JPEG2K_32s_P3IR(int32_t* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiICTFwd_JPEG2K_32f_C3P3R(const float* pSrc, int srcStep, float* const pDst[3],
+                                               int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiICTFwd_JPEG2K_32f_P3IR(float* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiICTInv_JPEG2K_16s_P3IR(int16_t* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiICTInv_JPEG2K_32s_P3IR(int32_t* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiICTInv_JPEG2K_32f_P3C3R(const float* const pSrc[3], int srcStep, float* pDst,
+                                               int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiICTInv_JPEG2K_32f_P3IR(float* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
+
+/* ------------------------------------------------------------------------ */
+/* JPEG 2000 code-block coding (tier-1)                                     */
+/* ------------------------------------------------------------------------ */
+
+/* (section: JPEG 2000 code-block coding) */
+
+/* ------------------------------------------------------------------------ */
+/* JPEG XR photo core transform                                             */
+/* ------------------------------------------------------------------------ */
+
+/* (section: JPEG XR core transform) */
+
+/* ------------------------------------------------------------------------ */
+/* JPEG XR coefficient coding                                               */
+/* ------------------------------------------------------------------------ */
+
+/* (section: JPEG XR coefficient coding) */
+
+/* ------------------------------------------------------------------------ */
+/* Texture block compression (BC1-BC7)                                      */
+/* ------------------------------------------------------------------------ */
+
+/* (section: texture) */
+
+/* Decoders.  The source holds ceil(width/4) x ceil(height/4) blocks one after
+   another (row-major block order, no gaps); pixel (x, y) of the region lies at
+   pDst + y * dstStep (bytes, signed, may be negative) + x * pixel bytes.  Only
+   the pixels of the region are written.  Checks, in order: pSrc null, pDst
+   null (-8); dstStep 0 (-14); width < 1, height < 1 (-6).  Every block
+   pattern decodes. */
+RVXJ_API RvxStatus rvxiTextureDecodeBlockToRGBA_DXT1_8u_C1C4R(const uint8_t* pSrc, uint8_t* pDst, int dstStep,
+                                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiTextureDecodeBlockToRGBA_DXT3_8u_C1C4R(const uint8_t* pSrc, uint8_t* pDst, int dstStep,
+                                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiTextureDecodeBlockToRGBA_DXT5_8u_C1C4R(const uint8_t* pSrc, uint8_t* pDst, int dstStep,
+                                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiTextureDecodeBlockToRG_BC5_8u_C1C2R(const uint8_t* pSrc, uint8_t* pDst, int dstStep,
+                                                           RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiTextureDecodeBlock_BC4_8u_C1R(const uint8_t* pSrc, uint8_t* pDst, int dstStep,
+                                                     RvxiRoiSize roiSize);
+/* BC7 to RGBA; a block whose first byte is 0 decodes to transparent black. */
+RVXJ_API RvxStatus rvxiTextureDecodeBlockToRGBA_BC7_8u_C1C4R(const uint8_t* pSrc, uint8_t* pDst, int dstStep,
+                                                             RvxiRoiSize roiSize);
+/* BC6H (signed or unsigned form) to three half-float bit patterns a pixel,
+   R, G, B; dstStep in bytes.  Reserved mode codes decode to zero. */
+RVXJ_API RvxStatus rvxiTextureDecodeBlockToRGB_BC6_16s_C1C3R(const uint8_t* pSrc, int16_t* pDst, int dstStep,
+                                                             RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiTextureDecodeBlockToRGB_BC6_16u_C1C3R(const uint8_t* pSrc, uint16_t* pDst, int dstStep,
+                                                             RvxiRoiSize roiSize);
+
+/* Encoders of whole images.  Row y of the source lies at pSrc + y * srcStep;
+   blocks are written one after another in row-major block order; edge tiles
+   repeat the last column and row.  Checks, in order: pSrc null, pDst null
+   (-8); srcStep 0 (-14); width < 1, height < 1 (-6). */
+RVXJ_API RvxStatus rvxiTextureEncodeBlockFromRGBA_DXT1_8u_C4C1R(const uint8_t* pSrc, int srcStep,
+                                                                RvxiRoiSize roiSize, uint8_t* pDst);
+RVXJ_API RvxStatus rvxiTextureEncodeBlockFromRGBA_DXT3_8u_C4C1R(const uint8_t* pSrc, int srcStep,
+                                                                RvxiRoiSize roiSize, uint8_t* pDst);
+RVXJ_API RvxStatus rvxiTextureEncodeBlockFromRGBA_DXT5_8u_C4C1R(const uint8_t* pSrc, int srcStep,
+                                                                RvxiRoiSize roiSize, uint8_t* pDst);
+RVXJ_API RvxStatus rvxiTextureEncodeBlock_BC4_8u_C1R(const uint8_t* pSrc, int srcStep, RvxiRoiSize roiSize,
+                                                     uint8_t* pDst);
+RVXJ_API RvxStatus rvxiTextureEncodeBlockFromRG_BC5_8u_C2C1R(const uint8_t* pSrc, int srcStep,
+                                                             RvxiRoiSize roiSize, uint8_t* pDst);
+/* Pixels of Y, Co, Cg (chroma neutral at 128) into DXT5 blocks: Y in the
+   alpha half, Co and Cg in the red and green fields of the colour half, the
+   chroma scale code (0, 1 or 3) in the blue field. */
+RVXJ_API RvxStatus rvxiTextureEncodeBlockFromYCoCg_DXT5_8u_C3C1R(const uint8_t* pSrc, int srcStep,
+                                                                 RvxiRoiSize roiSize, uint8_t* pDst);
+
+/* Parameters of one BC7 mode.  colorBits and endpointBits pack four 8-bit
+   counts, R in the low byte, then G, B, A. */
+typedef struct RvxiBC7ModeInfo {
+  uint32_t subsetsMinus1;
+  uint32_t partitionBits;
+  uint32_t pBits;
+  uint32_t rotationBits;
+  uint32_t indexSelectionBits;
+  uint32_t indexBits;
+  uint32_t secondIndexBits;
+  uint32_t colorBits;
+  uint32_t endpointBits;
+} RvxiBC7ModeInfo;
+
+/* One 4x4 block of RGBA texels (row r at pSrc + r * (int32_t)srcStep, so a
+   step of 2^31 or more walks upwards) into one 16-byte BC7 block in the given
+   mode; *pErr receives the sum of squared errors of the chosen encoding.
+   Checks, in order: pSrc, pDst or pErr null (-8); srcStep 0 (-14); mode
+   above 7 (-9999). */
+RVXJ_API RvxStatus rvxiTextureEncodeBlock4x4FromRGBA_BC7_8u_C4C1R(const uint8_t* pSrc, uint32_t srcStep,
+                                                                   uint8_t* pDst, uint32_t* pErr, uint32_t mode);
+
+/* ------------------------------------------------------------------------ */
+/* TIFF row codecs                                                          */
+/* ------------------------------------------------------------------------ */
+
+/* (section: TIFF) */
+
+/* PackBits (TIFF 6.0) coding of one row of bytes.  The destination position
+ * (encoder) and source position (decoder) are in/out byte offsets, so that
+ * several rows can share one buffer.  rvxStatusPackBitsBufferEnd when the
+ * buffer runs out before the row is complete; the position is then left
+ * after the last complete packet (encoder) or packet header read (decoder). */
+RVXJ_API RvxStatus rvxiPackBitsRow_TIFF_8u_C1(const uint8_t* pSrc, int srcLen, uint8_t* pDst,
+                                              int* pDstCurrPos, int dstLen);
+RVXJ_API RvxStatus rvxiUnpackBitsRow_TIFF_8u_C1(const uint8_t* pSrc, int* pSrcCurrPos, int srcLen,
+                                                uint8_t* pDst, int dstLen);
+
+/* 16-bit rows to and from two byte rows: pDst[0] / pSrc[0] holds the high
+ * bytes, element 1 the low bytes.  A length below 1 gives rvxStatusBadStep. */
+RVXJ_API RvxStatus rvxiSplitRow_TIFF_16u8u_C1(const uint16_t* pSrc, uint8_t* const pDst[2], int len);
+RVXJ_API RvxStatus rvxiJoinRow_TIFF_8u16u_C1(const uint8_t* const pSrc[2], uint16_t* pDst, int len);
 
 /* ------------------------------------------------------------------------ */
 

@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   # peers the tests compare against
   libjpeg62-turbo-dev libturbojpeg0-dev libjpeg-turbo-progs ffmpeg
+  libopenjp2-7-dev libopenjp2-tools libtiff-dev libjxr-dev libjxr-tools libsquish-dev
 )
 missing=()
 for p in "${packages[@]}"; do

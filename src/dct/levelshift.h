@@ -12,6 +12,17 @@ RvxStatus ownrj_Sub128_JPEG_8u16s_C1R(const uint8_t* pSrc, int srcStep, int16_t*
 RvxStatus ownrj_Add128_JPEG_16s8u_C1R(const int16_t* pSrc, int srcStep, uint8_t* pDst,
                                       int dstStep, RvxiRoiSize roiSize);
 
+// The checks both exported level shifts make, in their order.
+inline RvxStatus ownrj_CheckLevelShift(const void* pSrc, int srcStep, const void* pDst,
+                                       int dstStep, RvxiRoiSize roiSize) {
+  if (!pSrc) return rvxStatusNullPointer;
+  if (srcStep < 1) return rvxStatusBadStep;
+  if (!pDst) return rvxStatusNullPointer;
+  if (dstStep < 1) return rvxStatusBadStep;
+  if (roiSize.width < 1 || roiSize.height < 1) return rvxStatusBadSize;
+  return rvxStatusOk;
+}
+
 // One row of each, for callers that have their own loop (any alignment).
 void ownrj_Sub128Row(const uint8_t* pSrc, int16_t* pDst, int width);
 void ownrj_Add128Row(const int16_t* pSrc, uint8_t* pDst, int width);

@@ -39,10 +39,7 @@ RvxStatus ownrj_Add128_JPEG_16s8u_C1R(const int16_t* pSrc, int srcStep, uint8_t*
 
 RVXJ_EXPORT RvxStatus rvxiAdd128_JPEG_16s8u_C1R(const int16_t* pSrc, int srcStep, uint8_t* pDst,
                                                 int dstStep, RvxiRoiSize roiSize) {
-  if (!pSrc) return rvxStatusNullPointer;
-  if (srcStep < 1) return rvxStatusBadStep;
-  if (!pDst) return rvxStatusNullPointer;
-  if (dstStep < 1) return rvxStatusBadStep;
-  if (roiSize.width < 1 || roiSize.height < 1) return rvxStatusBadSize;
+  RvxStatus st = ownrj_CheckLevelShift(pSrc, srcStep, pDst, dstStep, roiSize);
+  if (st != rvxStatusOk) return st;
   return ownrj_Add128_JPEG_16s8u_C1R(pSrc, srcStep, pDst, dstStep, roiSize);
 }

@@ -38,10 +38,7 @@ RvxStatus ownrj_Sub128_JPEG_8u16s_C1R(const uint8_t* pSrc, int srcStep, int16_t*
 
 RVXJ_EXPORT RvxStatus rvxiSub128_JPEG_8u16s_C1R(const uint8_t* pSrc, int srcStep, int16_t* pDst,
                                                 int dstStep, RvxiRoiSize roiSize) {
-  if (!pSrc) return rvxStatusNullPointer;
-  if (srcStep < 1) return rvxStatusBadStep;
-  if (!pDst) return rvxStatusNullPointer;
-  if (dstStep < 1) return rvxStatusBadStep;
-  if (roiSize.width < 1 || roiSize.height < 1) return rvxStatusBadSize;
+  RvxStatus st = ownrj_CheckLevelShift(pSrc, srcStep, pDst, dstStep, roiSize);
+  if (st != rvxStatusOk) return st;
   return ownrj_Sub128_JPEG_8u16s_C1R(pSrc, srcStep, pDst, dstStep, roiSize);
 }

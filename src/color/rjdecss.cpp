@@ -1,0 +1,126 @@
+// Chroma up-sampling of 8-bit samples by the triangle filter: every output
+// lies a quarter of a source sample away from its nearest source sample, so it
+// is 3/4 of that sample plus 1/4 of the next one on its side (in both
+// directions for H2V2: 9/16, 3/16, 3/16, 1/16).
+//
+// Rounding: H2V1 adds 1 at even and 2 at odd outputs before >> 2, H2V2 adds 8
+// and 7 before >> 4, so that halfway values alternate their direction.
+//
+// The plane forms take the samples just outside the region (column -1, column
+// W/2 for an even W, and for H2V2 row -1 and row H/2 for an even H) as the
+// neighbours of the edge samples; the caller supplies them.  The row forms
+// treat the ends of the row as if its edge samples were repeated.
+#include "color/sampling.h"
+#include "core/parallel.h"
+
+namespace {
+
+// H2V1 of one row, source column -1 and (for an even width) column width/2
+// read as neighbours.
+inline void upH2V1PlaneRow(const uint8_t* s, uint8_t* d, int width) {
+  const int pairs = width / 2;
+  for (int i = 0; i < pairs; ++i) {
+    const int t = 3 * s[i];
+    d[2 * i] = static_cast<uint8_t>((t + s[i - 1] + 1) >> 2);
+    d[2 * i + 1] = static_cast<uint8_t>((t + s[i + 1] + 2) >> 2);
+  }
+  if (width & 1) d[2 * pairs] = static_cast<uint8_t>((3 * s[pairs] + s[pairs - 1] + 1) >> 2);
+}
+
+// Column sum of the vertical triangle filter: 3 x near + far.
+inline int colSum(const uint8_t* nearRow, const uint8_t* farRow, int i) {
+  return 3 * nearRow[i] + farRow[i];
+}
+
+}  // namespace
+
+// ---- plane forms ----
+
+RVXJ_EXPORT RvxStatus rvxiSampleUpH2V1_JPEG_8u_C1R(const uint8_t* pSrc, int srcStep,
+                                                   RvxiRoiSize srcRoiSize, uint8_t* pDst,
+                                                   int dstStep, RvxiRoiSize dstRoiSize) {
+  RvxStatus st = ownrj_CheckSamplingPlanes(pSrc, srcStep, srcRoiSize, pDst, dstStep, dstRoiSize);
+  if (st != rvxStatusOk) return st;
+  // The region (its border aside) must hold ceil(W / 2) columns and H rows.
+  if (srcRoiSize.width < dstRoiSize.width / 2 + (dstRoiSize.width & 1) ||
+      srcRoiSize.height < dstRoiSize.height)
+    return rvxStatusBadSize;
+  // A single pass on the calling thread.
+  for (int y = 0; y < dstRoiSize.height; ++y)
+    upH2V1PlaneRow(ownrj_Row(pSrc, srcStep, y), ownrj_Row(pDst, dstStep, y), dstRoiSize.width);
+  return rvxStatusOk;
+}
+
+void ownrj_SampleUpH2V2_JPEG_8u_C1R_Region(const uint8_t* pSrc, int srcStep, uint8_t* pDst,
+                                           int dstStep, int width, int y) {
+  // Output row y lies a quarter row from source row y/2, towards row y/2 - 1
+  // (even y) or y/2 + 1 (odd y).
+  const int nearIndex = y >> 1;
+  const uint8_t* nearRow = ownrj_Row(pSrc, srcStep, nearIndex);
+  const uint8_t* farRow = ownrj_Row(pSrc, srcStep, (y & 1) ? nearIndex + 1 : nearIndex - 1);
+  uint8_t* d = ownrj_Row(pDst, dstStep, y);
+  // Each column sum is formed afresh where it is used (no value carried from
+  // one pair to the next), which lets the compiler vectorise the loop.
+  const int pairs = width / 2;
+  for (int i = 0; i < pairs; ++i) {
+    const int mid = colSum(nearRow, farRow, i);
+    d[2 * i] = static_cast<uint8_t>((3 * mid + colSum(nearRow, farRow, i - 1) + 8) >> 4);
+    d[2 * i + 1] = static_cast<uint8_t>((3 * mid + colSum(nearRow, farRow, i + 1) + 7) >> 4);
+  }
+  if (width & 1) {
+    const int mid = colSum(nearRow, farRow, pairs);
+    d[2 * pairs] = static_cast<uint8_t>((3 * mid + colSum(nearRow, farRow, pairs - 1) + 8) >> 4);
+  }
+}
+
+RVXJ_EXPORT RvxStatus rvxiSampleUpH2V2_JPEG_8u_C1R(const uint8_t* pSrc, int srcStep,
+                                                   RvxiRoiSize srcRoiSize, uint8_t* pDst,
+                                                   int dstStep, RvxiRoiSize dstRoiSize) {
+  RvxStatus st = ownrj_CheckSamplingPlanes(pSrc, srcStep, srcRoiSize, pDst, dstStep, dstRoiSize);
+  if (st != rvxStatusOk) return st;
+  // The region (its border aside) must hold ceil(W / 2) x ceil(H / 2) samples.
+  if (srcRoiSize.width < dstRoiSize.width / 2 + (dstRoiSize.width & 1) ||
+      srcRoiSize.height < dstRoiSize.height / 2 + (dstRoiSize.height & 1))
+    return rvxStatusBadSize;
+  const int width = dstRoiSize.width;
+  const bool ordered = dstStep < width;  // overlapping destination rows
+  ownrj_ParallelRows(width, dstRoiSize.height, ordered, [&](int y) {
+    ownrj_SampleUpH2V2_JPEG_8u_C1R_Region(pSrc, srcStep, pDst, dstStep, width, y);
+  });
+  return rvxStatusOk;
+}
+
+// ---- row forms: 2 x srcWidth outputs, only the given samples read ----
+
+RVXJ_EXPORT RvxStatus rvxiSampleUpRowH2V1_Triangle_JPEG_8u_C1(const uint8_t* pSrc, int srcWidth,
+                                                              uint8_t* pDst) {
+  if (!pSrc || !pDst) return rvxStatusNullPointer;
+  if (srcWidth < 1) return rvxStatusBadSize;
+  const int last = srcWidth - 1;
+  // The row's end samples stand for their missing outer neighbours, which
+  // makes the outermost outputs equal to them.
+  pDst[0] = pSrc[0];
+  for (int i = 0; i < last; ++i) {
+    const int a = pSrc[i], b = pSrc[i + 1];
+    pDst[2 * i + 1] = static_cast<uint8_t>((3 * a + b + 2) >> 2);
+    pDst[2 * i + 2] = static_cast<uint8_t>((3 * b + a + 1) >> 2);
+  }
+  pDst[2 * last + 1] = pSrc[last];
+  return rvxStatusOk;
+}
+
+RVXJ_EXPORT RvxStatus rvxiSampleUpRowH2V2_Triangle_JPEG_8u_C1(const uint8_t* pSrcNear,
+                                                              const uint8_t* pSrcFar, int srcWidth,
+                                                              uint8_t* pDst) {
+  if (!pSrcNear || !pSrcFar || !pDst) return rvxStatusNullPointer;
+  if (srcWidth < 1) return rvxStatusBadSize;
+  const int last = srcWidth - 1;
+  pDst[0] = static_cast<uint8_t>((4 * colSum(pSrcNear, pSrcFar, 0) + 8) >> 4);
+  for (int i = 0; i < last; ++i) {
+    const int a = colSum(pSrcNear, pSrcFar, i), b = colSum(pSrcNear, pSrcFar, i + 1);
+    pDst[2 * i + 1] = static_cast<uint8_t>((3 * a + b + 7) >> 4);
+    pDst[2 * i + 2] = static_cast<uint8_t>((3 * b + a + 8) >> 4);
+  }
+  pDst[2 * last + 1] = static_cast<uint8_t>((4 * colSum(pSrcNear, pSrcFar, last) + 7) >> 4);
+  return rvxStatusOk;
+}

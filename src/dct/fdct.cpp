@@ -1,0 +1,263 @@
+// Integer 8x8 forward DCT with quantisation (ISO/IEC 10918-1 A.3.3).
+//
+// Two 8-point passes, rows first, then columns, on fixed-point constants
+// (Q15: 17734, 25080, 60547, 46341; Q12: 799, 3218, 4816, 3406, 5681, 1130).
+// The row pass scales its outputs by 8 and holds them as 16-bit values; the
+// column pass divides by 64 again, so the result is F(u,v) of A.3.3:
+//  - outputs 0 and 4: the row pass multiplies by 8, the column pass shifts by 6;
+//  - outputs 2 and 6: Q15 products shifted by 12 (row) and by 15 + 6 (column);
+//  - odd outputs: p, q, u, w carry a factor 8 (46341 / 4096 = 8 sqrt 2), and
+//    their Q12 products are shifted by 12 (row) and by 12 + 3 + 6 (column).
+#include <emmintrin.h>
+
+#include "dct/dct_sse2.h"
+#include "dct/dctint.h"
+
+namespace {
+
+using u32 = ownrj_u32;
+
+// One 8-point pass from x[0], x[xs], ... into y[0], y[ys], ...
+template <bool kColumn>
+inline void fdctPass(const int16_t* x, int xs, int16_t* y, int ys) {
+  const u32 x0 = ownrj_W(x[0]), x1 = ownrj_W(x[xs]), x2 = ownrj_W(x[2 * xs]), x3 = ownrj_W(x[3 * xs]);
+  const u32 x4 = ownrj_W(x[4 * xs]), x5 = ownrj_W(x[5 * xs]), x6 = ownrj_W(x[6 * xs]), x7 = ownrj_W(x[7 * xs]);
+  const u32 a07 = x0 + x7, a16 = x1 + x6, a25 = x2 + x5, a34 = x3 + x4;
+  const u32 b07 = x0 - x7, b16 = x1 - x6, b25 = x2 - x5, b34 = x3 - x4;
+  // Even part.
+  const u32 t0 = a07 + a34, t1 = a16 + a25, e0 = a07 - a34, e1 = a16 - a25;
+  const u32 z1 = (e0 + e1) * 17734u;
+  // Odd part.
+  const u32 p = ownrj_W(ownrj_Sra(b07 * 46341u + 2048u, 12));
+  const u32 q = ownrj_W(ownrj_Sra(b34 * 46341u + 2048u, 12));
+  const u32 u = 8u * (b16 + b25), w = 8u * (b16 - b25);
+  const u32 o1 = p + u, o2 = p - u, o3 = q + w, o4 = q - w;
+  const u32 z2 = (o1 + o3) * 799u, z3 = (o2 + o4) * 3406u;
+  const u32 n2 = e0 * 25080u + z1, n6 = z1 - e1 * 60547u;
+  const u32 n1 = z2 + o1 * 3218u, n7 = z2 - o3 * 4816u;
+  const u32 n3 = z3 - o4 * 5681u, n5 = z3 - o2 * 1130u;
+  if (!kColumn) {
+    y[0] = ownrj_T16(static_cast<int32_t>(8u * (t0 + t1)));
+    y[4 * ys] = ownrj_T16(static_cast<int32_t>(8u * (t0 - t1)));
+    y[2 * ys] = ownrj_T16(ownrj_Sra(n2 + 2048u, 12));
+    y[6 * ys] = ownrj_T16(ownrj_Sra(n6 + 2048u, 12));
+    y[1 * ys] = ownrj_T16(ownrj_Sra(n1 + 2048u, 12));
+    y[7 * ys] = ownrj_T16(ownrj_Sra(n7 + 2048u, 12));
+    y[3 * ys] = ownrj_T16(ownrj_Sra(n3 + 2048u, 12));
+    y[5 * ys] = ownrj_T16(ownrj_Sra(n5 + 2048u, 12));
+  } else {
+    const u32 r = 1u << 20;
+    y[0] = ownrj_T16(ownrj_Sra(t0 + t1 + 32u, 6));
+    y[4 * ys] = ownrj_T16(ownrj_Sra(t0 - t1 + 32u, 6));
+    y[2 * ys] = ownrj_T16(ownrj_Sra(n2 + r, 21));
+    y[6 * ys] = ownrj_T16(ownrj_Sra(n6 + r, 21));
+    y[1 * ys] = ownrj_T16(ownrj_Sra(n1 + r, 21));
+    y[7 * ys] = ownrj_T16(ownrj_Sra(n7 + r, 21));
+    y[3 * ys] = ownrj_T16(ownrj_Sra(n3 + r, 21));
+    y[5 * ys] = ownrj_T16(ownrj_Sra(n5 + r, 21));
+  }
+}
+
+// Row pass into `rows`, then column pass into `out` (which may be `rows`).
+inline void fdct8x8(const int16_t* in, int16_t* rows, int16_t* out) {
+  for (int r = 0; r < 8; ++r) fdctPass<false>(in + 8 * r, 1, rows + 8 * r, 1);
+  for (int c = 0; c < 8; ++c) fdctPass<true>(rows + c, 8, out + c, 8);
+}
+
+// ---- SSE2 path: every lane holds one row (row pass) or one column (column
+// pass).  Exact for input in -128..127: row results lie in -8192..8128, and
+// every 16-bit intermediate below stays inside 16 bits for such results. ----
+
+inline __m128i round32(__m128i v, __m128i bias, int shift) {
+  return _mm_srai_epi32(_mm_add_epi32(v, bias), shift);
+}
+inline __m128i pack(__m128i lo, __m128i hi) { return _mm_packs_epi32(lo, hi); }
+
+// p = (46341 b + 2048) >> 12 split as 11 b + p', with
+// p' = (1285 b + 2048) >> 12 = (20560 b + 32768) >> 16: the high half of the
+// product plus its rounding bit.
+inline __m128i fracSqrt2(__m128i b) {
+  const __m128i k = _mm_set1_epi16(20560);
+  return _mm_add_epi16(_mm_mulhi_epi16(b, k), _mm_srli_epi16(_mm_mullo_epi16(b, k), 15));
+}
+
+void rowPassSSE2(__m128i x[8]) {
+  const __m128i a07 = _mm_add_epi16(x[0], x[7]), a16 = _mm_add_epi16(x[1], x[6]);
+  const __m128i a25 = _mm_add_epi16(x[2], x[5]), a34 = _mm_add_epi16(x[3], x[4]);
+  const __m128i b07 = _mm_sub_epi16(x[0], x[7]), b16 = _mm_sub_epi16(x[1], x[6]);
+  const __m128i b25 = _mm_sub_epi16(x[2], x[5]), b34 = _mm_sub_epi16(x[3], x[4]);
+  const __m128i t0 = _mm_add_epi16(a07, a34), t1 = _mm_add_epi16(a16, a25);
+  const __m128i e0 = _mm_sub_epi16(a07, a34), e1 = _mm_sub_epi16(a16, a25);
+  const __m128i r = _mm_set1_epi32(2048);
+  x[0] = _mm_slli_epi16(_mm_add_epi16(t0, t1), 3);
+  x[4] = _mm_slli_epi16(_mm_sub_epi16(t0, t1), 3);
+  const __m128i el = _mm_unpacklo_epi16(e0, e1), eh = _mm_unpackhi_epi16(e0, e1);
+  x[2] = pack(round32(ownrj_Even2(el), r, 12), round32(ownrj_Even2(eh), r, 12));
+  x[6] = pack(round32(ownrj_Even6(el), r, 12), round32(ownrj_Even6(eh), r, 12));
+  // Odd part: |b| <= 255, so p, q and the o values fit 16 bits.
+  const __m128i eleven = _mm_set1_epi16(11);
+  const __m128i p = _mm_add_epi16(_mm_mullo_epi16(b07, eleven), fracSqrt2(b07));
+  const __m128i q = _mm_add_epi16(_mm_mullo_epi16(b34, eleven), fracSqrt2(b34));
+  const __m128i u = _mm_slli_epi16(_mm_add_epi16(b16, b25), 3);
+  const __m128i w = _mm_slli_epi16(_mm_sub_epi16(b16, b25), 3);
+  const __m128i o1 = _mm_add_epi16(p, u), o2 = _mm_sub_epi16(p, u);
+  const __m128i o3 = _mm_add_epi16(q, w), o4 = _mm_sub_epi16(q, w);
+  // n1 = 799 (o1 + o3) + 3218 o1, n7 = 799 (o1 + o3) - 4816 o3,
+  // n3 = 3406 (o2 + o4) - 5681 o4, n5 = 3406 (o2 + o4) - 1130 o2.
+  const __m128i k1 = ownrj_Pair(4017, 799), k7 = ownrj_Pair(799, -4017);
+  const __m128i k3 = ownrj_Pair(3406, -2275), k5 = ownrj_Pair(2276, 3406);
+  const __m128i ol = _mm_unpacklo_epi16(o1, o3), oh = _mm_unpackhi_epi16(o1, o3);
+  const __m128i vl = _mm_unpacklo_epi16(o2, o4), vh = _mm_unpackhi_epi16(o2, o4);
+  x[1] = pack(round32(_mm_madd_epi16(ol, k1), r, 12), round32(_mm_madd_epi16(oh, k1), r, 12));
+  x[7] = pack(round32(_mm_madd_epi16(ol, k7), r, 12), round32(_mm_madd_epi16(oh, k7), r, 12));
+  x[3] = pack(round32(_mm_madd_epi16(vl, k3), r, 12), round32(_mm_madd_epi16(vh, k3), r, 12));
+  x[5] = pack(round32(_mm_madd_epi16(vl, k5), r, 12), round32(_mm_madd_epi16(vh, k5), r, 12));
+}
+
+// The odd column outputs from the pairs B = (b07, b34), F = (p', q') and
+// G = (b16 + b25, b16 - b25), with p = 11 b07 + p', q = 11 b34 + q':
+//   n1 = 44187 b07 +  8789 b34 + 4017 p' +  799 q' + 32136 g +  6392 h
+//   n7 =  8789 b07 - 44187 b34 +  799 p' - 4017 q' +  6392 g - 32136 h
+//   n3 = 37466 b07 - 25025 b34 + 3406 p' - 2275 q' - 27248 g + 18200 h
+//   n5 = 25036 b07 + 37466 b34 + 2276 p' + 3406 q' - 18208 g - 27248 h
+struct OddCol {
+  __m128i b, f, g;
+};
+inline __m128i oddN1(const OddCol& o) {
+  return _mm_add_epi32(_mm_add_epi32(_mm_madd_epi16(o.b, ownrj_Pair(44187 - 65536, 8789)), ownrj_LoTimes65536(o.b)),
+                       _mm_add_epi32(_mm_madd_epi16(o.f, ownrj_Pair(4017, 799)), _mm_madd_epi16(o.g, ownrj_Pair(32136, 6392))));
+}
+inline __m128i oddN7(const OddCol& o) {
+  return _mm_add_epi32(_mm_sub_epi32(_mm_madd_epi16(o.b, ownrj_Pair(8789, 65536 - 44187)), ownrj_HiTimes65536(o.b)),
+                       _mm_add_epi32(_mm_madd_epi16(o.f, ownrj_Pair(799, -4017)), _mm_madd_epi16(o.g, ownrj_Pair(6392, -32136))));
+}
+inline __m128i oddN3(const OddCol& o) {
+  return _mm_add_epi32(_mm_add_epi32(_mm_madd_epi16(o.b, ownrj_Pair(37466 - 65536, -25025)), ownrj_LoTimes65536(o.b)),
+                       _mm_add_epi32(_mm_madd_epi16(o.f, ownrj_Pair(3406, -2275)), _mm_madd_epi16(o.g, ownrj_Pair(-27248, 18200))));
+}
+inline __m128i oddN5(const OddCol& o) {
+  return _mm_add_epi32(_mm_add_epi32(_mm_madd_epi16(o.b, ownrj_Pair(25036, 37466 - 65536)), ownrj_HiTimes65536(o.b)),
+                       _mm_add_epi32(_mm_madd_epi16(o.f, ownrj_Pair(2276, 3406)), _mm_madd_epi16(o.g, ownrj_Pair(-18208, -27248))));
+}
+
+void colPassSSE2(__m128i x[8]) {
+  // a, b, t and e fit 16 bits for row results in -8192..8128.
+  const __m128i a07 = _mm_add_epi16(x[0], x[7]), a16 = _mm_add_epi16(x[1], x[6]);
+  const __m128i a25 = _mm_add_epi16(x[2], x[5]), a34 = _mm_add_epi16(x[3], x[4]);
+  const __m128i b07 = _mm_sub_epi16(x[0], x[7]), b16 = _mm_sub_epi16(x[1], x[6]);
+  const __m128i b25 = _mm_sub_epi16(x[2], x[5]), b34 = _mm_sub_epi16(x[3], x[4]);
+  const __m128i t0 = _mm_add_epi16(a07, a34), t1 = _mm_add_epi16(a16, a25);
+  const __m128i e0 = _mm_sub_epi16(a07, a34), e1 = _mm_sub_epi16(a16, a25);
+  const __m128i r6 = _mm_set1_epi32(32), r21 = _mm_set1_epi32(1 << 20);
+  const __m128i tl = _mm_unpacklo_epi16(t0, t1), th = _mm_unpackhi_epi16(t0, t1);
+  const __m128i sum = ownrj_Pair(1, 1), dif = ownrj_Pair(1, -1);
+  x[0] = pack(round32(_mm_madd_epi16(tl, sum), r6, 6), round32(_mm_madd_epi16(th, sum), r6, 6));
+  x[4] = pack(round32(_mm_madd_epi16(tl, dif), r6, 6), round32(_mm_madd_epi16(th, dif), r6, 6));
+  const __m128i el = _mm_unpacklo_epi16(e0, e1), eh = _mm_unpackhi_epi16(e0, e1);
+  x[2] = pack(round32(ownrj_Even2(el), r21, 21), round32(ownrj_Even2(eh), r21, 21));
+  x[6] = pack(round32(ownrj_Even6(el), r21, 21), round32(ownrj_Even6(eh), r21, 21));
+  const __m128i f07 = fracSqrt2(b07), f34 = fracSqrt2(b34);
+  const __m128i g = _mm_add_epi16(b16, b25), h = _mm_sub_epi16(b16, b25);
+  const OddCol lo = {_mm_unpacklo_epi16(b07, b34), _mm_unpacklo_epi16(f07, f34), _mm_unpacklo_epi16(g, h)};
+  const OddCol hi = {_mm_unpackhi_epi16(b07, b34), _mm_unpackhi_epi16(f07, f34), _mm_unpackhi_epi16(g, h)};
+  x[1] = pack(round32(oddN1(lo), r21, 21), round32(oddN1(hi), r21, 21));
+  x[7] = pack(round32(oddN7(lo), r21, 21), round32(oddN7(hi), r21, 21));
+  x[3] = pack(round32(oddN3(lo), r21, 21), round32(oddN3(hi), r21, 21));
+  x[5] = pack(round32(oddN5(lo), r21, 21), round32(oddN5(hi), r21, 21));
+}
+
+// Transform of eight level-shifted rows and quantisation into pDst.
+inline void fdctQuantSSE2(__m128i v[8], int16_t* pDst, const uint16_t* pTable) {
+  ownrj_Transpose8x8(v);
+  rowPassSSE2(v);
+  ownrj_Transpose8x8(v);
+  colPassSSE2(v);
+  for (int k = 0; k < 8; ++k) {
+    const __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pTable + 8 * k));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + 8 * k), ownrj_QuantQ15(v[k], e));
+  }
+}
+
+}  // namespace
+
+// ---- kernels ----
+
+RvxStatus ownrj_DCT8x8Fwd_16s_I(int16_t* pSrcDst) {
+  if (!pSrcDst) return rvxStatusNullPointer;
+  int16_t rows[64];
+  fdct8x8(pSrcDst, rows, pSrcDst);
+  return rvxStatusOk;
+}
+
+RvxStatus ownrj_DCT8x8Fwd_16s(const int16_t* pSrc, int16_t* pDst) {
+  if (!pSrc || !pDst) return rvxStatusNullPointer;
+  fdct8x8(pSrc, pDst, pDst);  // the destination holds the row results first
+  return rvxStatusOk;
+}
+
+bool ownrj_InLevelShiftedRange(const int16_t* pSrc) {
+  // v + 128 lies in 0..255 for every value in range: no bit above 7 is set.
+  const __m128i bias = _mm_set1_epi16(128);
+  __m128i any = _mm_setzero_si128();
+  for (int k = 0; k < 8; ++k)
+    any = _mm_or_si128(any, _mm_add_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc + 8 * k)), bias));
+  any = _mm_and_si128(any, _mm_set1_epi16(static_cast<int16_t>(0xff00)));
+  return _mm_movemask_epi8(_mm_cmpeq_epi16(any, _mm_setzero_si128())) == 0xffff;
+}
+
+void ownrj_DCTQuantFwd8x8LS_SSE2(const uint8_t* pSrc, int srcStep, int16_t* pDst,
+                                 const uint16_t* pQuantFwdTable) {
+  // The level shift of each row (widen, subtract 128) happens as it is loaded.
+  const __m128i zero = _mm_setzero_si128(), bias = _mm_set1_epi16(128);
+  __m128i v[8];
+  for (int r = 0; r < 8; ++r) {
+    const __m128i s = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(ownrj_Row(pSrc, srcStep, r)));
+    v[r] = _mm_sub_epi16(_mm_unpacklo_epi8(s, zero), bias);
+  }
+  fdctQuantSSE2(v, pDst, pQuantFwdTable);
+}
+
+void ownrj_DCTQuantFwd8x8_SSE2(const int16_t* pSrc, int16_t* pDst, const uint16_t* pQuantFwdTable) {
+  __m128i v[8];
+  for (int r = 0; r < 8; ++r) v[r] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc + 8 * r));
+  fdctQuantSSE2(v, pDst, pQuantFwdTable);
+}
+
+// ---- exported functions ----
+
+RVXJ_EXPORT RvxStatus rvxiDCTQuantFwd8x8LS_JPEG_8u16s_C1R(const uint8_t* pSrc, int srcStep,
+                                                          int16_t* pDst,
+                                                          const uint16_t* pQuantFwdTable) {
+  if (!pSrc || !pDst) return rvxStatusNullPointer;
+  if (srcStep < 1) return rvxStatusBadStep;
+  if (!pQuantFwdTable) return rvxStatusNullPointer;
+  // Level shift, transform and quantisation in one pass over registers; the
+  // same bits as the level shift into pDst, the transform in place and the
+  // quantiser run one after the other.
+  ownrj_DCTQuantFwd8x8LS_SSE2(pSrc, srcStep, pDst, pQuantFwdTable);
+  return rvxStatusOk;
+}
+
+RVXJ_EXPORT RvxStatus rvxiDCTQuantFwd8x8_JPEG_16s_C1(const int16_t* pSrc, int16_t* pDst,
+                                                     const uint16_t* pQuantFwdTable) {
+  if (!pSrc || !pDst || !pQuantFwdTable) return rvxStatusNullPointer;
+  if (ownrj_InLevelShiftedRange(pSrc)) {
+    ownrj_DCTQuantFwd8x8_SSE2(pSrc, pDst, pQuantFwdTable);
+  } else {
+    ownrj_DCT8x8Fwd_16s(pSrc, pDst);
+    ownrj_Mul_16u16s_Sfs(pQuantFwdTable, pDst, pDst, 64, 15);
+  }
+  return rvxStatusOk;
+}
+
+RVXJ_EXPORT RvxStatus rvxiDCTQuantFwd8x8_JPEG_16s_C1I(int16_t* pSrcDst,
+                                                      const uint16_t* pQuantFwdTable) {
+  if (!pSrcDst || !pQuantFwdTable) return rvxStatusNullPointer;
+  if (ownrj_InLevelShiftedRange(pSrcDst)) {
+    ownrj_DCTQuantFwd8x8_SSE2(pSrcDst, pSrcDst, pQuantFwdTable);
+  } else {
+    ownrj_DCT8x8Fwd_16s_I(pSrcDst);
+    ownrj_Mul_16u16s_Sfs(pQuantFwdTable, pSrcDst, pSrcDst, 64, 15);
+  }
+  return rvxStatusOk;
+}

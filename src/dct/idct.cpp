@@ -1,0 +1,189 @@
+// Integer 8x8 inverse DCT with dequantisation (ISO/IEC 10918-1 A.3.3).
+//
+// Columns first, then rows.  Constants are Q15 (x 32768): 6393, 25746, 38531
+// (cos 7pi/16 and the sum and difference with cos pi/16), 27246, 9041, 45451
+// (cos 3pi/16 with cos 5pi/16), 17734, 25080, 60547 (sqrt 2 cos 3pi/8 and the
+// pi/8 pair); 5793 is sqrt 2 in Q12 and scales the two odd outputs that are
+// rounded to Q0 first.  A column result is 16 sqrt 2 times the 1-D inverse
+// transform of its column (a DC-only column F gives 8F); the row pass takes
+// that factor out again with its shift by 21 = 15 + 3 + 3.
+#include <emmintrin.h>
+
+#include "dct/dct_sse2.h"
+#include "dct/dctint.h"
+
+namespace {
+
+using u32 = ownrj_u32;
+
+// The 1-D transform T: inputs x[0], x[xs], ..., results P0..P7 not yet scaled.
+inline void idct1d(const int16_t* x, int xs, u32 P[8]) {
+  const u32 x0 = ownrj_W(x[0]), x1 = ownrj_W(x[xs]), x2 = ownrj_W(x[2 * xs]), x3 = ownrj_W(x[3 * xs]);
+  const u32 x4 = ownrj_W(x[4 * xs]), x5 = ownrj_W(x[5 * xs]), x6 = ownrj_W(x[6 * xs]), x7 = ownrj_W(x[7 * xs]);
+  // Odd part: two rotations, then only o0 and o3 rounded before the sqrt 2.
+  const u32 z1 = (x1 + x7) * 6393u;
+  const u32 a = x1 * 25746u + z1, b = z1 - x7 * 38531u;
+  const u32 z2 = (x3 + x5) * 27246u;
+  const u32 c = z2 - x5 * 9041u, d = z2 - x3 * 45451u;
+  const u32 o0 = ownrj_W(ownrj_Sra(a + c + 2048u, 12)) * 5793u;
+  const u32 o3 = ownrj_W(ownrj_Sra(b + d + 2048u, 12)) * 5793u;
+  const u32 o1 = (a - c) + (b - d), o2 = (a - c) - (b - d);
+  // Even part.
+  const u32 z3 = (x2 + x6) * 17734u;
+  const u32 e2 = x2 * 25080u + z3, e3 = z3 - x6 * 60547u;
+  const u32 s = (x0 + x4) * 32768u, t = (x0 - x4) * 32768u;
+  const u32 E0 = s + e2, E3 = s - e2, E1 = t + e3, E2 = t - e3;
+  ownrj_InvButterfly(E0, E1, E2, E3, o0, o1, o2, o3, P);
+}
+
+// Column pass into M, row pass into dst; every input is read before dst is
+// written, so src may be dst.
+inline void idct8x8(const int16_t* src, int16_t* dst) {
+  int16_t m[64];
+  u32 P[8];
+  for (int j = 0; j < 8; ++j) {
+    idct1d(src + j, 8, P);
+    for (int n = 0; n < 8; ++n) m[8 * n + j] = ownrj_T16(ownrj_Sra(P[n] + 2048u, 12));
+  }
+  for (int i = 0; i < 8; ++i) {
+    idct1d(m + 8 * i, 1, P);
+    for (int n = 0; n < 8; ++n) dst[8 * i + n] = ownrj_T16(ownrj_Sra(P[n] + (1u << 20), 21));
+  }
+}
+
+// ---- SSE2 path.  Every value enters a madd or a 32-bit lane directly, so
+// the results equal the scalar arithmetic modulo 2^32 for any input; the
+// constants above 32767 are applied through the pair helpers. ----
+
+using Half = OwnrjLanes8;
+
+// T on four lanes; `bias` (the rounding term of the pass) is added to s and
+// t and so reaches every P.
+inline void idctHalf(__m128i x17, __m128i x35, __m128i x26, __m128i x04, __m128i bias, Half& h) {
+  const __m128i k5793 = _mm_set1_epi32(5793), r12 = _mm_set1_epi32(2048);
+  const __m128i a = _mm_madd_epi16(x17, ownrj_Pair(32139, 6393));    // 25746 + 6393, 6393
+  const __m128i b = _mm_madd_epi16(x17, ownrj_Pair(6393, -32138));   // 6393, 6393 - 38531
+  const __m128i c = _mm_madd_epi16(x35, ownrj_Pair(27246, 18205));   // 27246, 27246 - 9041
+  const __m128i d = _mm_madd_epi16(x35, ownrj_Pair(-18205, 27246));  // 27246 - 45451, 27246
+  const __m128i o0 = ownrj_MulLo32(_mm_srai_epi32(_mm_add_epi32(_mm_add_epi32(a, c), r12), 12), k5793);
+  const __m128i o3 = ownrj_MulLo32(_mm_srai_epi32(_mm_add_epi32(_mm_add_epi32(b, d), r12), 12), k5793);
+  const __m128i amc = _mm_sub_epi32(a, c), bmd = _mm_sub_epi32(b, d);
+  const __m128i o1 = _mm_add_epi32(amc, bmd), o2 = _mm_sub_epi32(amc, bmd);
+  const __m128i e2 = ownrj_Even2(x26), e3 = ownrj_Even6(x26);
+  const __m128i s = _mm_add_epi32(_mm_slli_epi32(_mm_madd_epi16(x04, ownrj_Pair(1, 1)), 15), bias);
+  const __m128i t = _mm_add_epi32(_mm_slli_epi32(_mm_madd_epi16(x04, ownrj_Pair(1, -1)), 15), bias);
+  const __m128i E0 = _mm_add_epi32(s, e2), E3 = _mm_sub_epi32(s, e2);
+  const __m128i E1 = _mm_add_epi32(t, e3), E2 = _mm_sub_epi32(t, e3);
+  ownrj_InvButterfly(E0, E1, E2, E3, o0, o1, o2, o3, h);
+}
+
+// One pass over eight vectors x0..x7 (each lane one column or one row).
+template <bool kColumn>
+inline void idctPassSSE2(__m128i x[8]) {
+  const __m128i bias = _mm_set1_epi32(kColumn ? 2048 : (1 << 20));
+  Half lo, hi;
+  idctHalf(_mm_unpacklo_epi16(x[1], x[7]), _mm_unpacklo_epi16(x[3], x[5]),
+           _mm_unpacklo_epi16(x[2], x[6]), _mm_unpacklo_epi16(x[0], x[4]), bias, lo);
+  idctHalf(_mm_unpackhi_epi16(x[1], x[7]), _mm_unpackhi_epi16(x[3], x[5]),
+           _mm_unpackhi_epi16(x[2], x[6]), _mm_unpackhi_epi16(x[0], x[4]), bias, hi);
+  for (int n = 0; n < 8; ++n) {
+    if (kColumn) {
+      // (P + 2048) >> 12 truncated to 16 bits: bits 12..27, sign-extended.
+      x[n] = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(lo.p[n], 4), 16),
+                             _mm_srai_epi32(_mm_slli_epi32(hi.p[n], 4), 16));
+    } else {
+      // (P + 2^20) >> 21 always fits 16 bits.
+      x[n] = _mm_packs_epi32(_mm_srai_epi32(lo.p[n], 21), _mm_srai_epi32(hi.p[n], 21));
+    }
+  }
+}
+
+// Dequantisation and both passes; v receives the output rows.
+inline void dequantIdctSSE2(const int16_t* pSrc, const uint16_t* pTable, __m128i v[8]) {
+  for (int k = 0; k < 8; ++k) {
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc + 8 * k));
+    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pTable + 8 * k));
+    v[k] = ownrj_MulSat16(c, t);
+  }
+  idctPassSSE2<true>(v);
+  ownrj_Transpose8x8(v);
+  idctPassSSE2<false>(v);
+  ownrj_Transpose8x8(v);
+}
+
+}  // namespace
+
+// ---- kernels ----
+
+void ownrj_DCT8x8Inv_16s(const int16_t* pSrc, int16_t* pDst) { idct8x8(pSrc, pDst); }
+
+RvxStatus ownrj_DCT8x8Inv_16s_I(int16_t* pSrcDst) {
+  if (!pSrcDst) return rvxStatusNullPointer;
+  idct8x8(pSrcDst, pSrcDst);
+  return rvxStatusOk;
+}
+
+RvxStatus ownrj_DCT8x8InvLS_16s8u_C1R(const int16_t* pSrc, uint8_t* pDst, int dstStep,
+                                      int16_t level, uint8_t low, uint8_t high) {
+  if (!pSrc || !pDst) return rvxStatusNullPointer;
+  if (dstStep < 1) return rvxStatusBadStep;
+  alignas(16) int16_t work[64];
+  ownrj_DCT8x8Inv_16s(pSrc, work);
+  for (int i = 0; i < 8; ++i) {
+    uint8_t* d = ownrj_Row(pDst, dstStep, i);
+    for (int n = 0; n < 8; ++n) {
+      const int32_t w = work[8 * i + n] + level;
+      d[n] = w < low ? low : (w >= high ? high : static_cast<uint8_t>(w));
+    }
+  }
+  return rvxStatusOk;
+}
+
+void ownrj_DCTQuantInv8x8_SSE2(const int16_t* pSrc, int16_t* pDst, const uint16_t* pQuantInvTable) {
+  __m128i v[8];
+  dequantIdctSSE2(pSrc, pQuantInvTable, v);
+  for (int k = 0; k < 8; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + 8 * k), v[k]);
+}
+
+void ownrj_DCTQuantInv8x8LS_SSE2(const int16_t* pSrc, uint8_t* pDst, int dstStep,
+                                 const uint16_t* pQuantInvTable) {
+  __m128i v[8];
+  dequantIdctSSE2(pSrc, pQuantInvTable, v);
+  // Outputs lie in -1024..1023: + 128 cannot saturate, and the unsigned pack
+  // clamps to 0..255.  Rows are written in order, so with a step below 8 a
+  // later row overwrites the bytes it shares with the rows before it.
+  const __m128i bias = _mm_set1_epi16(128);
+  for (int k = 0; k < 8; k += 2) {
+    const __m128i b = _mm_packus_epi16(_mm_add_epi16(v[k], bias), _mm_add_epi16(v[k + 1], bias));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(ownrj_Row(pDst, dstStep, k)), b);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(ownrj_Row(pDst, dstStep, k + 1)), _mm_srli_si128(b, 8));
+  }
+}
+
+// ---- exported functions: dequantisation (saturating products with the
+// table entries read as signed 16-bit values) and the transform, in one pass
+// over registers. ----
+
+RVXJ_EXPORT RvxStatus rvxiDCTQuantInv8x8LS_JPEG_16s8u_C1R(const int16_t* pSrc, uint8_t* pDst,
+                                                          int dstStep,
+                                                          const uint16_t* pQuantInvTable) {
+  if (!pSrc || !pDst) return rvxStatusNullPointer;
+  if (dstStep < 1) return rvxStatusBadStep;
+  if (!pQuantInvTable) return rvxStatusNullPointer;
+  ownrj_DCTQuantInv8x8LS_SSE2(pSrc, pDst, dstStep, pQuantInvTable);
+  return rvxStatusOk;
+}
+
+RVXJ_EXPORT RvxStatus rvxiDCTQuantInv8x8_JPEG_16s_C1(const int16_t* pSrc, int16_t* pDst,
+                                                     const uint16_t* pQuantInvTable) {
+  if (!pSrc || !pDst || !pQuantInvTable) return rvxStatusNullPointer;
+  ownrj_DCTQuantInv8x8_SSE2(pSrc, pDst, pQuantInvTable);
+  return rvxStatusOk;
+}
+
+RVXJ_EXPORT RvxStatus rvxiDCTQuantInv8x8_JPEG_16s_C1I(int16_t* pSrcDst,
+                                                      const uint16_t* pQuantInvTable) {
+  if (!pSrcDst || !pQuantInvTable) return rvxStatusNullPointer;
+  ownrj_DCTQuantInv8x8_SSE2(pSrcDst, pSrcDst, pQuantInvTable);
+  return rvxStatusOk;
+}

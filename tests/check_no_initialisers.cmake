@@ -1,0 +1,15 @@
+# Loading the library must run none of its code: the only entry of its
+# initialiser array may be the one the toolchain's start-up object adds.
+execute_process(COMMAND ${READELF} -d ${LIB} OUTPUT_VARIABLE _out RESULT_VARIABLE _rc)
+if(NOT _rc EQUAL 0)
+  message(FATAL_ERROR "readelf failed on ${LIB}")
+endif()
+string(REGEX MATCH "\\(INIT_ARRAYSZ\\)[ ]+([0-9]+)" _m "${_out}")
+set(_size 0)
+if(_m)
+  set(_size ${CMAKE_MATCH_1})
+endif()
+if(_size GREATER 8)
+  message(FATAL_ERROR "librvxj has static initialisers (${_size} bytes of INIT_ARRAY)")
+endif()
+message(STATUS "INIT_ARRAY: ${_size} bytes")

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+#include <math.h>
+
+#include <random>
+#include <vector>
+
+#include "common/testutil.h"
+#include "dct/dctint.h"
+#include "dct_ref.h"
+#include "rvxj.h"
+
+using rvxtest::Guarded;
+
+namespace {
+
+struct Block {
+  int16_t v[64];
+};
+
+uint16_t kOnes[64];
+const bool kOnesInit = [] {
+  for (auto& e : kOnes) e = 1;
+  return true;
+}();
+
+Block inv16(const Block& coef, const uint16_t* table = kOnes) {
+  Block out;
+  EXPECT_EQ(rvxiDCTQuantInv8x8_JPEG_16s_C1(coef.v, out.v, table), 0);
+  return out;
+}
+
+// The scalar composition: dequantiser, then the transform kernel.
+Block scalarInv(const Block& coef, const uint16_t* table) {
+  Block d, out;
+  EXPECT_EQ(ownrj_Mul_16s(coef.v, reinterpret_cast<const int16_t*>(table), d.v, 64), 0);
+  ownrj_DCT8x8Inv_16s(d.v, out.v);
+  return out;
+}
+
+Block dcOnly(int pos, int value) {
+  Block b{};
+  b.v[pos] = int16_t(value);
+  return b;
+}
+
+}  // namespace
+
+TEST(InverseDCT, WorkedExamples) {
+  struct Case {
+    int dc, want, wantLS;
+  } dcCases[] = {{0, 0, 128}, {4, 1, 129}, {3, 0, 128}, {-4, 0, 128}, {-5, -1, 127}, {1100, 138, 255}, {-1100, -137, 0}};
+  for (const Case& c : dcCases) {
+    const Block in = dcOnly(0, c.dc);
+    const Block out = inv16(in);
+    uint8_t px[64];
+    ASSERT_EQ(rvxiDCTQuantInv8x8LS_JPEG_16s8u_C1R(in.v, px, 8, kOnes), 0);
+    for (int i = 0; i < 64; ++i) {
+      ASSERT_EQ(out.v[i], c.want) << "DC " << c.dc;
+      ASSERT_EQ(px[i], c.wantLS) << "DC " << c.dc;
+    }
+  }
+  const int wave[8] = {17, 15, 10, 3, -3, -10, -15, -17};
+  const Block h = inv16(dcOnly(1, 100)), v = inv16(dcOnly(8, 100));
+  for (int r = 0; r < 8; ++r)
+    for (int c = 0; c < 8; ++c) {
+      EXPECT_EQ(h.v[8 * r + c], wave[c]);
+      EXPECT_EQ(v.v[8 * r + c], wave[r]);
+    }
+}
+
+// IEEE 1180-1990: random blocks in [-L, H] (and with their signs changed),
+// forward DCT in double rounded and clamped to -2048..2047, then our inverse
+// (unit table) against the double inverse rounded and clamped to -256..255.
+TEST(InverseDCT, Ieee1180Accuracy) {
+  struct Range {
+    int lo, hi;
+  } ranges[] = {{256, 255}, {5, 5}, {300, 300}};
+  std::mt19937 rng(1180);
+  for (const Range& range : ranges) {
+    for (int sign : {1, -1}) {
+      std::uniform_int_distribution<int> d(-range.lo, range.hi);
+      double sumErr[64] = {}, sumSq[64] = {};
+      int peak = 0;
+      const int kBlocks = 10000;
+      for (int n = 0; n < kBlocks; ++n) {
+        double f[64], F[64], g[64];
+        for (auto& x : f) x = sign * d(rng);
+        dctref::forward(f, F);
+        Block coef;
+        for (int i = 0; i < 64; ++i) {
+          F[i] = fmin(2047, fmax(-2048, nearbyint(F[i])));
+          coef.v[i] = int16_t(F[i]);
+        }
+        dctref::inverse(F, g);
+        const Block out = inv16(coef);
+        for (int i = 0; i < 64; ++i) {
+          const int ref = int(fmin(255, fmax(-256, nearbyint(g[i]))));
+          const int got = std::min(255, std::max(-256, int(out.v[i])));
+          const int e = got - ref;
+          peak = std::max(peak, abs(e));
+          sumErr[i] += e;
+          sumSq[i] += e * e;
+        }
+      }
+      double totErr = 0, totSq = 0, worstMse = 0, worstMean = 0;
+      for (int i = 0; i < 64; ++i) {
+        worstMse = std::max(worstMse, sumSq[i] / kBlocks);
+        worstMean = std::max(worstMean, fabs(sumErr[i]) / kBlocks);
+        totErr += sumErr[i];
+        totSq += sumSq[i];
+      }
+      SCOPED_TRACE(testing::Message() << "L=" << range.lo << " H=" << range.hi << " sign " << sign);
+      EXPECT_LE(peak, 1);
+      EXPECT_LE(worstMse, 0.06);
+      EXPECT_LE(totSq / (64.0 * kBlocks), 0.02);
+      EXPECT_LE(worstMean, 0.015);
+      EXPECT_LE(fabs(totErr) / (64.0 * kBlocks), 0.0015);
+    }
+  }
+  // A block of zeros gives zeros.
+  const Block z = inv16(Block{});
+  for (int i = 0; i < 64; ++i) EXPECT_EQ(z.v[i], 0);
+}
+
+// Every form gives the bits of the scalar dequantiser and kernel, for any
+// coefficient block and table (full 16-bit range: corrupt streams), every
+// source and destination alignment and destination step; only the
+// destination is written.
+TEST(InverseDCT, VectorEqualsScalarFullRangeAllAlignments) {
+  std::mt19937 rng(5);
+  for (int trial = 0; trial < 600; ++trial) {
+    Block coef;
+    uint16_t table[64];
+    for (int i = 0; i < 64; ++i) {
+      coef.v[i] = int16_t(rng());
+      table[i] = uint16_t(trial % 4 == 0 ? rng() : 1 + rng() % 255);
+    }
+    if (trial % 4 == 1)  // ordinary magnitudes
+      for (auto& c : coef.v) c = int16_t(c % 64);
+    if (trial == 2)
+      for (int i = 0; i < 64; ++i) coef.v[i] = (i % 3) ? 32767 : -32768;
+    const Block want = scalarInv(coef, table);
+    const int soff = 2 * (trial % 8), doff = 2 * ((trial / 8) % 8);
+    Guarded src(128 + 16), dst(128 + 16);
+    int16_t* s = reinterpret_cast<int16_t*>(src.data() + soff);
+    int16_t* d = reinterpret_cast<int16_t*>(dst.data() + doff);
+    memcpy(s, coef.v, 128);
+    ASSERT_EQ(rvxiDCTQuantInv8x8_JPEG_16s_C1(s, d, table), 0);
+    ASSERT_EQ(memcmp(d, want.v, 128), 0) << trial;
+    ASSERT_EQ(memcmp(s, coef.v, 128), 0);
+    ASSERT_EQ(rvxiDCTQuantInv8x8_JPEG_16s_C1(s, s, table), 0);  // same block: the in-place result
+    ASSERT_EQ(memcmp(s, want.v, 128), 0) << trial;
+    memcpy(s, coef.v, 128);
+    ASSERT_EQ(rvxiDCTQuantInv8x8_JPEG_16s_C1I(s, table), 0);
+    ASSERT_EQ(memcmp(s, want.v, 128), 0) << trial;
+    ASSERT_TRUE(src.intact() && dst.intact());
+
+    // The 8-bit form: the scalar level-shifting kernel, and the exported
+    // level shift of the 16-bit result.
+    const int steps[] = {8, 9, 13, 100, 7, 3, 1};
+    const int step = steps[trial % 7];
+    const size_t bytes = size_t(7 * step + 8);
+    Guarded px(bytes), ref(bytes, 64, 0xA5), viaShift(bytes, 64, 0xA5);
+    memset(px.data(), 0x5A, bytes);
+    memset(ref.data(), 0x5A, bytes);
+    memset(viaShift.data(), 0x5A, bytes);
+    memcpy(s, coef.v, 128);
+    ASSERT_EQ(rvxiDCTQuantInv8x8LS_JPEG_16s8u_C1R(s, px.data(), step, table), 0);
+    Block deq;
+    ownrj_Mul_16s(coef.v, reinterpret_cast<const int16_t*>(table), deq.v, 64);
+    ASSERT_EQ(ownrj_DCT8x8InvLS_16s8u_C1R(deq.v, ref.data(), step, 128, 0, 255), 0);
+    ASSERT_EQ(memcmp(px.data(), ref.data(), bytes), 0) << trial << " step " << step;
+    if (step >= 8) {
+      ASSERT_EQ(rvxiAdd128_JPEG_16s8u_C1R(want.v, 16, viaShift.data(), step, {8, 8}), 0);
+      ASSERT_EQ(memcmp(px.data(), viaShift.data(), bytes), 0) << trial;
+      for (int r = 0; r < 7; ++r)  // bytes between the rows are untouched
+        for (int c = 8; c < step; ++c) ASSERT_EQ(px.data()[r * step + c], 0x5A);
+    }
+    ASSERT_TRUE(px.intact());
+    ASSERT_EQ(memcmp(s, coef.v, 128), 0);
+  }
+}
+
+TEST(InverseDCT, CheckOrder) {
+  Block b{};
+  uint8_t px[64] = {};
+  struct Case {
+    const char* name;
+    RvxStatus got, want;
+  } cases[] = {
+      {"LS null src", rvxiDCTQuantInv8x8LS_JPEG_16s8u_C1R(nullptr, px, 8, kOnes), -8},
+      {"LS null dst, step 0", rvxiDCTQuantInv8x8LS_JPEG_16s8u_C1R(b.v, nullptr, 0, kOnes), -8},
+      {"LS step 0, null table", rvxiDCTQuantInv8x8LS_JPEG_16s8u_C1R(b.v, px, 0, nullptr), -14},
+      {"LS step -1", rvxiDCTQuantInv8x8LS_JPEG_16s8u_C1R(b.v, px, -1, kOnes), -14},
+      {"LS null table", rvxiDCTQuantInv8x8LS_JPEG_16s8u_C1R(b.v, px, 8, nullptr), -8},
+      {"C1 null src", rvxiDCTQuantInv8x8_JPEG_16s_C1(nullptr, b.v, kOnes), -8},
+      {"C1 null dst", rvxiDCTQuantInv8x8_JPEG_16s_C1(b.v, nullptr, kOnes), -8},
+      {"C1 null table", rvxiDCTQuantInv8x8_JPEG_16s_C1(b.v, b.v, nullptr), -8},
+      {"C1I null block", rvxiDCTQuantInv8x8_JPEG_16s_C1I(nullptr, kOnes), -8},
+      {"C1I null table", rvxiDCTQuantInv8x8_JPEG_16s_C1I(b.v, nullptr), -8},
+      {"kernel I null", ownrj_DCT8x8Inv_16s_I(nullptr), -8},
+      {"kernel LS null dst", ownrj_DCT8x8InvLS_16s8u_C1R(b.v, nullptr, 8, 128, 0, 255), -8},
+      {"kernel LS step", ownrj_DCT8x8InvLS_16s8u_C1R(b.v, px, 0, 128, 0, 255), -14},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.name;
+  for (int i = 0; i < 64; ++i) ASSERT_EQ(px[i], 0);
+}

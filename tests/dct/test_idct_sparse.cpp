@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+#include <math.h>
+
+#include <random>
+#include <vector>
+
+#include "common/testutil.h"
+#include "dct/dctint.h"
+#include "dct_ref.h"
+#include "rvxj.h"
+
+using rvxtest::Guarded;
+
+namespace {
+
+using Fn = RvxStatus (*)(const int16_t*, uint8_t*, int, const uint16_t*);
+
+struct Form {
+  const char* name;
+  Fn fn;
+  int side;  // output area side: 8 for the sparse forms, 2 or 4 for the reduced
+};
+const Form kSparse[] = {{"1x1", rvxiDCTQuantInv8x8LS_1x1_JPEG_16s8u_C1R, 8},
+                        {"2x2", rvxiDCTQuantInv8x8LS_2x2_JPEG_16s8u_C1R, 8},
+                        {"4x4", rvxiDCTQuantInv8x8LS_4x4_JPEG_16s8u_C1R, 8}};
+const Form kReduced[] = {{"To2x2", rvxiDCTQuantInv8x8To2x2LS_JPEG_16s8u_C1R, 2},
+                         {"To4x4", rvxiDCTQuantInv8x8To4x4LS_JPEG_16s8u_C1R, 4}};
+
+uint16_t kOnes[64];
+const bool kOnesInit = [] {
+  for (auto& e : kOnes) e = 1;
+  return true;
+}();
+
+std::vector<uint8_t> run(const Form& f, const int16_t* coef, const uint16_t* table = kOnes) {
+  std::vector<uint8_t> out(size_t(f.side) * f.side, 0);
+  EXPECT_EQ(f.fn(coef, out.data(), f.side, table), 0);
+  return out;
+}
+
+std::vector<int16_t> only(int pos, int v) {
+  std::vector<int16_t> b(64, 0);
+  b[pos] = int16_t(v);
+  return b;
+}
+
+int clamp255(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
+
+}  // namespace
+
+TEST(SparseIDCT, OneByOneTruncates) {
+  struct Case {
+    int coef, entry, want;
+  } cases[] = {{4, 1, 128},      {3, 1, 128},       {-4, 1, 127},      {-5, 1, 127},   {-9, 1, 126},
+               {7, 1, 128},      {8, 1, 129},       {1, 65535, 255},   {-1, 65535, 0}, {1000, 100, 255},
+               {-300, 200, 0},   {-32768, 65535, 0}, {32767, 65535, 255}, {1016, 1, 255}, {-1024, 1, 0}};
+  for (const Case& c : cases) {
+    std::vector<int16_t> coef(64);
+    std::mt19937 rng(c.coef);
+    for (auto& x : coef) x = int16_t(rng());  // nothing but entry 0 is read
+    coef[0] = int16_t(c.coef);
+    uint16_t table[64];
+    for (auto& e : table) e = uint16_t(rng());
+    table[0] = uint16_t(c.entry);
+    const auto out = run(kSparse[0], coef.data(), table);
+    for (uint8_t b : out) ASSERT_EQ(b, c.want) << c.coef << " x " << c.entry;
+  }
+}
+
+TEST(SparseIDCT, WorkedExamples) {
+  for (const Form& f : {kSparse[1], kSparse[2]}) {
+    for (int F : {0, 4, 3, -4, -5, 1100, -1100, 4095, -4096}) {
+      const int want = clamp255(int(floor((F + 4) / 8.0)) + 128);
+      for (uint8_t b : run(f, only(0, F).data())) ASSERT_EQ(b, want) << f.name << " DC " << F;
+    }
+    // D[1] = 124: the full transform gives 150 in column 0, these forms 149.
+    const int row124[8] = {21, 18, 12, 4, -4, -12, -18, -21}, row100[8] = {17, 15, 10, 3, -3, -10, -15, -17};
+    const auto a = run(f, only(1, 124).data()), b = run(f, only(1, 100).data());
+    for (int i = 0; i < 64; ++i) {
+      EXPECT_EQ(a[i], row124[i % 8] + 128) << f.name;
+      EXPECT_EQ(b[i], row100[i % 8] + 128) << f.name;
+    }
+    uint8_t full[64];
+    ASSERT_EQ(rvxiDCTQuantInv8x8LS_JPEG_16s8u_C1R(only(1, 124).data(), full, 8, kOnes), 0);
+    EXPECT_EQ(full[0], 150);
+    EXPECT_EQ(a[0], 149);
+  }
+}
+
+// 2x2 == 4x4 on 2x2-corner blocks; coefficients outside a form's corner have
+// no effect; the 4x4 form stays within +-1 of the double-precision inverse.
+TEST(SparseIDCT, CornersAgreeAndOutsideIsIgnored) {
+  std::mt19937 rng(9);
+  std::uniform_int_distribution<int> small(-128, 128);  // dequantised DC within +-1024
+  for (int trial = 0; trial < 2000; ++trial) {
+    std::vector<int16_t> coef(64, 0);
+    uint16_t table[64];
+    for (auto& e : table) e = uint16_t(1 + rng() % 8);
+    for (int u = 0; u < 4; ++u)
+      for (int v = 0; v < 4; ++v) coef[8 * u + v] = int16_t(small(rng) / (1 + u + v));
+    std::vector<int16_t> corner2 = coef;
+    for (int i = 0; i < 64; ++i)
+      if (i / 8 >= 2 || i % 8 >= 2) corner2[i] = 0;
+    ASSERT_EQ(run(kSparse[1], corner2.data(), table), run(kSparse[2], corner2.data(), table));
+    // Outside the corner: random values change nothing.
+    for (int K : {2, 4}) {
+      const auto& base = K == 2 ? corner2 : coef;
+      std::vector<int16_t> noisy(base.begin(), base.end());
+      for (int i = 0; i < 64; ++i)
+        if (i / 8 >= K || i % 8 >= K) noisy[i] = int16_t(rng());
+      const Form& f = kSparse[K == 2 ? 1 : 2];
+      ASSERT_EQ(run(f, noisy.data(), table), run(f, base.data(), table)) << f.name;
+    }
+    // The 4x4 form against the double inverse of the dequantised corner.
+    double F[64], g[64];
+    for (int i = 0; i < 64; ++i) F[i] = double(coef[i]) * table[i];
+    dctref::inverse(F, g);
+    const auto out = run(kSparse[2], coef.data(), table);
+    for (int i = 0; i < 64; ++i)
+      ASSERT_LE(fabs(out[i] - fmin(255, fmax(0, g[i] + 128))), 1.5) << i << " " << int(out[i]) << " " << g[i] << " dc " << F[0];
+  }
+}
+
+TEST(ReducedIDCT, WorkedExamples) {
+  for (const Form& f : kReduced) {
+    for (auto [F, want] : {std::pair{4, 129}, {-5, 127}, {1100, 255}, {0, 128}})
+      for (uint8_t b : run(f, only(0, F).data())) EXPECT_EQ(b, want) << f.name << " DC " << F;
+    for (int pos : {4, 32})
+      for (uint8_t b : run(f, only(pos, 100).data())) EXPECT_EQ(b, 128) << f.name << " at " << pos;
+  }
+  const std::vector<uint8_t> h2 = {139, 117, 139, 117}, v2 = {139, 139, 117, 117};
+  EXPECT_EQ(run(kReduced[0], only(1, 100).data()), h2);
+  EXPECT_EQ(run(kReduced[0], only(8, 100).data()), v2);
+  const int row4[4] = {144, 135, 121, 112};
+  const auto h4 = run(kReduced[1], only(1, 100).data()), v4 = run(kReduced[1], only(8, 100).data());
+  for (int i = 0; i < 16; ++i) {
+    EXPECT_EQ(h4[i], row4[i % 4]);
+    EXPECT_EQ(v4[i], row4[i / 4]);
+  }
+  for (int pos : {2, 16}) {
+    for (uint8_t b : run(kReduced[0], only(pos, 100).data())) EXPECT_EQ(b, 128);
+  }
+  const int d2[4] = {12, -12, -12, 12};
+  const auto w = run(kReduced[1], only(2, 100).data());
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(w[i], 128 + d2[i % 4]);
+}
+
+// Each output within +-1 of the mean of the double-precision inverse over its
+// area; the coefficients that the form skips change nothing.
+TEST(ReducedIDCT, MeansOfTheFullInverse) {
+  std::mt19937 rng(21);
+  std::uniform_int_distribution<int> d(-200, 200);
+  for (int trial = 0; trial < 3000; ++trial) {
+    std::vector<int16_t> coef(64);
+    uint16_t table[64];
+    for (int i = 0; i < 64; ++i) {
+      table[i] = uint16_t(1 + rng() % 4);
+      coef[i] = int16_t(d(rng) / (1 + i / 8 + i % 8));
+    }
+    double F[64], g[64];
+    for (int i = 0; i < 64; ++i) F[i] = double(coef[i]) * table[i];
+    dctref::inverse(F, g);
+    for (const Form& f : kReduced) {
+      const auto out = run(f, coef.data(), table);
+      const int a = 8 / f.side;
+      for (int r = 0; r < f.side; ++r)
+        for (int c = 0; c < f.side; ++c) {
+          double m = 0;
+          for (int y = 0; y < a; ++y)
+            for (int x = 0; x < a; ++x) m += g[8 * (a * r + y) + a * c + x];
+          m = fmin(255, fmax(0, m / (a * a) + 128));
+          ASSERT_LE(fabs(out[f.side * r + c] - m), 1.0) << f.name << " " << r << "," << c;
+        }
+      // Skipped frequencies: 2, 4, 6 for the 2x2 form, 4 for the 4x4 form.
+      std::vector<int16_t> noisy = coef;
+      for (int i = 0; i < 64; ++i) {
+        const int u = i / 8, v = i % 8;
+        const bool skipped = f.side == 2 ? (u % 2 == 0 && u > 0) || (v % 2 == 0 && v > 0) : u == 4 || v == 4;
+        if (skipped) noisy[i] = int16_t(rng());
+      }
+      ASSERT_EQ(run(f, noisy.data(), table), out) << f.name;
+    }
+  }
+}
+
+// Only the area is written, row by row with the step; a corrupt block (full
+// 16-bit range) computes without undefined behaviour and with the same
+// bytes on every call; argument checks in order.
+TEST(SparseAndReducedIDCT, AreaStepsChecksAndHostileBlocks) {
+  std::mt19937 rng(33);
+  for (const auto* set : {kSparse, kReduced}) {
+    const int n = set == kSparse ? 3 : 2;
+    for (int k = 0; k < n; ++k) {
+      const Form& f = set[k];
+      for (int step : {f.side, f.side + 1, 19, 100}) {
+        for (int trial = 0; trial < 20; ++trial) {
+          std::vector<int16_t> coef(64);
+          uint16_t table[64];
+          for (int i = 0; i < 64; ++i) coef[i] = int16_t(rng()), table[i] = uint16_t(rng());
+          const std::vector<int16_t> copy = coef;
+          const size_t bytes = size_t((f.side - 1) * step + f.side);
+          Guarded a(bytes), b(bytes);
+          memset(a.data(), 0x3C, bytes);
+          memset(b.data(), 0x3C, bytes);
+          ASSERT_EQ(f.fn(coef.data(), a.data(), step, table), 0);
+          ASSERT_EQ(f.fn(coef.data(), b.data(), step, table), 0);
+          ASSERT_EQ(memcmp(a.data(), b.data(), bytes), 0);
+          ASSERT_TRUE(a.intact());
+          ASSERT_EQ(coef, copy);  // the source is only read
+          for (int r = 0; r + 1 < f.side; ++r)
+            for (int c = f.side; c < step; ++c) ASSERT_EQ(a.data()[r * step + c], 0x3C) << f.name;
+        }
+      }
+      int16_t c[64] = {};
+      uint8_t px[64] = {};
+      EXPECT_EQ(f.fn(nullptr, px, 8, kOnes), -8) << f.name;
+      EXPECT_EQ(f.fn(c, nullptr, 0, kOnes), -8) << f.name;
+      EXPECT_EQ(f.fn(c, px, 0, nullptr), -14) << f.name;
+      EXPECT_EQ(f.fn(c, px, -3, kOnes), -14) << f.name;
+      EXPECT_EQ(f.fn(c, px, 8, nullptr), -8) << f.name;
+      for (uint8_t b : px) ASSERT_EQ(b, 0);
+    }
+  }
+  for (auto kernel : {ownrj_DCT8x8Inv2x2_16s_I, ownrj_DCT8x8Inv4x4_16s_I, ownrj_DCT8x8To2x2Inv_16s_I,
+                      ownrj_DCT8x8To4x4Inv_16s_I})
+    EXPECT_EQ(kernel(nullptr), -8);
+}
+
+// Every form gives the bytes of the sequence it stands for (dequantiser,
+// kernel in place on a work block, exported level shift) for any block and
+// table, the full 16-bit range included, and any step.
+TEST(SparseAndReducedIDCT, EqualToTheirCallSequence) {
+  struct Seq {
+    Form form;
+    RvxStatus (*kernel)(int16_t*);
+  } seqs[] = {{kSparse[1], ownrj_DCT8x8Inv2x2_16s_I},
+              {kSparse[2], ownrj_DCT8x8Inv4x4_16s_I},
+              {kReduced[0], ownrj_DCT8x8To2x2Inv_16s_I},
+              {kReduced[1], ownrj_DCT8x8To4x4Inv_16s_I}};
+  std::mt19937 rng(44);
+  for (int trial = 0; trial < 800; ++trial) {
+    int16_t coef[64];
+    uint16_t table[64];
+    for (int i = 0; i < 64; ++i) {
+      coef[i] = int16_t(rng());
+      table[i] = uint16_t(trial % 3 == 0 ? rng() : 1 + rng() % 64);
+      if (trial % 3 == 1) coef[i] = int16_t(coef[i] % 32);
+    }
+    for (const Seq& s : seqs) {
+      const int side = s.form.side, step = side + int(rng() % 13);
+      const size_t bytes = size_t((side - 1) * step + side);
+      Guarded got(bytes), want(bytes);
+      memset(got.data(), 0x77, bytes);
+      memset(want.data(), 0x77, bytes);
+      ASSERT_EQ(s.form.fn(coef, got.data(), step, table), 0);
+      int16_t work[64];
+      ASSERT_EQ(ownrj_Mul_16s(coef, reinterpret_cast<const int16_t*>(table), work, 64), 0);
+      ASSERT_EQ(s.kernel(work), 0);
+      ASSERT_EQ(rvxiAdd128_JPEG_16s8u_C1R(work, 2 * side, want.data(), step, {side, side}), 0);
+      ASSERT_EQ(memcmp(got.data(), want.data(), bytes), 0) << s.form.name << " trial " << trial;
+      ASSERT_TRUE(got.intact());
+    }
+  }
+}
