@@ -10,7 +10,7 @@
 
 #include "huffman/huffman.h"
 
-// Puts codes from the DC and AC specifications and extra bits through W.
+// Puts codes from the DC and AC tables and extra bits through W.
 // The symbol functions below are always inlined, so that the writer they
 // reach through this sink stays in registers.
 template <class W>

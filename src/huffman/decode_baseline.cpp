@@ -68,6 +68,8 @@ struct DirectReader {
 
   // Codes of 9 to 16 bits (F.2.2.3), with the checks of the state reader.
   int symbolLong(const RvxiDecodeHuffmanSpec* t) {
+    // With 17 bits held nothing is read while the code grows.
+    if (count >= 17) return ownrj_HuffLongCode(t, (acc >> (count - 16)) & 0xFFFF, count);
     int l = 9;
     if (count < l) read();
     if (count < l) return rvxStatusMarkerReached;

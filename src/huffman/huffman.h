@@ -44,7 +44,8 @@ extern const int32_t rvxHuffExtendLimit[16];
 inline int ownrj_NaturalIndex(int k) { return rvxNaturalOrder[k < 71 ? k : 71]; }
 
 // Magnitude category of a value of magnitude a (0..65535): its number of
-// significant bits, 0 for 0 (F.1.2.1).
+// significant bits, 0 for 0 (F.1.2.1), from the table; ownrj_HuffBits below
+// gives the same for any magnitude by counting leading zeros.
 inline int ownrj_HuffCategory(uint32_t a) {
   return a < 256 ? rvxHuffBitCount[a] : rvxHuffBitCount[(a >> 8) & 0xFF] + 8;
 }
@@ -64,7 +65,7 @@ inline int32_t ownrj_HuffExtend(uint32_t b, int s) {
 RvxStatus ownrj_HuffCodeAssign_JPEG(const uint8_t* pListBits, int32_t* sizes, int32_t* codes,
                                     int* pCount);
 
-// Returns a specification or state record from an InitAlloc function to the
+// Returns a table or state record from an InitAlloc function to the
 // core library (the one routine behind every Huffman Free function).
 RvxStatus ownrj_HuffFree_JPEG(void* pRecord);
 
@@ -85,9 +86,33 @@ RvxStatus ownrj_DecodeHuffSymbol_JPEG(const uint8_t* pSrc, int srcLenBytes, int*
 RvxStatus ownrj_GetBits_JPEG(const uint8_t* pSrc, int srcLenBytes, int* pSrcCurrPos,
                              int* pMarker, int n, uint32_t* pBits, RvxiDecodeHuffmanState* pState);
 
+// A code of 9 to 16 bits among the next 16 bits `peek` (DECODE of F.2.2.3
+// from length 9: the first length whose largest code is at least the code
+// so far).  Takes its length from count and gives the value; when no code
+// of up to 16 bits matches, 17 bits are taken and the result is -63.  Codes
+// below the smallest code of their length and value indexes outside the
+// table are no match.
+inline int ownrj_HuffLongCode(const RvxiDecodeHuffmanSpec* t, uint32_t peek, int& count) {
+  for (int l = 9; l <= 16; ++l) {
+    const uint32_t code = peek >> (16 - l);
+    const uint32_t maxc = t->maxCode[l];
+    if (maxc != 0xFFFF && code <= maxc && code >= t->minCode[l]) {
+      const uint32_t idx = t->valIndex[l] + code - t->minCode[l];
+      if (idx < 256) {
+        count -= l;
+        return t->value[idx];
+      }
+    }
+  }
+  count -= 17;
+  return rvxStatusHuffmanCodeError;
+}
+
 // The same reader on local copies of the source position, the marker and the
-// accumulator, for the block decoders' inner loops.  Load it from the
-// caller's arguments, decode, and save() before every return.
+// accumulator, for the decoders' inner loops: ownrj_ReaderLoad from the
+// caller's arguments (after checking that the position is not negative),
+// decode with symbol() and take(), and ownrj_ReaderSave before every return
+// (also after a failure: what was read stays read).
 struct OwnHuffReader {
   const uint8_t* src;
   int len;
@@ -142,6 +167,9 @@ struct OwnHuffReader {
       count -= static_cast<int>(e >> 16);
       return static_cast<int>(e & 0xFFFF);
     }
+    // A longer code with 17 bits held: no refill can come while it grows,
+    // so its length is found on the next 16 bits directly.
+    if (count >= 17) return ownrj_HuffLongCode(t, (acc >> (count - 16)) & 0xFFFF, count);
     return decodeSlow(t, 9);
   }
 
@@ -235,7 +263,7 @@ struct OwnHuffWriter {
     count = total & 7;
     return rvxStatusOk;
   }
-  // A code from a specification entry (length 0: no code, -64), then s
+  // A code from a table entry (length 0: no code, -64), then s
   // extra bits (s = 0..16).
   inline RvxStatus putSym(uint32_t entry, uint32_t extra, int s) {
     RvxStatus st = put(entry & 0xFFFF, static_cast<int>(entry >> 16));

@@ -147,25 +147,31 @@ TEST(HuffmanProgressivePeer, StatisticsGiveTheOptimisedTablesOfEveryScan) {
   }
 }
 
-// Baseline files with optimised tables (as jpegtran -optimize or
-// optimize_coding make them): the same tables, and with them our encoder
-// gives the file's scan bytes, so the whole file is the same.
-TEST(HuffmanProgressivePeer, StatisticsGiveTheOptimisedBaselineTables) {
+// Baseline files with optimised tables, as optimize_coding and as
+// jpegtran -optimize (libjpeg-turbo rewriting the coefficients of a file
+// with standard tables) make them: our counts and code lengths give the
+// same tables, and with them our encoder the same scan, so that the whole
+// file rebuilt from our tables and bytes equals libjpeg-turbo's.
+TEST(HuffmanProgressivePeer, StatisticsGiveTheOptimisedBaselineFile) {
   struct Case {
     Sampling sampling;
     int quality, restart;
+    bool transcode;
   };
-  const Case cases[] = {{Sampling::k420, 90, 0}, {Sampling::k444, 60, 5}, {Sampling::kGrey, 97, 0}};
+  const Case cases[] = {{Sampling::k420, 90, 0, false}, {Sampling::k444, 60, 5, false},
+                        {Sampling::kGrey, 97, 0, false}, {Sampling::k420, 85, 2, true}};
   for (const Case& c : cases) {
     std::vector<uint8_t> rgb = jtio::tiledPhoto("astronaut.ppm", 187, 143);
     EncodeOptions o;
     o.sampling = c.sampling;
     o.quality = c.quality;
-    o.optimize = true;
+    o.optimize = !c.transcode;
     o.restartInterval = c.restart;
-    const Bytes bytes = jtio::compressRgb(rgb.data(), 187, 143, o);
+    Bytes bytes = jtio::compressRgb(rgb.data(), 187, 143, o);
+    if (c.transcode) bytes = jtio::optimiseWithLibjpeg(bytes);
     JpegFile f = jtio::parseJpeg(bytes);
     Coefs k = jtio::readCoefficients(bytes, f);
+    ASSERT_EQ(f.scans.size(), 1u);
     jtio::Scan& s = f.scans[0];
     jtio::ScanStats stats;
     ASSERT_EQ(jtio::gatherStats(f, s, k, stats, false), 0);
@@ -177,9 +183,36 @@ TEST(HuffmanProgressivePeer, StatisticsGiveTheOptimisedBaselineTables) {
       EXPECT_TRUE(ours.ac[s.ta[ci]] == s.ac[s.ta[ci]]);
     }
     RvxStatus st = 0;
-    Bytes data = jtio::encodeBaselineScan(f, ours, k, static_cast<int>(s.data.size()) + 4096, &st);
+    ours.data = jtio::encodeBaselineScan(f, ours, k, static_cast<int>(s.data.size()) + 4096, &st);
     ASSERT_EQ(st, 0);
-    EXPECT_TRUE(data == s.data);
+    EXPECT_TRUE(jtio::rebuildJpeg(bytes, {ours}) == bytes);
+  }
+}
+
+// The same for progressive files: per scan our tables, and every scan
+// encoded by us with them, rebuild libjpeg-turbo's file byte for byte.
+TEST(HuffmanProgressivePeer, OptimisedProgressiveFileRebuilt) {
+  for (const ProgCase& c : kProg) {
+    SCOPED_TRACE(c.name);
+    PeerFile p = makeProgressive(c);
+    std::vector<jtio::Scan> ours = p.file.scans;
+    for (auto& s : ours) {
+      const jtio::ScanKind kind = jtio::kindOf(s);
+      if (kind != jtio::ScanKind::kDcRefine) {
+        jtio::ScanStats stats;
+        ASSERT_EQ(jtio::gatherStats(p.file, s, p.coefs, stats, true), 0);
+        for (int ci = 0; ci < s.ncomp; ++ci) {
+          if (kind == jtio::ScanKind::kDcFirst)
+            ASSERT_EQ(jtio::tableFromCounts(stats.dc[s.td[ci]], &s.dc[s.td[ci]]), 0);
+          else
+            ASSERT_EQ(jtio::tableFromCounts(stats.ac[s.ta[ci]], &s.ac[s.ta[ci]]), 0);
+        }
+      }
+      RvxStatus st = 0;
+      s.data = jtio::encodeProgressiveScan(p.file, s, p.coefs, &st);
+      ASSERT_EQ(st, 0);
+    }
+    EXPECT_TRUE(jtio::rebuildJpeg(p.bytes, ours) == p.bytes);
   }
 }
 
