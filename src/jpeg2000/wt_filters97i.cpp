@@ -4,40 +4,11 @@
 // wrapped to 32 bits) and used so by the later steps.  Bands of one sample
 // use the closed-form analysis and synthesis filters instead of the lifting.
 #include "jpeg2000/wt97_consts.h"
+#include "jpeg2000/wt97_fixed.h"
 #include "jpeg2000/wt_filters.h"
 
 namespace rvxj_wt {
 namespace {
-
-inline int64_t R16(int64_t v) { return (v + 32768) >> 16; }
-
-// 16s: sums and products exact, results saturated.
-struct Sat16 {
-  using T = int16_t;
-  static int64_t Sum(T a, T b) { return static_cast<int64_t>(a) + b; }
-  static T Fit(int64_t v) { return static_cast<T>(v < -32768 ? -32768 : (v > 32767 ? 32767 : v)); }
-  // Closed-form filters: the whole weighted sum, one rounding.
-  struct Acc {
-    int64_t v = 0;
-    void Add(int64_t tap, int64_t sum) { v += tap * sum; }
-    T Get() const { return Fit(R16(v)); }
-  };
-};
-
-// 32s: the neighbour sum wraps at 32 bits, products are 64-bit, results wrap.
-struct Wrap32 {
-  using T = int32_t;
-  static int64_t Sum(T a, T b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-  }
-  static T Fit(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
-  // Closed-form filters: each tap's term rounded, the terms added with wrap.
-  struct Acc {
-    uint32_t v = 0;
-    void Add(int64_t tap, int64_t sum) { v += static_cast<uint32_t>(R16(tap * Fit(sum))); }
-    T Get() const { return static_cast<int32_t>(v); }
-  };
-};
 
 // Taps of the one-sample bands by distance from the centre.
 constexpr int64_t kAnaLow[5] = {39515, 17489, -5126, -1105, 1753};
