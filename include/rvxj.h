@@ -767,6 +767,101 @@ RVXJ_API RvxStatus rvxiWTInv_D97_JPEG2K_32s_C1R(const int32_t* const pSrc[4], co
                                                 int32_t* pDst, int dstStep,
                                                 const RvxiTileRect* pTileRect, uint8_t* pBuffer);
 
+/* 1-D wavelet filters along rows (Row) or down columns (Col).  The size
+ * gives each band: n = width (row forms) or height (column forms); the
+ * interleaved source (forward) or destination (inverse) lines hold 2n
+ * samples.  Phase 0 makes interleaved position 0 a low-pass sample, any
+ * other phase a high-pass sample.  The filters extend nothing: the samples
+ * beyond both ends of each line are read from the caller's memory (forward:
+ * 5/3 source positions -2 .. 2n (phase 0) or -1 .. 2n+1; 9/7 -4 .. 2n+2 or
+ * -3 .. 2n+3; inverse: the neighbouring band samples that the lifting needs,
+ * one more on each side for the 9/7).  The integer 9/7 filters work in
+ * 16-bit fixed point, 16s saturating and 32s wrapping. */
+typedef int32_t RvxiWTPhase;
+enum { rvxWTPhaseLowFirst = 0, rvxWTPhaseHighFirst = 1 };
+
+RVXJ_API RvxStatus rvxiWTFwdRow_B53_JPEG2K_16s_C1R(const int16_t* pSrc, int srcStep, int16_t* pDstLow,
+    int dstLowStep, int16_t* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
+RVXJ_API RvxStatus rvxiWTFwdRow_B53_JPEG2K_32s_C1R(const int32_t* pSrc, int srcStep, int32_t* pDstLow,
+    int dstLowStep, int32_t* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
+RVXJ_API RvxStatus rvxiWTFwdCol_B53_JPEG2K_16s_C1R(const int16_t* pSrc, int srcStep, int16_t* pDstLow,
+    int dstLowStep, int16_t* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
+RVXJ_API RvxStatus rvxiWTFwdCol_B53_JPEG2K_32s_C1R(const int32_t* pSrc, int srcStep, int32_t* pDstLow,
+    int dstLowStep, int32_t* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
+RVXJ_API RvxStatus rvxiWTInvRow_B53_JPEG2K_16s_C1R(const int16_t* pSrcLow, int srcLowStep,
+    const int16_t* pSrcHigh, int srcHighStep, RvxiRoiSize srcRoiSize, int16_t* pDst, int dstStep,
+    RvxiWTPhase phase);
+RVXJ_API RvxStatus rvxiWTInvRow_B53_JPEG2K_32s_C1R(const int32_t* pSrcLow, int srcLowStep,
+    const int32_t* pSrcHigh, int srcHighStep, RvxiRoiSize srcRoiSize, int32_t* pDst, int dstStep,
+    RvxiWTPhase phase);
+RVXJ_API RvxStatus rvxiWTInvCol_B53_JPEG2K_16s_C1R(const int16_t* pSrcLow, int srcLowStep,
+    const int16_t* pSrcHigh, int srcHighStep, RvxiRoiSize srcRoiSize, int16_t* pDst, int dstStep,
+    RvxiWTPhase phase);
+RVXJ_API RvxStatus rvxiWTInvCol_B53_JPEG2K_32s_C1R(const int32_t* pSrcLow, int srcLowStep,
+    const int32_t* pSrcHigh, int srcHighStep, RvxiRoiSize srcRoiSize, int32_t* pDst, int dstStep,
+    RvxiWTPhase phase);
+RVXJ_API RvxStatus rvxiWTFwdRow_D97_JPEG2K_16s_C1R(const int16_t* pSrc, int srcStep, int16_t* pDstLow,
+    int dstLowStep, int16_t* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
+RVXJ_API RvxStatus rvxiWTFwdRow_D97_JPEG2K_32s_C1R(const int32_t* pSrc, int srcStep, int32_t* pDstLow,
+    int dstLowStep, int32_t* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
+RVXJ_API RvxStatus rvxiWTInvRow_D97_JPEG2K_16s_C1R(const int16_t* pSrcLow, int srcLowStep,
+    const int16_t* pSrcHigh, int srcHighStep, RvxiRoiSize srcRoiSize, int16_t* pDst, int dstStep,
+    RvxiWTPhase phase);
+RVXJ_API RvxStatus rvxiWTInvRow_D97_JPEG2K_32s_C1R(const int32_t* pSrcLow, int srcLowStep,
+    const int32_t* pSrcHigh, int srcHighStep, RvxiRoiSize srcRoiSize, int32_t* pDst, int dstStep,
+    RvxiWTPhase phase);
+RVXJ_API RvxStatus rvxiWTFwdRow_D97_JPEG2K_32f_C1R(const float* pSrc, int srcStep, float* pDstLow,
+    int dstLowStep, float* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
+RVXJ_API RvxStatus rvxiWTFwdCol_D97_JPEG2K_32f_C1R(const float* pSrc, int srcStep, float* pDstLow,
+    int dstLowStep, float* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
+RVXJ_API RvxStatus rvxiWTInvRow_D97_JPEG2K_32f_C1R(const float* pSrcLow, int srcLowStep,
+    const float* pSrcHigh, int srcHighStep, RvxiRoiSize srcRoiSize, float* pDst, int dstStep,
+    RvxiWTPhase phase);
+RVXJ_API RvxStatus rvxiWTInvCol_D97_JPEG2K_32f_C1R(const float* pSrcLow, int srcLowStep,
+    const float* pSrcHigh, int srcHighStep, RvxiRoiSize srcRoiSize, float* pDst, int dstStep,
+    RvxiWTPhase phase);
+
+/* Column lifting steps for row pipelines: each call performs, across one
+ * row of width samples, the vertical lifting steps that the next two rows of
+ * a column make computable; the caller keeps the intermediate rows and
+ * rotates them from call to call (no call extends the column).  Call k of
+ * the 5/3 forward reads x(2k), x(2k+1), x(2k+2) and h(k-1) and gives l(k),
+ * h(k); call k of the 5/3 inverse reads l(k), h(k-1), h(k), x(2k-2) and gives
+ * x(2k-1), x(2k).  Call n of the 9/7 forward reads x(2n) .. x(2n+2) and the
+ * carried rows b(2n-2) (Low), c(2n-3) (High), a(2n-1) (Odd), and gives
+ * l(n-1), h(n-2) in place of them and the new carried rows b(2n) (Beta),
+ * c(2n-1) (Odd), a(2n+1) (Alpha).  Call n of the 9/7 inverse reads l(n),
+ * h(n-1), h(n), x(2n-4) and the carried rows o(2n-3) (Odd in), e(2n-2) (Even
+ * in), gives x(2n-3), x(2n-2) in place of them and the new rows o(2n-1),
+ * e(2n).  The integer 9/7 forms use 16-bit fixed point (16s saturating, 32s
+ * wrapping). */
+RVXJ_API RvxStatus rvxiWTFwdColLift_B53_JPEG2K_16s_C1(const int16_t* pSrc0, const int16_t* pSrc1,
+    const int16_t* pSrc2, int16_t* pDstLow, const int16_t* pSrcHighPrev, int16_t* pDstHigh, int width);
+RVXJ_API RvxStatus rvxiWTFwdColLift_B53_JPEG2K_32s_C1(const int32_t* pSrc0, const int32_t* pSrc1,
+    const int32_t* pSrc2, int32_t* pDstLow, const int32_t* pSrcHighPrev, int32_t* pDstHigh, int width);
+RVXJ_API RvxStatus rvxiWTInvColLift_B53_JPEG2K_16s_C1(const int16_t* pSrcLow, const int16_t* pSrcHighPrev,
+    const int16_t* pSrcHigh, const int16_t* pSrcEvenPrev, int16_t* pDstOdd, int16_t* pDstEven, int width);
+RVXJ_API RvxStatus rvxiWTInvColLift_B53_JPEG2K_32s_C1(const int32_t* pSrcLow, const int32_t* pSrcHighPrev,
+    const int32_t* pSrcHigh, const int32_t* pSrcEvenPrev, int32_t* pDstOdd, int32_t* pDstEven, int width);
+RVXJ_API RvxStatus rvxiWTFwdColLift_D97_JPEG2K_16s_C1(const int16_t* pSrc0, const int16_t* pSrc1,
+    const int16_t* pSrc2, int16_t* pSrcDstLow, int16_t* pDstBeta, int16_t* pSrcDstHigh, int16_t* pSrcDstOdd, int16_t* pDstAlpha,
+    int width);
+RVXJ_API RvxStatus rvxiWTFwdColLift_D97_JPEG2K_32s_C1(const int32_t* pSrc0, const int32_t* pSrc1,
+    const int32_t* pSrc2, int32_t* pSrcDstLow, int32_t* pDstBeta, int32_t* pSrcDstHigh, int32_t* pSrcDstOdd, int32_t* pDstAlpha,
+    int width);
+RVXJ_API RvxStatus rvxiWTFwdColLift_D97_JPEG2K_32f_C1(const float* pSrc0, const float* pSrc1,
+    const float* pSrc2, float* pSrcDstLow, float* pDstBeta, float* pSrcDstHigh, float* pSrcDstOdd, float* pDstAlpha,
+    int width);
+RVXJ_API RvxStatus rvxiWTInvColLift_D97_JPEG2K_16s_C1(const int16_t* pSrcLow, const int16_t* pSrcHighPrev,
+    const int16_t* pSrcHigh, const int16_t* pSrcEvenPrev, int16_t* pSrcDstOdd, int16_t* pSrcDstEven, int16_t* pDstOdd,
+    int16_t* pDstEven, int width);
+RVXJ_API RvxStatus rvxiWTInvColLift_D97_JPEG2K_32s_C1(const int32_t* pSrcLow, const int32_t* pSrcHighPrev,
+    const int32_t* pSrcHigh, const int32_t* pSrcEvenPrev, int32_t* pSrcDstOdd, int32_t* pSrcDstEven, int32_t* pDstOdd,
+    int32_t* pDstEven, int width);
+RVXJ_API RvxStatus rvxiWTInvColLift_D97_JPEG2K_32f_C1(const float* pSrcLow, const float* pSrcHighPrev,
+    const float* pSrcHigh, const float* pSrcEvenPrev, float* pSrcDstOdd, float* pSrcDstEven, float* pDstOdd,
+    float* pDstEven, int width);
+
 /* Component transforms (ISO/IEC 15444-1 Annex G): R, G, B are components
  * 0, 1, 2; plane 0 is Y, plane 1 B - G (RCT) or Cb (ICT), plane 2 R - G or
  * Cr.  Integer results wrap (16s: the low 16 bits are stored); nothing is
