@@ -50,16 +50,17 @@ RVXJ_T1_INLINE void renormE(RvxiMQEncoder_JPEG2K* e) {
   } while ((e->A & 0x8000u) == 0);
 }
 
-// CODEMPS / CODELPS (C.2.4, C.2.5) with conditional exchange.
-RVXJ_T1_INLINE void encode(RvxiMQEncoder_JPEG2K* e, uint32_t d, uint32_t cx) {
-  const RvxiMQStateEntry& s = rvxJ2KMQStates[e->ctxState[cx]];
+// CODEMPS / CODELPS (C.2.4, C.2.5) with conditional exchange; the contexts
+// are passed apart from the registers.
+RVXJ_T1_INLINE void encodeWith(RvxiMQEncoder_JPEG2K* e, uint32_t* st, uint32_t* mps, uint32_t d, uint32_t cx) {
+  const RvxiMQStateEntry& s = rvxJ2KMQStates[st[cx]];
   const uint32_t q = s.qe;
   e->A -= q;
-  if (d == e->ctxMPS[cx]) {
+  if (d == mps[cx]) {
     if ((e->A & 0x8000u) == 0) {
       if (e->A < q) e->A = q;
       else e->C += q;
-      e->ctxState[cx] = s.nmps;
+      st[cx] = s.nmps;
       renormE(e);
     } else {
       e->C += q;
@@ -67,8 +68,8 @@ RVXJ_T1_INLINE void encode(RvxiMQEncoder_JPEG2K* e, uint32_t d, uint32_t cx) {
   } else {
     if (e->A < q) e->C += q;
     else e->A = q;
-    e->ctxMPS[cx] ^= s.swtch;
-    e->ctxState[cx] = s.nlps;
+    mps[cx] ^= s.swtch;
+    st[cx] = s.nlps;
     renormE(e);
   }
 }
@@ -179,15 +180,41 @@ void ownrj_RawPackerReset_JPEG2K(RvxiMQEncoder_JPEG2K* e) {
 int ownrj_MQEncodePass_JPEG2K(RvxiMQEncoder_JPEG2K* e, uint8_t* pDst, int* pLen) {
   const int n = *pLen;
   int written = deliver(e, pDst, 0, n);
-  if (written < n) {
-    while (e->nextDecision < e->passDecisions && written < n) {
-      e->queueCount = 0;
-      e->queueRead = 0;
-      encode(e, e->pDecision[e->nextDecision], e->pContext[e->nextDecision]);
-      e->codedSinceReset = 1;
-      ++e->nextDecision;
-      written = deliver(e, pDst, written, n);
+  if (written < n && e->nextDecision < e->passDecisions) {
+    // The registers live in a local copy while decisions are coded (the
+    // decision bytes could otherwise alias them); each decision's finished
+    // bytes are delivered before the next one is coded.
+    RvxiMQEncoder_JPEG2K r;
+    r.A = e->A;
+    r.C = e->C;
+    r.CT = e->CT;
+    r.B = e->B;
+    r.byteOutCount = e->byteOutCount;
+    r.dummyPending = e->dummyPending;
+    const uint8_t* dec = e->pDecision;
+    const uint8_t* ctx = e->pContext;
+    uint32_t* st = e->ctxState;
+    uint32_t* mps = e->ctxMPS;
+    uint32_t i = e->nextDecision;
+    const uint32_t count = e->passDecisions;
+    while (i < count && written < n) {
+      r.queueCount = 0;
+      r.queueRead = 0;
+      encodeWith(&r, st, mps, dec[i], ctx[i]);
+      ++i;
+      if (r.queueCount) written = deliver(&r, pDst, written, n);
     }
+    e->A = r.A;
+    e->C = r.C;
+    e->CT = r.CT;
+    e->B = r.B;
+    e->byteOutCount = r.byteOutCount;
+    e->dummyPending = r.dummyPending;
+    for (uint32_t q = r.queueRead; q < r.queueCount; ++q) e->queue[q] = r.queue[q];
+    e->queueCount = r.queueCount;
+    e->queueRead = r.queueRead;
+    e->nextDecision = i;
+    e->codedSinceReset = 1;
   }
   *pLen = written;
   e->passBytes += static_cast<uint32_t>(written);

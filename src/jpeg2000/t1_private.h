@@ -106,7 +106,11 @@ RVXJ_T1_INLINE void ownrj_J2KSpWord(Op& op, const J2KWalk& g, uint32_t* fw, int 
 }
 
 template <class Op>
-void ownrj_J2KSigPropPass(Op& op, const J2KWalk& g) {
+void ownrj_J2KSigPropPass(Op& opRef, const J2KWalk& gRef) {
+  // Local copies: the coder registers stay in registers although the
+  // flag and sample stores could alias them.
+  Op op = opRef;
+  const J2KWalk g = gRef;
   for (int j = 0, y = 0; y < g.h; ++j, y += 4) {
     const int nr = g.h - y < 4 ? g.h - y : 4;
     uint32_t* f0 = g.F + 2 * j * g.sw;
@@ -117,6 +121,7 @@ void ownrj_J2KSigPropPass(Op& op, const J2KWalk& g) {
       if (nr > 2) ownrj_J2KSpWord(op, g, f1 + c, 2, nr - 2, c, false);
     }
   }
+  opRef = op;
 }
 
 template <class Op>
@@ -134,7 +139,11 @@ RVXJ_T1_INLINE void ownrj_J2KMrWord(Op& op, uint32_t* fw, int r0, int n, int c) 
 }
 
 template <class Op>
-void ownrj_J2KMagRefPass(Op& op, const J2KWalk& g) {
+void ownrj_J2KMagRefPass(Op& opRef, const J2KWalk& gRef) {
+  // Local copies: the coder registers stay in registers although the
+  // flag and sample stores could alias them.
+  Op op = opRef;
+  const J2KWalk g = gRef;
   for (int j = 0, y = 0; y < g.h; ++j, y += 4) {
     const int nr = g.h - y < 4 ? g.h - y : 4;
     uint32_t* f0 = g.F + 2 * j * g.sw;
@@ -145,6 +154,7 @@ void ownrj_J2KMagRefPass(Op& op, const J2KWalk& g) {
       if (nr > 2) ownrj_J2KMrWord(op, f1 + c, 2, nr - 2, c);
     }
   }
+  opRef = op;
 }
 
 // Cleanup coding of the halves of word fw from half `first` (0 upper, 1
@@ -174,7 +184,11 @@ RVXJ_T1_INLINE void ownrj_J2KCuWord(Op& op, const J2KWalk& g, uint32_t* fw, int 
 }
 
 template <class Op>
-void ownrj_J2KCleanupPass(Op& op, const J2KWalk& g) {
+void ownrj_J2KCleanupPass(Op& opRef, const J2KWalk& gRef) {
+  // Local copies: the coder registers stay in registers although the
+  // flag and sample stores could alias them.
+  Op op = opRef;
+  const J2KWalk g = gRef;
   for (int j = 0, y = 0; y < g.h; ++j, y += 4) {
     const int nr = g.h - y < 4 ? g.h - y : 4;
     uint32_t* f0 = g.F + 2 * j * g.sw;
@@ -205,6 +219,7 @@ void ownrj_J2KCleanupPass(Op& op, const J2KWalk& g) {
       }
     }
   }
+  opRef = op;
 }
 
 // ---- internal operations ----
