@@ -79,51 +79,65 @@ struct J2KWalk {
   bool causal;
 };
 
-template <class Op>
-RVXJ_T1_INLINE void ownrj_J2KSpWord(Op& op, const J2KWalk& g, uint32_t* fw, int r0, int n, int c,
-                                    bool skipUp) {
-  uint32_t W = *fw;
-  if (((~W & (W << 2)) & 0x80008000u) == 0) return;
-  if ((W & 0xA000u) == 0x2000u) {
-    if (op.zc(g.zc[W & 0xFF], r0, c)) {
-      uint32_t neg = op.sign(rvxJ2KSCTable[(W >> 4) & 0x1FF], r0, c);
-      op.sig(r0, c, neg);
-      ownrj_J2KSigUpper(fw, g.sw, neg, skipUp);
-    } else {
-      *fw |= 0x4000u;
-    }
-    W = *fw;
-  }
-  if (n > 1 && ((W >> 16) & 0xA000u) == 0x2000u) {
-    if (op.zc(g.zc[(W >> 16) & 0xFF], r0 + 1, c)) {
-      uint32_t neg = op.sign(rvxJ2KSCTable[(W >> 20) & 0x1FF], r0 + 1, c);
-      op.sig(r0 + 1, c, neg);
-      ownrj_J2KSigLower(fw, g.sw, neg);
-    } else {
-      *fw |= 0x40000000u;
-    }
+// Zero coding of one half of word fw (the upper sample at row r, or the
+// lower one at r): on 1 the sign follows and the sample becomes
+// significant; on 0 the sample is marked visited when `visit` is set.
+template <bool UPPER, class Op>
+RVXJ_T1_INLINE void ownrj_J2KCodeHalf(Op& op, const J2KWalk& g, uint32_t* fw, uint32_t W, int r, int c, bool skipUp,
+                                      bool visit) {
+  const uint32_t half = UPPER ? W : W >> 16;
+  if (op.zc(g.zc[half & 0xFF], r, c)) {
+    const uint32_t neg = op.sign(rvxJ2KSCTable[(half >> 4) & 0x1FF], r, c);
+    op.sig(r, c, neg);
+    if (UPPER) ownrj_J2KSigUpper(fw, g.sw, neg, skipUp);
+    else ownrj_J2KSigLower(fw, g.sw, neg);
+  } else if (visit) {
+    *fw |= UPPER ? 0x4000u : 0x40000000u;
   }
 }
 
-template <class Op>
-void ownrj_J2KSigPropPass(Op& opRef, const J2KWalk& gRef) {
-  // Local copies: the coder registers stay in registers although the
-  // flag and sample stores could alias them.
+// The walk of every pass: stripes of four rows, columns left to right, the
+// two flag words of a stripe column (rows 0-1 and 2-3); col(op, a, b, nr, c)
+// codes one column of nr rows.  The policy and the geometry are copied to
+// locals so that the coder registers stay in registers although the flag
+// and sample stores could alias them.
+template <class Op, class Col>
+RVXJ_T1_INLINE void ownrj_J2KWalk(Op& opRef, const J2KWalk& g, Col col) {
   Op op = opRef;
-  const J2KWalk g = gRef;
-  for (int j = 0, y = 0; y < g.h; ++j, y += 4) {
-    const int nr = g.h - y < 4 ? g.h - y : 4;
-    uint32_t* f0 = g.F + 2 * j * g.sw;
-    uint32_t* f1 = f0 + g.sw;
+  const int h = g.h, w = g.w;
+  const ptrdiff_t sw = g.sw;
+  for (int j = 0, y = 0; y < h; ++j, y += 4) {
+    const int nr = h - y < 4 ? h - y : 4;
+    uint32_t* f0 = g.F + 2 * j * sw;
     op.stripe(j);
-    for (int c = 0; c < g.w; ++c) {
-      ownrj_J2KSpWord(op, g, f0 + c, 0, nr < 2 ? nr : 2, c, g.causal);
-      if (nr > 2) ownrj_J2KSpWord(op, g, f1 + c, 2, nr - 2, c, false);
-    }
+    for (int c = 0; c < w; ++c) col(op, f0 + c, f0 + sw + c, nr, c);
   }
   opRef = op;
 }
 
+// Significance propagation: insignificant samples with a significant
+// neighbour (bit 15 clear, bit 13 set); a word with neither is passed over.
+template <class Op>
+RVXJ_T1_INLINE void ownrj_J2KSpWord(Op& op, const J2KWalk& g, uint32_t* fw, int r0, int n, int c, bool skipUp) {
+  uint32_t W = *fw;
+  if (((~W & (W << 2)) & 0x80008000u) == 0) return;
+  if ((W & 0xA000u) == 0x2000u) {
+    ownrj_J2KCodeHalf<true>(op, g, fw, W, r0, c, skipUp, true);
+    W = *fw;
+  }
+  if (n > 1 && ((W >> 16) & 0xA000u) == 0x2000u) ownrj_J2KCodeHalf<false>(op, g, fw, W, r0 + 1, c, false, true);
+}
+
+template <class Op>
+void ownrj_J2KSigPropPass(Op& opRef, const J2KWalk& gRef) {
+  const J2KWalk g = gRef;
+  ownrj_J2KWalk(opRef, g, [&g](Op& op, uint32_t* a, uint32_t* b, int nr, int c) {
+    ownrj_J2KSpWord(op, g, a, 0, nr < 2 ? nr : 2, c, g.causal);
+    if (nr > 2) ownrj_J2KSpWord(op, g, b, 2, nr - 2, c, false);
+  });
+}
+
+// Magnitude refinement: significant samples not visited in this plane.
 template <class Op>
 RVXJ_T1_INLINE void ownrj_J2KMrWord(Op& op, uint32_t* fw, int r0, int n, int c) {
   const uint32_t W = *fw;
@@ -140,86 +154,54 @@ RVXJ_T1_INLINE void ownrj_J2KMrWord(Op& op, uint32_t* fw, int r0, int n, int c) 
 
 template <class Op>
 void ownrj_J2KMagRefPass(Op& opRef, const J2KWalk& gRef) {
-  // Local copies: the coder registers stay in registers although the
-  // flag and sample stores could alias them.
-  Op op = opRef;
   const J2KWalk g = gRef;
-  for (int j = 0, y = 0; y < g.h; ++j, y += 4) {
-    const int nr = g.h - y < 4 ? g.h - y : 4;
-    uint32_t* f0 = g.F + 2 * j * g.sw;
-    uint32_t* f1 = f0 + g.sw;
-    op.stripe(j);
-    for (int c = 0; c < g.w; ++c) {
-      ownrj_J2KMrWord(op, f0 + c, 0, nr < 2 ? nr : 2, c);
-      if (nr > 2) ownrj_J2KMrWord(op, f1 + c, 2, nr - 2, c);
-    }
-  }
-  opRef = op;
+  ownrj_J2KWalk(opRef, g, [](Op& op, uint32_t* a, uint32_t* b, int nr, int c) {
+    ownrj_J2KMrWord(op, a, 0, nr < 2 ? nr : 2, c);
+    if (nr > 2) ownrj_J2KMrWord(op, b, 2, nr - 2, c);
+  });
 }
 
 // Cleanup coding of the halves of word fw from half `first` (0 upper, 1
 // lower) on; n halves exist; then the word's visited bits are cleared.
 template <class Op>
-RVXJ_T1_INLINE void ownrj_J2KCuWord(Op& op, const J2KWalk& g, uint32_t* fw, int r0, int first, int n,
-                                    int c, bool skipUp) {
+RVXJ_T1_INLINE void ownrj_J2KCuWord(Op& op, const J2KWalk& g, uint32_t* fw, int r0, int first, int n, int c,
+                                    bool skipUp) {
   uint32_t W = *fw;
   if (((W | (W >> 1)) & 0x40004000u) != 0x40004000u) {
     if (first == 0 && (W & 0xC000u) == 0) {
-      if (op.zc(g.zc[W & 0xFF], r0, c)) {
-        uint32_t neg = op.sign(rvxJ2KSCTable[(W >> 4) & 0x1FF], r0, c);
-        op.sig(r0, c, neg);
-        ownrj_J2KSigUpper(fw, g.sw, neg, skipUp);
-      }
+      ownrj_J2KCodeHalf<true>(op, g, fw, W, r0, c, skipUp, false);
       W = *fw;
     }
-    if (n > 1 && ((W >> 16) & 0xC000u) == 0) {
-      if (op.zc(g.zc[(W >> 16) & 0xFF], r0 + 1, c)) {
-        uint32_t neg = op.sign(rvxJ2KSCTable[(W >> 20) & 0x1FF], r0 + 1, c);
-        op.sig(r0 + 1, c, neg);
-        ownrj_J2KSigLower(fw, g.sw, neg);
-      }
-    }
+    if (n > 1 && ((W >> 16) & 0xC000u) == 0) ownrj_J2KCodeHalf<false>(op, g, fw, W, r0 + 1, c, false, false);
   }
   *fw &= 0xBFFFBFFFu;
 }
 
 template <class Op>
 void ownrj_J2KCleanupPass(Op& opRef, const J2KWalk& gRef) {
-  // Local copies: the coder registers stay in registers although the
-  // flag and sample stores could alias them.
-  Op op = opRef;
   const J2KWalk g = gRef;
-  for (int j = 0, y = 0; y < g.h; ++j, y += 4) {
-    const int nr = g.h - y < 4 ? g.h - y : 4;
-    uint32_t* f0 = g.F + 2 * j * g.sw;
-    uint32_t* f1 = f0 + g.sw;
-    op.stripe(j);
-    for (int c = 0; c < g.w; ++c) {
-      uint32_t* a = f0 + c;
-      uint32_t* b = f1 + c;
-      int start = 0;
-      if (nr == 4 && *a == 0 && *b == 0) {
-        // Run-length mode (D.3.4): one aggregated decision for the column.
-        const int r = op.runLength(c);
-        if (r < 0) continue;
-        // All neighbours are insignificant: sign context 11, no XOR.
-        const uint32_t neg = op.sign(rvxJ2KSCTable[0], r, c);
-        op.sig(r, c, neg);
-        if (r == 0) ownrj_J2KSigUpper(a, g.sw, neg, g.causal);
-        else if (r == 1) ownrj_J2KSigLower(a, g.sw, neg);
-        else if (r == 2) ownrj_J2KSigUpper(b, g.sw, neg, false);
-        else ownrj_J2KSigLower(b, g.sw, neg);
-        start = r + 1;
-      }
-      if (start <= 1) ownrj_J2KCuWord(op, g, a, 0, start, nr < 2 ? nr : 2, c, g.causal);
-      else *a &= 0xBFFFBFFFu;
-      if (nr > 2) {
-        if (start <= 3) ownrj_J2KCuWord(op, g, b, 2, start > 2 ? 1 : 0, nr - 2, c, false);
-        else *b &= 0xBFFFBFFFu;
-      }
+  ownrj_J2KWalk(opRef, g, [&g](Op& op, uint32_t* a, uint32_t* b, int nr, int c) {
+    int start = 0;
+    if (nr == 4 && *a == 0 && *b == 0) {
+      // Run-length mode (D.3.4): one aggregated decision for the column.
+      const int r = op.runLength(c);
+      if (r < 0) return;
+      // All neighbours are insignificant: sign context 11, no XOR.
+      const uint32_t neg = op.sign(rvxJ2KSCTable[0], r, c);
+      op.sig(r, c, neg);
+      if (r == 0) ownrj_J2KSigUpper(a, g.sw, neg, g.causal);
+      else if (r == 1) ownrj_J2KSigLower(a, g.sw, neg);
+      else if (r == 2) ownrj_J2KSigUpper(b, g.sw, neg, false);
+      else ownrj_J2KSigLower(b, g.sw, neg);
+      start = r + 1;
     }
-  }
-  opRef = op;
+    if (start <= 1) ownrj_J2KCuWord(op, g, a, 0, start, nr < 2 ? nr : 2, c, g.causal);
+    else *a &= 0xBFFFBFFFu;
+    if (nr > 2) {
+      if (start <= 3) ownrj_J2KCuWord(op, g, b, 2, start > 2 ? 1 : 0, nr - 2, c, false);
+      else *b &= 0xBFFFBFFFu;
+    }
+  });
 }
 
 // ---- internal operations ----
