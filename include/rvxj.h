@@ -790,7 +790,7 @@ RVXJ_API RvxStatus rvxiDecodeCBProgrStep_JPEG2K(const uint8_t* pSrc, int srcLen,
                                                 RvxiDecodeCBProgrState_JPEG2K* pState);
 
 /* One-shot decoder: all segments one after another in pSrc, their lengths in
- * pTermLenList; pBuffer of rvxiDecodeGetBufSize_JPEG2K bytes (8-aligned).
+ * pTermLenList; pBuffer of rvxiDecodeGetBufSize_JPEG2K bytes (any alignment).
  * *pErrorBitPlane (may be null) receives the corrupt plane on -112. */
 RVXJ_API RvxStatus rvxiDecodeCodeBlock_JPEG2K_1u32s_C1R(
     const uint8_t* pSrc, int32_t* pDst, int dstStep, RvxiRoiSize codeBlockSize,

@@ -405,7 +405,7 @@ RVXJ_EXPORT RvxStatus rvxiDecodeCBProgrAttach_JPEG2K_32s_C1R(int32_t* pDst, int 
   s->rowsDone = 0;
   s->pZCTable = ownrj_J2KZCTable(subband);
   s->rawThreshold = (codeStyleFlags & rvxJ2KStyleBypass) && sfBits > 4 ? sfBits - 4 : 0;
-  s->bitPlane = sfBits - 1;
+  s->bitPlane = sfBits > INT32_MIN ? sfBits - 1 : INT32_MIN;
   s->passCounter = 0;
   s->nextPassKind = kKindStart;
   s->errorLatch = 0;

@@ -351,6 +351,36 @@ TEST(T1Api, OneShotChecksAndFinalMask) {
   }
 }
 
+TEST(T1Api, OneShotWorkBufferAtAnyAlignment) {
+  std::mt19937 rng(12);
+  Enc enc;
+  const auto v = t1test::randomBlock(rng, 9, 7, 9, 0.3);
+  const auto e = t1test::encode(enc.s, v, 9, 7, 2, 31, 0, rvxJ2KStyleBypass);
+  int size = 0;
+  rvxiDecodeGetBufSize_JPEG2K({9, 7}, &size);
+  for (size_t off = 0; off < 8; ++off) {
+    // An exact-size buffer at every byte offset.
+    uint8_t* buf = new uint8_t[static_cast<size_t>(size) + off];
+    std::vector<int32_t> dst(63);
+    EXPECT_EQ(rvxiDecodeCodeBlock_JPEG2K_1u32s_C1R(e.bytes.data(), dst.data(), 36, {9, 7}, 2, e.sfBits, e.passes,
+                                                   e.segLen.data(), static_cast<int>(e.segLen.size()),
+                                                   rvxJ2KStyleBypass, nullptr, buf + off),
+              0);
+    EXPECT_EQ(dst, v);
+    delete[] buf;
+  }
+  // Any number of planes at or below 0 decodes nothing.
+  DecState d(4, 4);
+  int32_t out[16];
+  ASSERT_EQ(rvxiDecodeCBProgrAttach_JPEG2K_32s_C1R(out, 16, {4, 4}, d.s, 0, INT32_MIN, 0), 0);
+  rvxiDecodeCBProgrSetPassCounter_JPEG2K(5, d.s);
+  const uint8_t seg[2] = {0x12, 0x34};
+  EXPECT_EQ(rvxiDecodeCBProgrStep_JPEG2K(seg, 2, d.s), 0);
+  int n = 0;
+  rvxiDecodeCBProgrGetPassCounter_JPEG2K(d.s, &n);
+  EXPECT_EQ(n, 5);
+}
+
 TEST(T1Api, AndPrimitive) {
   std::vector<uint32_t> a(7 * 3), b(9 * 3, 1);
   for (size_t i = 0; i < a.size(); ++i) a[i] = static_cast<uint32_t>(i * 0x01010101u);
