@@ -381,6 +381,68 @@ TEST(T1Api, OneShotWorkBufferAtAnyAlignment) {
   EXPECT_EQ(n, 5);
 }
 
+TEST(T1Api, MarkerInASegmentEndsItsBytes) {
+  std::mt19937 rng(21);
+  Enc enc;
+  const auto v = t1test::randomBlock(rng, 16, 16, 7, 0.3);
+  const auto e = t1test::encode(enc.s, v, 16, 16, 0, 31, 1, 0);
+  // Cut the codeword short, then follow the cut with 0xFF 0x90 and noise:
+  // the decoder must see the same 1-bits as past the end of the short one.
+  for (size_t cut : {size_t(0), e.bytes.size() / 3, e.bytes.size() / 2}) {
+    std::vector<uint8_t> a(e.bytes.begin(), e.bytes.begin() + static_cast<ptrdiff_t>(cut));
+    std::vector<uint8_t> b = a;
+    b.push_back(0xFF);
+    b.push_back(0x90);
+    for (int i = 0; i < 20; ++i) b.push_back(static_cast<uint8_t>(rng()));
+    std::vector<int32_t> da, db;
+    ASSERT_EQ(t1test::decode(a.data(), da, 16, 16, 0, e.sfBits, e.passes, {static_cast<int>(a.size())}, 0), 0);
+    ASSERT_EQ(t1test::decode(b.data(), db, 16, 16, 0, e.sfBits, e.passes, {static_cast<int>(b.size())}, 0), 0);
+    EXPECT_EQ(da, db) << cut;
+  }
+}
+
+// Flag word of pair k, column c of an attached state.
+uint32_t flagWord(const RvxiDecodeCBProgrState_JPEG2K* s, int k, int c) {
+  const uint8_t* f = reinterpret_cast<const uint8_t*>(s->pFlags);
+  uint32_t w;
+  memcpy(&w, f + static_cast<ptrdiff_t>(k + 1) * s->flagStride + 4 + 4 * c, 4);
+  return w;
+}
+
+TEST(T1Api, FlagBufferAfterDecoding) {
+  Enc enc;
+  std::vector<int32_t> out(8 * 8);
+  for (int causal : {0, int(rvxJ2KStyleVertCausal)}) {
+    for (int row : {3, 4}) {
+      // A single significant sample at (row, 2).
+      std::vector<int32_t> v(64, 0);
+      v[static_cast<size_t>(row * 8 + 2)] = static_cast<int32_t>(0x80000000u | 5);
+      const auto e = t1test::encode(enc.s, v, 8, 8, 0, 31, 0, causal);
+      DecState d(8, 8);
+      ASSERT_EQ(rvxiDecodeCBProgrAttach_JPEG2K_32s_C1R(out.data(), 32, {8, 8}, d.s, 0, e.sfBits, causal), 0);
+      rvxiDecodeCBProgrSetPassCounter_JPEG2K(e.passes, d.s);
+      ASSERT_EQ(rvxiDecodeCBProgrStep_JPEG2K(e.bytes.data(), e.segLen[0], d.s), 0);
+      EXPECT_EQ(out, v);
+      // After a cleanup pass no word keeps a visited bit.
+      for (int k = -1; k <= 4; ++k)
+        for (int c = -1; c <= 8; ++c) EXPECT_EQ(flagWord(d.s, k, c) & 0x40004000u, 0u) << k << " " << c;
+      if (row == 4) {
+        // Row 4 opens stripe 1: in causal mode the pair above (rows 2, 3)
+        // learns nothing of it.
+        const uint32_t above = flagWord(d.s, 1, 1) | flagWord(d.s, 1, 2) | flagWord(d.s, 1, 3);
+        EXPECT_EQ(above == 0, causal != 0);
+        // The lower neighbour's half: above significant and negative.
+        EXPECT_EQ(flagWord(d.s, 2, 2) >> 16 & 0x2420u, 0x2420u);
+      } else {
+        // Row 3 closes stripe 0 and always informs row 4 below it.
+        EXPECT_EQ(flagWord(d.s, 2, 2) & 0x2420u, 0x2420u);
+        EXPECT_EQ(flagWord(d.s, 2, 1) & 0x2004u, 0x2004u);
+        EXPECT_EQ(flagWord(d.s, 2, 3) & 0x2008u, 0x2008u);
+      }
+    }
+  }
+}
+
 TEST(T1Api, AndPrimitive) {
   std::vector<uint32_t> a(7 * 3), b(9 * 3, 1);
   for (size_t i = 0; i < a.size(); ++i) a[i] = static_cast<uint32_t>(i * 0x01010101u);
