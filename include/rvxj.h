@@ -905,6 +905,194 @@ RVXJ_API RvxStatus rvxiICTInv_JPEG2K_32f_P3IR(float* const pSrcDst[3], int srcDs
 
 /* (section: JPEG 2000 code-block coding) */
 
+/* Tier-1 coding of one code block (ISO/IEC 15444-1 Annexes C and D).
+ * Samples are 32-bit sign-magnitude values: bit 31 the sign (1 = negative),
+ * bits 0..30 the magnitude.  Bit planes count from 0 (least significant). */
+
+/* Code-style flags, combined by OR; the library's own values (map the
+ * code-block style parameter of a codestream onto them).  Other bits are
+ * ignored. */
+typedef int32_t RvxiJ2KCodeStyleFlags;
+enum {
+  rvxJ2KStyleVertCausal = 1,        /* vertically causal contexts */
+  rvxJ2KStyleBypass = 2,            /* raw significance/refinement passes below the 4th plane */
+  rvxJ2KStyleTermAll = 4,           /* every pass ends a terminated segment */
+  rvxJ2KStyleResetCtx = 8,          /* contexts reset after every pass */
+  rvxJ2KStyleSegSymbol = 16,        /* segmentation symbol after every cleanup pass */
+  rvxJ2KStyleLastPlaneLossless = 32,/* encoder: the last coded plane is lossless */
+  rvxJ2KDecMidPointAtError = 0x10000, /* one-shot decoder: mid-point fix at the corrupt plane */
+  rvxJ2KDecKeepDst = 0x20000,       /* attach does not clear the destination */
+  rvxJ2KDecKeepReconBits = 0x40000, /* one-shot decoder keeps bits below the last plane */
+  rvxJ2KDecKeepFlags = 0x80000,     /* attach does not clear the flag buffer */
+  rvxJ2KDecCheckTerm = 0x100000     /* check the MQ termination of every MQ segment */
+};
+
+/* The subband of a code block; selects the zero-coding contexts (any value
+ * other than HL and HH codes as LL/LH). */
+typedef int32_t RvxiJ2KSubband;
+enum { rvxJ2KSubbandLL = 0, rvxJ2KSubbandLH = 1, rvxJ2KSubbandHL = 2, rvxJ2KSubbandHH = 3 };
+
+/* Termination of MQ codeword segments (any other value: standard). */
+typedef int32_t RvxiMQTermMode;
+enum { rvxMQTermStandard = 0, rvxMQTermNearOptimal = 1, rvxMQTermPredictable = 2 };
+
+/* The progressive decoder state: this fixed part (408 bytes), then the flag
+ * buffer on the next 32-byte boundary, in one block of the size that
+ * rvxiDecodeCBProgrGetStateSize_JPEG2K reports.  It holds its own address
+ * and the caller's destination: use it where it was made ready, never move
+ * or copy it.  The block must be aligned for a pointer (8 bytes). */
+typedef struct RvxiDecodeCBProgrState_JPEG2K {
+  uint32_t tag; /* "PAMC" */
+  int32_t* pDst;
+  int32_t width;
+  int32_t height;
+  int32_t dstStep;
+  int32_t bitPlane; /* current bit plane */
+  uint32_t planeOne, planeHalfway, planeHalf, planeMask; /* 1<<p, (3<<p)>>1, (1<<p)>>1, ~0<<(p+1) */
+  int32_t rowsDone;
+  int32_t* pSample;
+  int32_t* pColumn;
+  int32_t* pStripe;
+  int32_t* pRowEnd;
+  int32_t stripeStep; /* 4 x row step */
+  const uint32_t* pZCTable;
+  uint32_t* pFlagWord0;
+  uint32_t* pFlagWord1;
+  int32_t flagStride2;
+  int32_t flagOffs[6]; /* -S, +S, -S-4, -S+4, +S-4, +S+4 in bytes */
+  uint32_t* pFlags;
+  int32_t flagStride; /* S in bytes */
+  uint32_t* pFlagsAligned;
+  /* MQ decoder */
+  const uint8_t* mqSeg;
+  int32_t mqLen;
+  int32_t mqPos;
+  uint32_t mqA, mqC, mqCT;
+  uint32_t ctxState[19];
+  uint32_t ctxMPS[19];
+  uint32_t mqMarker;
+  /* raw reader */
+  const uint8_t* rawSeg;
+  int32_t rawLen;
+  int32_t rawPos;
+  int32_t rawBitIndex; /* -1: no bit left in the current byte */
+  uint8_t rawByte;
+  uint32_t nextPassKind;
+  int32_t passCounter; /* passes still to decode */
+  int32_t rawThreshold; /* T */
+  uint32_t styleFlags;
+  uint32_t errorLatch;
+  uint32_t attached;
+} RvxiDecodeCBProgrState_JPEG2K;
+
+/* The coder record of the encoder (made with the encoder state). */
+typedef struct RvxiMQEncoder_JPEG2K {
+  uint32_t queue[16]; /* finished bytes waiting for delivery */
+  uint32_t queueCount;
+  uint32_t queueRead;
+  uint32_t B;
+  uint32_t dummyPending;
+  uint32_t A, C, CT;
+  uint32_t ctxState[19];
+  uint32_t ctxMPS[19];
+  uint32_t byteOutCount;
+  uint32_t rawAfterFF;
+  uint32_t rawPartial;
+  uint32_t rawBitPos;
+  const uint8_t* pDecision; /* decisions of the pass being stored */
+  const uint8_t* pContext;
+  uint32_t passDecisions;
+  uint32_t nextDecision;
+  uint32_t passBytes;
+  uint32_t codedSinceReset;
+  uint32_t termMode;
+  uint32_t curPassRaw;
+  uint8_t* pContextBuf;
+  uint8_t* pDecisionBuf;
+  int32_t passCount;
+  int32_t decisions[110];
+  int32_t bytes[110];
+  int32_t raw[110];
+  int32_t rate[110];
+  int32_t bytesBeforePass;
+  int32_t writePos;
+  int32_t passStart;
+  int32_t outputPass;
+  uint32_t resetCtx;
+  uint32_t termAll;
+} RvxiMQEncoder_JPEG2K;
+
+/* The encoder state, made only by rvxiEncodeInitAlloc_JPEG2K. */
+typedef struct RvxiEncodeState_JPEG2K {
+  uint32_t tag; /* "DSML" */
+  RvxiMQEncoder_JPEG2K* pCoder;
+  int32_t dist[109]; /* distortion reduction per pass, 13 fraction bits */
+  int32_t exp[109];  /* its power-of-two exponent */
+  int32_t planeExp;
+  const int32_t* pDistTable;
+  uint32_t indexMask;
+  int32_t passCounter;
+  uint32_t lastPlaneLossless;
+  uint32_t rightShift;
+  uint32_t leftShift;
+  int32_t lowestPlane;
+  uint32_t* pFlags;
+  int32_t maxWidth; /* the size given to InitAlloc; larger blocks are refused */
+  int32_t maxHeight;
+} RvxiEncodeState_JPEG2K;
+
+/* Progressive decoder: state size, lifecycle, attach, accessors. */
+RVXJ_API RvxStatus rvxiDecodeCBProgrGetStateSize_JPEG2K(RvxiRoiSize codeBlockMaxSize, int* pStateSize);
+RVXJ_API RvxStatus rvxiDecodeGetBufSize_JPEG2K(RvxiRoiSize codeBlockMaxSize, int* pSize);
+RVXJ_API RvxStatus rvxiDecodeCBProgrInit_JPEG2K(RvxiDecodeCBProgrState_JPEG2K* pState);
+RVXJ_API RvxStatus rvxiDecodeCBProgrInitAlloc_JPEG2K(RvxiDecodeCBProgrState_JPEG2K** ppState,
+                                                     RvxiRoiSize codeBlockMaxSize);
+RVXJ_API RvxStatus rvxiDecodeCBProgrFree_JPEG2K(RvxiDecodeCBProgrState_JPEG2K* pState);
+/* N (sfBits) is the number of coded bit planes, at most 31. */
+RVXJ_API RvxStatus rvxiDecodeCBProgrAttach_JPEG2K_32s_C1R(int32_t* pDst, int dstStep,
+                                                          RvxiRoiSize codeBlockSize,
+                                                          RvxiDecodeCBProgrState_JPEG2K* pState,
+                                                          RvxiJ2KSubband subband, int sfBits,
+                                                          int codeStyleFlags);
+RVXJ_API RvxStatus rvxiDecodeCBProgrSetPassCounter_JPEG2K(int nPasses,
+                                                          RvxiDecodeCBProgrState_JPEG2K* pState);
+RVXJ_API RvxStatus rvxiDecodeCBProgrGetPassCounter_JPEG2K(RvxiDecodeCBProgrState_JPEG2K* pState,
+                                                          int* pNOfResidualPasses);
+RVXJ_API RvxStatus rvxiDecodeCBProgrGetCurBitPlaneNum_JPEG2K(RvxiDecodeCBProgrState_JPEG2K* pState,
+                                                             int* pBitPlaneNum);
+/* Decodes one codeword segment; bytes past srcLen read as 0xFF. */
+RVXJ_API RvxStatus rvxiDecodeCBProgrStep_JPEG2K(const uint8_t* pSrc, int srcLen,
+                                                RvxiDecodeCBProgrState_JPEG2K* pState);
+
+/* One-shot decoder: all segments one after another in pSrc, their lengths in
+ * pTermLenList; pBuffer of rvxiDecodeGetBufSize_JPEG2K bytes (any alignment).
+ * *pErrorBitPlane (may be null) receives the corrupt plane on -112. */
+RVXJ_API RvxStatus rvxiDecodeCodeBlock_JPEG2K_1u32s_C1R(
+    const uint8_t* pSrc, int32_t* pDst, int dstStep, RvxiRoiSize codeBlockSize,
+    RvxiJ2KSubband subband, int sfBits, int nOfPasses, const int* pTermLenList,
+    int nOfTermPasses, int codeStyleFlags, int* pErrorBitPlane, uint8_t* pBuffer);
+
+/* Encoder: model a code block (Load), pull its codeword (StoreBits, any
+ * buffer sizes), then rates, distortions and segment lengths per pass. */
+RVXJ_API RvxStatus rvxiEncodeInitAlloc_JPEG2K(RvxiEncodeState_JPEG2K** ppState,
+                                              RvxiRoiSize codeBlockMaxSize);
+RVXJ_API RvxStatus rvxiEncodeFree_JPEG2K(RvxiEncodeState_JPEG2K* pState);
+/* magnBits: magnitude bit planes of the subband (lowest coded plane
+ * 31 - magnBits, at most 31); mqRateAppr is not read. */
+RVXJ_API RvxStatus rvxiEncodeLoadCodeBlock_JPEG2K_32s_C1R(
+    const int32_t* pSrc, int srcStep, RvxiRoiSize codeBlockSize, RvxiEncodeState_JPEG2K* pState,
+    RvxiJ2KSubband subband, int magnBits, RvxiMQTermMode mqTermType, int mqRateAppr,
+    int codeStyleFlags, int* pSfBits, int* pNOfPasses, int* pNOfTermPasses);
+RVXJ_API RvxStatus rvxiEncodeStoreBits_JPEG2K_1u(uint8_t* pDst, int* pDstLen,
+                                                 RvxiEncodeState_JPEG2K* pState,
+                                                 int* pIsNotFinish);
+RVXJ_API RvxStatus rvxiEncodeGetDist_JPEG2K(const RvxiEncodeState_JPEG2K* pState, int passNumber,
+                                            double* pDist);
+RVXJ_API RvxStatus rvxiEncodeGetRate_JPEG2K(const RvxiEncodeState_JPEG2K* pState, int passNumber,
+                                            int* pRate);
+RVXJ_API RvxStatus rvxiEncodeGetTermPassLen_JPEG2K(const RvxiEncodeState_JPEG2K* pState,
+                                                   int passNumber, int* pPassLen);
+
 /* ------------------------------------------------------------------------ */
 /* JPEG XR photo core transform                                             */
 /* ------------------------------------------------------------------------ */
