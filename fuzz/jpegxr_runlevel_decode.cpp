@@ -1,7 +1,7 @@
 // Fuzz target for the JPEG XR coefficient decoders on hostile streams.
 //
 // Input: byte 0 picks the sample width, the chroma flag, how often the code
-// tables adapt and the scan order; the rest is the stream, copied to a heap
+// tables adapt, the scan order and whether the lowpass decoders take turns; the rest is the stream, copied to a heap
 // buffer of exactly its size.  The decoders have no length (the caller
 // keeps a read-ahead margin), so each call is made only while the buffer
 // holds more than the most that one call can read: 15 coefficients of at
@@ -35,26 +35,43 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int adaptEvery = 1 + ((mode >> 2) & 3);
   int16_t* blk16 = static_cast<int16_t*>(malloc(4 * 12 * sizeof(int16_t)));
   int32_t* blk32 = static_cast<int32_t*>(malloc(4 * 12 * sizeof(int32_t)));
+  int32_t* lowpass = static_cast<int32_t*>(malloc(16 * sizeof(int32_t)));
   for (int call = 0;; ++call) {
     const uint8_t* at = reinterpret_cast<const uint8_t*>(p);
     if (size_t(stream + len - at) < kMaxCallBytes) break;
     const int32_t chroma = (mode >> 1) & 1 ? call & 1 : 0;
-    uint32_t num = 0;
-    RvxStatus st;
-    if (mode & 1)
-      st = rvxiVLCDecode4x4_JPEGXR_1u32s_C1R(&p, &acc, &count, 3u * call, blk32 + 2, 12 * 4,
-                                             chroma, &num, state);
-    else
-      st = rvxiVLCDecode4x4_JPEGXR_1u16s_C1R(&p, &acc, &count, 3u * call, blk16 + 2, 12 * 2,
-                                             chroma, &num, state);
-    if (st != rvxStatusOk || num < 1 || num > 16 || count < 16 || count > 32) abort();
+    // Top two bits of the mode: 4x4 blocks only, or every decoder in turn.
+    const int kind = (mode >> 6) == 0 ? 0 : (call + (mode >> 6)) % 4;
+    RvxStatus st = rvxStatusOk;
+    if (kind == 0) {
+      uint32_t num = 0;
+      if (mode & 1)
+        st = rvxiVLCDecode4x4_JPEGXR_1u32s_C1R(&p, &acc, &count, 3u * call, blk32 + 2, 12 * 4,
+                                               chroma, &num, state);
+      else
+        st = rvxiVLCDecode4x4_JPEGXR_1u16s_C1R(&p, &acc, &count, 3u * call, blk16 + 2, 12 * 2,
+                                               chroma, &num, state);
+      if (num < 1 || num > 16) abort();
+    } else {
+      int32_t num = -1;
+      const int32_t most = kind == 1 ? 6 : kind == 2 ? 14 : 15;
+      if (kind == 1)
+        st = rvxiVLCDecodeDC420_JPEGXR_1u32s(&p, &acc, &count, lowpass, &num, state);
+      else if (kind == 2)
+        st = rvxiVLCDecodeDC422_JPEGXR_1u32s(&p, &acc, &count, lowpass, &num, state);
+      else
+        st = rvxiVLCDecodeDC444_JPEGXR_1u32s(&p, &acc, &count, lowpass, chroma, &num, state);
+      if (num != -1 && (num < 1 || num > most)) abort();
+    }
+    if (st != rvxStatusOk || count < 16 || count > 32) abort();
     if (reinterpret_cast<const uint8_t*>(p) - at > ptrdiff_t(kMaxCallBytes)) abort();
-    if (call % adaptEvery == 0) rvxiVLCAdapt_JPEGXR(state, 1);
+    if (call % adaptEvery == 0) rvxiVLCAdapt_JPEGXR(state, call & 1);
     if (call % 64 == 63)
       for (int o = 0; o < 3; ++o) rvxiVLCScanReset_JPEGXR(state, o);
   }
   free(blk16);
   free(blk32);
+  free(lowpass);
   free(state);
   free(stream);
   return 0;

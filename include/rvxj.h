@@ -761,6 +761,42 @@ RVXJ_API RvxStatus rvxiVLCEncode4x4_JPEGXR_32s1u_C1R(const int32_t* pSrc, uint32
                                                      uint32_t* pCount, int32_t* pNum,
                                                      RvxiVLCState_JPEGXR* pState);
 
+/* Lowpass lists with the lowpass tables.  Decoders: 4:2:0 chroma (6 values
+ * in coded order), 4:2:2 chroma (14), one lowpass block (16 values by
+ * coefficient number through the adaptive lowpass scan; index 0 and places
+ * not coded are left as they are).  *pNum receives the number of values; a
+ * list that runs past its last position is placed as far as it lies within
+ * and leaves *pNum unchanged. */
+RVXJ_API RvxStatus rvxiVLCDecodeDC420_JPEGXR_1u32s(const uint16_t** ppStream, uint32_t* pAcc,
+                                                   uint32_t* pCount, int32_t* pDst, int32_t* pNum,
+                                                   RvxiVLCState_JPEGXR* pState);
+RVXJ_API RvxStatus rvxiVLCDecodeDC422_JPEGXR_1u32s(const uint16_t** ppStream, uint32_t* pAcc,
+                                                   uint32_t* pCount, int32_t* pDst, int32_t* pNum,
+                                                   RvxiVLCState_JPEGXR* pState);
+RVXJ_API RvxStatus rvxiVLCDecodeDC444_JPEGXR_1u32s(const uint16_t** ppStream, uint32_t* pAcc,
+                                                   uint32_t* pCount, int32_t* pDst, int32_t chroma,
+                                                   int32_t* pNum, RvxiVLCState_JPEGXR* pState);
+
+/* Encoder side: the scan of one lowpass block (16 values by coefficient
+ * number) into at most 15 pairs above modelBits, with FlexBits values when
+ * modelBits > 0; it selects the lowpass scan order.  Then the list coders
+ * (numPairs 0 writes nothing). */
+RVXJ_API RvxStatus rvxiVLCScan4x4DC_JPEGXR_32s(const int32_t* pSrc, uint32_t modelBits,
+                                               uint32_t* pFlexBits, RvxiRunLevelPair_JPEGXR* pPairs,
+                                               int32_t* pNum, RvxiVLCState_JPEGXR* pState);
+RVXJ_API RvxStatus rvxiVLCEncodeDC420_JPEGXR_32s1u(const RvxiRunLevelPair_JPEGXR* pPairs,
+                                                   uint32_t numPairs, uint8_t** ppStream,
+                                                   uint32_t* pAcc, uint32_t* pCount,
+                                                   RvxiVLCState_JPEGXR* pState);
+RVXJ_API RvxStatus rvxiVLCEncodeDC422_JPEGXR_32s1u(const RvxiRunLevelPair_JPEGXR* pPairs,
+                                                   uint32_t numPairs, uint8_t** ppStream,
+                                                   uint32_t* pAcc, uint32_t* pCount,
+                                                   RvxiVLCState_JPEGXR* pState);
+RVXJ_API RvxStatus rvxiVLCEncodeDC444_JPEGXR_32s1u(const RvxiRunLevelPair_JPEGXR* pPairs,
+                                                   int32_t numPairs, uint32_t chroma,
+                                                   uint8_t** ppStream, uint32_t* pAcc,
+                                                   uint32_t* pCount, RvxiVLCState_JPEGXR* pState);
+
 /* ------------------------------------------------------------------------ */
 /* Texture block compression (BC1-BC7)                                      */
 /* ------------------------------------------------------------------------ */
