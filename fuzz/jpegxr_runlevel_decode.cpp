@@ -1,7 +1,8 @@
 // Fuzz target for the JPEG XR coefficient decoders on hostile streams.
 //
 // Input: byte 0 picks the sample width, the chroma flag, how often the code
-// tables adapt, the scan order and whether the lowpass decoders take turns; the rest is the stream, copied to a heap
+// tables adapt, the scan order and whether the lowpass and FlexBits decoders
+// take turns; the rest is the stream, copied to a heap
 // buffer of exactly its size.  The decoders have no length (the caller
 // keeps a read-ahead margin), so each call is made only while the buffer
 // holds more than the most that one call can read: 15 coefficients of at
@@ -33,15 +34,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint16_t* p = reinterpret_cast<const uint16_t*>(stream);
   uint32_t acc = 0, count = 0;
   const int adaptEvery = 1 + ((mode >> 2) & 3);
-  int16_t* blk16 = static_cast<int16_t*>(malloc(4 * 12 * sizeof(int16_t)));
-  int32_t* blk32 = static_cast<int32_t*>(malloc(4 * 12 * sizeof(int32_t)));
+  int16_t* blk16 = static_cast<int16_t*>(calloc(4 * 12, sizeof(int16_t)));
+  int32_t* blk32 = static_cast<int32_t*>(calloc(4 * 12, sizeof(int32_t)));
   int32_t* lowpass = static_cast<int32_t*>(malloc(16 * sizeof(int32_t)));
   for (int call = 0;; ++call) {
     const uint8_t* at = reinterpret_cast<const uint8_t*>(p);
     if (size_t(stream + len - at) < kMaxCallBytes) break;
     const int32_t chroma = (mode >> 1) & 1 ? call & 1 : 0;
     // Top two bits of the mode: 4x4 blocks only, or every decoder in turn.
-    const int kind = (mode >> 6) == 0 ? 0 : (call + (mode >> 6)) % 4;
+    const int kind = (mode >> 6) == 0 ? 0 : (call + (mode >> 6)) % 5;
     RvxStatus st = rvxStatusOk;
     if (kind == 0) {
       uint32_t num = 0;
@@ -52,6 +53,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         st = rvxiVLCDecode4x4_JPEGXR_1u16s_C1R(&p, &acc, &count, 3u * call, blk16 + 2, 12 * 2,
                                                chroma, &num, state);
       if (num < 1 || num > 16) abort();
+    } else if (kind == 4) {
+      // FlexBits refine or set the last block.
+      const uint32_t nBits = uint32_t(call) % 16;
+      if (mode & 1)
+        st = rvxiFLCDecode4x4_JPEGXR_1u32s_C1IR(&p, &acc, &count, blk32 + 2, 12 * 4, nBits,
+                                                1u << (call % 8), call & 1);
+      else
+        st = rvxiFLCDecode4x4_JPEGXR_1u16s_C1IR(&p, &acc, &count, blk16 + 2, 12 * 2, nBits,
+                                                int16_t(call % 5 - 2), call & 1);
     } else {
       int32_t num = -1;
       const int32_t most = kind == 1 ? 6 : kind == 2 ? 14 : 15;

@@ -797,6 +797,32 @@ RVXJ_API RvxStatus rvxiVLCEncodeDC444_JPEGXR_32s1u(const RvxiRunLevelPair_JPEGXR
                                                    uint8_t** ppStream, uint32_t* pAcc,
                                                    uint32_t* pCount, RvxiVLCState_JPEGXR* pState);
 
+/* FlexBits of the 15 AC coefficients of a 4x4 block, nBits (0-15) per
+ * coefficient.  Encoders: from the list of the Flex block encoders
+ * (fromList nonzero), or from the block itself with trimBits (0-15) low bits
+ * dropped and a sign bit after every nonzero field.  Decoders, in place:
+ * refine (nonzero) adds f * scale away from zero to a nonzero value and sets
+ * a zero one with its sign bit; set (0) writes +-f * scale; a zero field
+ * leaves the value as it is. */
+RVXJ_API RvxStatus rvxiFLCEncode4x4_JPEGXR_16s1u_C1R(const int16_t* pSrc, uint32_t srcStep,
+                                                     const uint32_t* pFlexBits, uint8_t** ppStream,
+                                                     uint32_t* pAcc, uint32_t* pCount,
+                                                     uint32_t nBits, uint32_t trimBits,
+                                                     int32_t fromList);
+RVXJ_API RvxStatus rvxiFLCEncode4x4_JPEGXR_32s1u_C1R(const int32_t* pSrc, uint32_t srcStep,
+                                                     const uint32_t* pFlexBits, uint8_t** ppStream,
+                                                     uint32_t* pAcc, uint32_t* pCount,
+                                                     uint32_t nBits, uint32_t trimBits,
+                                                     int32_t fromList);
+RVXJ_API RvxStatus rvxiFLCDecode4x4_JPEGXR_1u16s_C1IR(const uint16_t** ppStream, uint32_t* pAcc,
+                                                      uint32_t* pCount, int16_t* pSrcDst,
+                                                      uint32_t srcDstStep, uint32_t nBits,
+                                                      int16_t scale, int32_t refine);
+RVXJ_API RvxStatus rvxiFLCDecode4x4_JPEGXR_1u32s_C1IR(const uint16_t** ppStream, uint32_t* pAcc,
+                                                      uint32_t* pCount, int32_t* pSrcDst,
+                                                      uint32_t srcDstStep, uint32_t nBits,
+                                                      uint32_t scale, int32_t refine);
+
 /* ------------------------------------------------------------------------ */
 /* Texture block compression (BC1-BC7)                                      */
 /* ------------------------------------------------------------------------ */
