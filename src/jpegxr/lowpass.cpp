@@ -54,6 +54,17 @@ void encodeList(const RvxiRunLevelPair_JPEGXR* pPairs, int numPairs, int positio
   ownrj_WriterClose(w, ppStream, pAcc, pCount);
 }
 
+// 4:2:0 and 4:2:2 chroma lists: at most one pair per position.
+RvxStatus encodeChroma(int positions, const RvxiRunLevelPair_JPEGXR* pPairs, uint32_t numPairs,
+                       uint8_t** ppStream, uint32_t* pAcc, uint32_t* pCount,
+                       RvxiVLCState_JPEGXR* pState) {
+  const RvxStatus st = checkEncoder(pPairs, ppStream, pAcc, pCount, pState);
+  if (st != rvxStatusOk) return st;
+  if (numPairs > uint32_t(positions)) return rvxStatusOutOfRange;
+  encodeList(pPairs, int(numPairs), positions, true, ppStream, pAcc, pCount, pState);
+  return rvxStatusOk;
+}
+
 }  // namespace
 
 RVXJ_EXPORT RvxStatus rvxiVLCDecodeDC420_JPEGXR_1u32s(const uint16_t** ppStream, uint32_t* pAcc,
@@ -111,22 +122,14 @@ RVXJ_EXPORT RvxStatus rvxiVLCEncodeDC420_JPEGXR_32s1u(const RvxiRunLevelPair_JPE
                                                       uint32_t numPairs, uint8_t** ppStream,
                                                       uint32_t* pAcc, uint32_t* pCount,
                                                       RvxiVLCState_JPEGXR* pState) {
-  const RvxStatus st = checkEncoder(pPairs, ppStream, pAcc, pCount, pState);
-  if (st != rvxStatusOk) return st;
-  if (numPairs > 6) return rvxStatusOutOfRange;
-  encodeList(pPairs, int(numPairs), 6, true, ppStream, pAcc, pCount, pState);
-  return rvxStatusOk;
+  return encodeChroma(6, pPairs, numPairs, ppStream, pAcc, pCount, pState);
 }
 
 RVXJ_EXPORT RvxStatus rvxiVLCEncodeDC422_JPEGXR_32s1u(const RvxiRunLevelPair_JPEGXR* pPairs,
                                                       uint32_t numPairs, uint8_t** ppStream,
                                                       uint32_t* pAcc, uint32_t* pCount,
                                                       RvxiVLCState_JPEGXR* pState) {
-  const RvxStatus st = checkEncoder(pPairs, ppStream, pAcc, pCount, pState);
-  if (st != rvxStatusOk) return st;
-  if (numPairs > 14) return rvxStatusOutOfRange;
-  encodeList(pPairs, int(numPairs), 14, true, ppStream, pAcc, pCount, pState);
-  return rvxStatusOk;
+  return encodeChroma(14, pPairs, numPairs, ppStream, pAcc, pCount, pState);
 }
 
 RVXJ_EXPORT RvxStatus rvxiVLCEncodeDC444_JPEGXR_32s1u(const RvxiRunLevelPair_JPEGXR* pPairs,

@@ -72,8 +72,12 @@ inline uint32_t decodeLevel(OwnBitReader& r, RvxiVLCState_JPEGXR* s, int k) {
 
 }  // namespace
 
-int ownrj_VLCDecodeRunLevel_JPEGXR(OwnBitReader& r, RvxiVLCState_JPEGXR* s, uint32_t firstLoc,
-                                   OwnListTables t, OwnDecodedCoef* coef, bool* pOverrun) {
+namespace {
+
+// The list decoder on a local copy of the position, so that the position
+// stays in registers across the stores to the statistics and the output.
+int decodeList(OwnBitReader& r, RvxiVLCState_JPEGXR* s, uint32_t firstLoc, OwnListTables t,
+               OwnDecodedCoef* coef, bool* pOverrun) {
   *pOverrun = false;
   // First index: bit 0 = no run before, bit 1 = magnitude above 1, s >> 2 =
   // what follows (0 nothing, 1 the next location, 2 a run).
@@ -123,6 +127,16 @@ int ownrj_VLCDecodeRunLevel_JPEGXR(OwnBitReader& r, RvxiVLCState_JPEGXR* s, uint
     coef[n++] = {loc, neg, mag};
     field = idx >> 1;
   }
+  return n;
+}
+
+}  // namespace
+
+int ownrj_VLCDecodeRunLevel_JPEGXR(OwnBitReader& rIn, RvxiVLCState_JPEGXR* s, uint32_t firstLoc,
+                                   OwnListTables t, OwnDecodedCoef* coef, bool* pOverrun) {
+  OwnBitReader r = rIn;
+  const int n = decodeList(r, s, firstLoc, t, coef, pOverrun);
+  rIn = r;
   return n;
 }
 

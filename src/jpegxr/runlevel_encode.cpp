@@ -86,9 +86,12 @@ inline void putLevel(OwnBitWriter& w, RvxiVLCState_JPEGXR* s, int k, uint32_t a)
 
 }  // namespace
 
-void ownrj_VLCEncodeRunLevel_JPEGXR(OwnBitWriter& w, RvxiVLCState_JPEGXR* s,
+void ownrj_VLCEncodeRunLevel_JPEGXR(OwnBitWriter& wOut, RvxiVLCState_JPEGXR* s,
                                     const RvxiRunLevelPair_JPEGXR* pairs, int n, uint32_t firstLoc,
                                     OwnListTables t) {
+  // A local copy of the position stays in registers across the stores to
+  // the statistics.
+  OwnBitWriter w = wOut;
   const int32_t positions = 16 - int32_t(firstLoc);
   const int32_t r0 = pairs[0].run;
   const uint32_t a0 = ownrj_Magnitude(pairs[0].level);
@@ -122,6 +125,7 @@ void ownrj_VLCEncodeRunLevel_JPEGXR(OwnBitWriter& w, RvxiVLCState_JPEGXR* s,
     if (big) putLevel(w, s, t.level + ctx, aj);
     maxRun = after;
   }
+  wOut = w;
 }
 
 namespace {

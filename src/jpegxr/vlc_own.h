@@ -258,32 +258,39 @@ template <class Read>
 inline int ownrj_VLCScanSplit_JPEGXR(Read read, RvxiScanEntry_JPEGXR* scan, uint32_t modelBits,
                                      uint32_t trimBits, uint32_t* flex,
                                      RvxiRunLevelPair_JPEGXR* pairs) {
-  const uint32_t low = (1u << modelBits) - 1;
-  int n = 0;
-  int32_t run = 0;
+  // A visit of place i swaps only places i - 1 and i, so every place still
+  // holds its entry of the call's start when it is visited: the values and
+  // FlexBits are gathered first, without branches, and the pairs and the
+  // adaptation then walk the significant places only.
+  int32_t v[16];
+  uint32_t significant = 0;
   for (int i = 1; i < 16; ++i) {
-    const RvxiScanEntry_JPEGXR& e = scan[i];
-    const int32_t v = read(e);
-    const uint32_t a = ownrj_Magnitude(v);
-    const uint32_t level = a >> modelBits;
-    if (level != 0) {
-      pairs[n].run = run;
-      pairs[n].level = v < 0 ? int32_t(0u - level) : int32_t(level);
-      ++n;
-      run = 0;
-      if (flex) flex[e.pos] = ((a & low) >> trimBits) << 1;
-      scan[i].total += 1;
-      if (i >= 2 && scan[i].total > scan[i - 1].total) {
-        const RvxiScanEntry_JPEGXR t = scan[i];
-        scan[i] = scan[i - 1];
-        scan[i - 1] = t;
-      }
-    } else {
-      ++run;
-      if (flex) {
-        const uint32_t q = a >> trimBits;
-        flex[e.pos] = q ? q * 4 + (v < 0 ? 2u : 0u) + 1 : 0;
-      }
+    v[i] = read(scan[i]);
+    significant |= uint32_t((ownrj_Magnitude(v[i]) >> modelBits) != 0) << i;
+  }
+  if (flex) {
+    const uint32_t low = (1u << modelBits) - 1;
+    for (int i = 1; i < 16; ++i) {
+      const uint32_t a = ownrj_Magnitude(v[i]);
+      const uint32_t q = a >> trimBits;
+      const uint32_t below = q ? q * 4 + (v[i] < 0 ? 2u : 0u) + 1 : 0;
+      flex[scan[i].pos] = (significant >> i) & 1 ? ((a & low) >> trimBits) << 1 : below;
+    }
+  }
+  int n = 0, prev = 0;
+  while (significant) {
+    const int i = __builtin_ctz(significant);
+    significant &= significant - 1;
+    const uint32_t level = ownrj_Magnitude(v[i]) >> modelBits;
+    pairs[n].run = i - prev - 1;
+    pairs[n].level = v[i] < 0 ? int32_t(0u - level) : int32_t(level);
+    ++n;
+    prev = i;
+    scan[i].total += 1;
+    if (i >= 2 && scan[i].total > scan[i - 1].total) {
+      const RvxiScanEntry_JPEGXR t = scan[i];
+      scan[i] = scan[i - 1];
+      scan[i - 1] = t;
     }
   }
   return n;

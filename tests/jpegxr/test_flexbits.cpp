@@ -12,44 +12,13 @@
 
 namespace {
 
+using vlcmodel::In;
+using vlcmodel::Out;
+
 // Coefficient numbers in FlexBits order.
 const int kOrder[15] = {5, 1, 6, 10, 12, 8, 14, 2, 4, 3, 7, 9, 13, 11, 15};
 
 int at(int p) { return 4 * vlcmodel::kPlace[p][1] + vlcmodel::kPlace[p][0]; }
-
-struct Out {
-  std::vector<uint8_t> buf = std::vector<uint8_t>(1 << 16, 0xEE);
-  uint8_t* p = buf.data();
-  uint32_t acc = 0, count = 0;
-  std::string bits() const {
-    std::string b;
-    for (const uint8_t* q = buf.data(); q < p; ++q)
-      for (int i = 7; i >= 0; --i) b += char('0' + ((*q >> i) & 1));
-    for (uint32_t i = 0; i < count; ++i) b += char('0' + ((acc >> (31 - i)) & 1));
-    return b;
-  }
-  std::vector<uint8_t> finish() {
-    if (count) {
-      *p++ = uint8_t(acc >> 24);
-      *p++ = uint8_t(acc >> 16);
-      acc = count = 0;
-    }
-    return std::vector<uint8_t>(buf.data(), p);
-  }
-};
-
-struct In {
-  std::vector<uint8_t> buf;
-  const uint16_t* p;
-  uint32_t acc = 0, count = 0;
-  explicit In(const std::vector<uint8_t>& s) : buf(s) {
-    buf.resize(s.size() + 8, 0);
-    p = reinterpret_cast<const uint16_t*>(buf.data());
-  }
-  size_t consumed() const {
-    return (reinterpret_cast<const uint8_t*>(p) - buf.data()) * 8 - count;
-  }
-};
 
 std::string field(uint64_t v, int n) {
   std::string s;

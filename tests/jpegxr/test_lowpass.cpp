@@ -13,53 +13,10 @@
 namespace {
 
 using vlcmodel::codes;
-
-struct StateBuf {
-  std::unique_ptr<RvxiVLCState_JPEGXR> p{new RvxiVLCState_JPEGXR};
-  StateBuf() {
-    memset(p.get(), 0x5A, sizeof(*p));
-    rvxiVLCInit_JPEGXR(p.get());
-    for (int o = 0; o < 3; ++o) rvxiVLCScanReset_JPEGXR(p.get(), o);
-  }
-  RvxiVLCState_JPEGXR* operator->() { return p.get(); }
-  RvxiVLCState_JPEGXR* get() { return p.get(); }
-};
-
-struct Out {
-  std::vector<uint8_t> buf = std::vector<uint8_t>(1 << 16, 0xEE);
-  uint8_t* p = buf.data();
-  uint32_t acc = 0, count = 0;
-  std::vector<uint8_t> finish() {
-    if (count) {
-      *p++ = uint8_t(acc >> 24);
-      *p++ = uint8_t(acc >> 16);
-      acc = count = 0;
-    }
-    return std::vector<uint8_t>(buf.data(), p);
-  }
-  std::string bits() const {
-    std::string b;
-    for (const uint8_t* q = buf.data(); q < p; ++q)
-      for (int i = 7; i >= 0; --i) b += char('0' + ((*q >> i) & 1));
-    for (uint32_t i = 0; i < count; ++i) b += char('0' + ((acc >> (31 - i)) & 1));
-    return b;
-  }
-};
-
-struct In {
-  std::vector<uint8_t> buf;
-  const uint16_t* p;
-  uint32_t acc = 0, count = 0;
-  explicit In(const std::vector<uint8_t>& s) : buf(s) {
-    buf.resize(s.size() + 8, 0);
-    p = reinterpret_cast<const uint16_t*>(buf.data());
-  }
-  size_t consumed() const {
-    return (reinterpret_cast<const uint8_t*>(p) - buf.data()) * 8 - count;
-  }
-};
-
-std::string word(int alphabet, int code, int sym) { return codes().at(alphabet).at(code).at(sym); }
+using vlcmodel::In;
+using vlcmodel::Out;
+using vlcmodel::StateBuf;
+using vlcmodel::word;
 
 int64_t randomValue(std::mt19937& rng) {
   const uint32_t r = rng();

@@ -13,51 +13,10 @@
 namespace {
 
 using vlcmodel::codes;
-
-struct StateBuf {
-  std::unique_ptr<RvxiVLCState_JPEGXR> p{new RvxiVLCState_JPEGXR};
-  StateBuf() {
-    memset(p.get(), 0x5A, sizeof(*p));
-    rvxiVLCInit_JPEGXR(p.get());
-    for (int o = 0; o < 3; ++o) rvxiVLCScanReset_JPEGXR(p.get(), o);
-    rvxiVLCScanSet_JPEGXR(p.get(), 0);
-  }
-  RvxiVLCState_JPEGXR* operator->() { return p.get(); }
-  RvxiVLCState_JPEGXR* get() { return p.get(); }
-};
-
-// Encoder position over a buffer.
-struct Out {
-  std::vector<uint8_t> buf = std::vector<uint8_t>(1 << 16, 0xEE);
-  uint8_t* p = buf.data();
-  uint32_t acc = 0, count = 0;
-  // The caller's last word: the pending bits, zero-padded.
-  std::vector<uint8_t> finish() {
-    if (count) {
-      *p++ = uint8_t(acc >> 24);
-      *p++ = uint8_t(acc >> 16);
-      acc = count = 0;
-    }
-    return std::vector<uint8_t>(buf.data(), p);
-  }
-};
-
-// Decoder position over a copy of a stream with a zero read-ahead margin.
-struct In {
-  std::vector<uint8_t> buf;
-  const uint16_t* p;
-  uint32_t acc = 0, count = 0;
-  explicit In(const std::vector<uint8_t>& s) : buf(s) {
-    buf.resize(s.size() + 8, 0);
-    p = reinterpret_cast<const uint16_t*>(buf.data());
-  }
-  // Bits consumed so far.
-  size_t consumed() const {
-    return (reinterpret_cast<const uint8_t*>(p) - buf.data()) * 8 - count;
-  }
-};
-
-std::string word(int alphabet, int code, int sym) { return codes().at(alphabet).at(code).at(sym); }
+using vlcmodel::In;
+using vlcmodel::Out;
+using vlcmodel::StateBuf;
+using vlcmodel::word;
 
 // Expected FlexBits value of a coefficient.
 uint32_t flexValue(int64_t v, uint32_t modelBits, uint32_t trimBits) {
@@ -264,16 +223,6 @@ TEST(RunLevel4x4, EncoderMatchesModelAndDecodesBack32) {
   }
 }
 
-// The bits an encoder call wrote, as a string: written bytes, then the
-// pending ones.
-std::string bitsOf(const Out& o) {
-  std::string b;
-  for (const uint8_t* q = o.buf.data(); q < o.p; ++q)
-    for (int i = 7; i >= 0; --i) b += char('0' + ((*q >> i) & 1));
-  for (uint32_t i = 0; i < o.count; ++i) b += char('0' + ((o.acc >> (31 - i)) & 1));
-  return b;
-}
-
 // One 32-bit block with the given values at scan places of order 0, encoded
 // on a fresh state, luma.
 std::string encodeAtPlaces(std::initializer_list<std::pair<int, int32_t>> places, int32_t* pNum,
@@ -288,7 +237,7 @@ std::string encodeAtPlaces(std::initializer_list<std::pair<int, int32_t>> places
   EXPECT_EQ(rvxiVLCEncode4x4_JPEGXR_32s1u_C1R(block, 16, chroma, 0, &o.p, &o.acc, &o.count, pNum,
                                               s.get()),
             rvxStatusOk);
-  return bitsOf(o);
+  return o.bits();
 }
 
 TEST(RunLevel4x4, HandMadeStreamsFromTheCodeList) {

@@ -6,17 +6,20 @@
 #define RVXJ_TESTS_JPEGXR_VLC_MODEL_H
 
 #include <stdint.h>
+#include <string.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/testutil.h"
+#include "rvxj.h"
 
 namespace vlcmodel {
 
@@ -250,6 +253,66 @@ inline std::vector<uint8_t> pack(const std::string& bits) {
   for (size_t i = 0; i < bits.size(); ++i)
     if (bits[i] == '1') out[i / 8] |= uint8_t(0x80 >> (i % 8));
   return out;
+}
+
+// ---- helpers of the coder tests ----
+
+// A state record on the heap, filled with a pattern, then (by default) made
+// ready with every scan order reset and the given order selected.
+struct StateBuf {
+  std::unique_ptr<RvxiVLCState_JPEGXR> p{new RvxiVLCState_JPEGXR};
+  explicit StateBuf(bool ready = true, int order = 0) {
+    memset(p.get(), 0x5A, sizeof(*p));
+    if (!ready) return;
+    rvxiVLCInit_JPEGXR(p.get());
+    for (int o = 0; o < 3; ++o) rvxiVLCScanReset_JPEGXR(p.get(), o);
+    rvxiVLCScanSet_JPEGXR(p.get(), order);
+  }
+  RvxiVLCState_JPEGXR* operator->() { return p.get(); }
+  RvxiVLCState_JPEGXR* get() { return p.get(); }
+};
+
+// Encoder position over a buffer.
+struct Out {
+  std::vector<uint8_t> buf = std::vector<uint8_t>(1 << 16, 0xEE);
+  uint8_t* p = buf.data();
+  uint32_t acc = 0, count = 0;
+  // The caller's last word: the pending bits, zero-padded.
+  std::vector<uint8_t> finish() {
+    if (count) {
+      *p++ = uint8_t(acc >> 24);
+      *p++ = uint8_t(acc >> 16);
+      acc = count = 0;
+    }
+    return std::vector<uint8_t>(buf.data(), p);
+  }
+  // The bits written so far: the written bytes, then the pending ones.
+  std::string bits() const {
+    std::string b;
+    for (const uint8_t* q = buf.data(); q < p; ++q)
+      for (int i = 7; i >= 0; --i) b += char('0' + ((*q >> i) & 1));
+    for (uint32_t i = 0; i < count; ++i) b += char('0' + ((acc >> (31 - i)) & 1));
+    return b;
+  }
+};
+
+// Decoder position over a copy of a stream with a zero read-ahead margin.
+struct In {
+  std::vector<uint8_t> buf;
+  const uint16_t* p;
+  uint32_t acc = 0, count = 0;
+  explicit In(const std::vector<uint8_t>& s) : buf(s) {
+    buf.resize(s.size() + 8, 0);
+    p = reinterpret_cast<const uint16_t*>(buf.data());
+  }
+  // Bits consumed so far.
+  size_t consumed() const {
+    return (reinterpret_cast<const uint8_t*>(p) - buf.data()) * 8 - count;
+  }
+};
+
+inline std::string word(int alphabet, int code, int sym) {
+  return codes().at(alphabet).at(code).at(sym);
 }
 
 }  // namespace vlcmodel

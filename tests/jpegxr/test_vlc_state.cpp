@@ -14,6 +14,10 @@ namespace {
 
 using vlcmodel::codes;
 
+struct StateBuf : vlcmodel::StateBuf {
+  StateBuf() : vlcmodel::StateBuf(false) {}
+};
+
 int slotOf(int alphabet) {
   const int slots[] = {4, 5, 6, 7, 8, 12};
   for (int i = 0; i < 6; ++i)
@@ -117,13 +121,6 @@ TEST(VLCTables, DeltaRowsAreLengthDifferencesOfNeighbouringCodes) {
 }
 
 // ---- state ----
-
-struct StateBuf {
-  std::unique_ptr<RvxiVLCState_JPEGXR> p{new RvxiVLCState_JPEGXR};
-  StateBuf() { memset(p.get(), 0x5A, sizeof(*p)); }
-  RvxiVLCState_JPEGXR* operator->() { return p.get(); }
-  RvxiVLCState_JPEGXR* get() { return p.get(); }
-};
 
 // The library's table k matches the model's: index, bounds, discriminants,
 // and pointers to the code of that index (checked by content).
