@@ -1151,6 +1151,187 @@ RVXJ_API RvxStatus rvxiPCTInv_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstS
 
 /* (section: JPEG XR coefficient coding) */
 
+/* Adaptive run/level coding of JPEG XR coefficients (ITU-T T.832) with 21
+ * adaptive code tables, three adaptive scan orders and FlexBits, on a bit
+ * stream of 16-bit words, each stored high byte first.
+ *
+ * Bit position: three values that the caller keeps and passes back unchanged
+ * between calls, given as (ppStream, pAcc, pCount).  Decoders: pointer to the
+ * next 16-bit word not yet loaded, the accumulator (its valid bits are the
+ * most significant ones) and their number (16 to 32 after a call).  Encoders:
+ * pointer to the next byte to write, the pending bits (most significant
+ * first) and their number (at most 16 after a call).  A stream starts with
+ * accumulator 0 and count 0; an encoder's caller writes the pending bits as
+ * one last word (the top two bytes of the accumulator) at the end of the
+ * data.  No coder knows the buffer's length: a decoder reads up to two words
+ * beyond the word of the last bit it consumes, an encoder writes the complete
+ * words of what it codes.
+ *
+ * Coefficient numbers 0-15 of a 4x4 block sit at (column, row) 0 (0,0),
+ * 1 (1,0), 2 (0,1), 3 (1,1), 4 (3,0), 5 (2,0), 6 (3,1), 7 (2,1), 8 (0,3),
+ * 9 (1,3), 10 (0,2), 11 (1,2), 12 (3,3), 13 (2,3), 14 (3,2), 15 (2,2);
+ * lowpass arrays of 16 values are indexed by that number.
+ *
+ * A chroma argument selects the luma tables when 0 and the chroma tables
+ * otherwise.  Levels whose magnitude exceeds 2^30 + 1 (beyond the escape
+ * code) are coded as 2^30 + 1. */
+
+/* One adaptive code table: alphabet size (4, 5, 6, 7, 8 or 12), current
+ * code, whether it has been adapted once, and the bounds of the
+ * discriminant tests. */
+typedef struct RvxiAdaptiveVLC_JPEGXR {
+  int32_t type;
+  int32_t tableIndex;
+  int32_t initialised;
+  int32_t upperBound;
+  int32_t lowerBound;
+} RvxiAdaptiveVLC_JPEGXR;
+
+/* One place of a scan order: how often a nonzero coefficient was met there
+ * since the last reset, its coefficient number, and its column and row. */
+typedef struct RvxiScanEntry_JPEGXR {
+  uint32_t total;
+  uint32_t pos;
+  uint32_t x;
+  uint32_t y;
+} RvxiScanEntry_JPEGXR;
+
+/* The adaptive state of one coding sequence, in caller memory of at least
+ * the size rvxiVLCGetStateSize_JPEGXR reports, made ready by
+ * rvxiVLCInit_JPEGXR.  It holds the address of one of its own scan arrays
+ * and addresses of the library's constant tables: use it where it was made
+ * ready, never a moved or copied record. */
+typedef struct RvxiVLCState_JPEGXR {
+  RvxiScanEntry_JPEGXR* pScan; /* scan order of the 4x4 block coders */
+  const uint32_t* pEncodeTable[21];
+  const int32_t* pDelta1[21];
+  const int32_t* pDelta2[21];
+  const int16_t* pDecodeTable[21];
+  RvxiAdaptiveVLC_JPEGXR vlc[21];
+  int32_t disc1[21];
+  int32_t disc2[21];
+  RvxiScanEntry_JPEGXR scanLowpass[16]; /* order 2 */
+  RvxiScanEntry_JPEGXR scanOrder1[16];  /* order 1 */
+  RvxiScanEntry_JPEGXR scanOrder0[16];  /* order 0 */
+} RvxiVLCState_JPEGXR;
+
+/* A run of non-significant positions and the level that ends it. */
+typedef struct RvxiRunLevelPair_JPEGXR {
+  int32_t run;
+  int32_t level;
+} RvxiRunLevelPair_JPEGXR;
+
+/* State: size (2208 bytes), Init (tables at their initial codes, pScan at
+ * the lowpass order; scan totals are set by ScanReset), Adapt (group 0:
+ * table 0 and the lowpass tables 5-12; group 1: the 4x4 tables 13-20),
+ * ScanSet / ScanReset (order 0, 1 or 2 = lowpass). */
+RVXJ_API RvxStatus rvxiVLCGetStateSize_JPEGXR(int32_t* pSize);
+RVXJ_API RvxStatus rvxiVLCInit_JPEGXR(RvxiVLCState_JPEGXR* pState);
+RVXJ_API RvxStatus rvxiVLCAdapt_JPEGXR(RvxiVLCState_JPEGXR* pState, int32_t group);
+RVXJ_API RvxStatus rvxiVLCScanSet_JPEGXR(RvxiVLCState_JPEGXR* pState, int32_t order);
+RVXJ_API RvxStatus rvxiVLCScanReset_JPEGXR(RvxiVLCState_JPEGXR* pState, int32_t order);
+
+/* Run/level decoding of the 15 AC places of a 4x4 block through the current
+ * scan order; every level is multiplied by scale (modulo 2^32).  The DC is
+ * neither read nor written.  *pNum receives the number of coefficients, or
+ * 16 when the stream announces more than the block can hold (corrupt). */
+RVXJ_API RvxStatus rvxiVLCDecode4x4_JPEGXR_1u16s_C1R(const uint16_t** ppStream, uint32_t* pAcc,
+                                                     uint32_t* pCount, uint32_t scale,
+                                                     int16_t* pDst, uint32_t dstStep,
+                                                     int32_t chroma, uint32_t* pNum,
+                                                     RvxiVLCState_JPEGXR* pState);
+RVXJ_API RvxStatus rvxiVLCDecode4x4_JPEGXR_1u32s_C1R(const uint16_t** ppStream, uint32_t* pAcc,
+                                                     uint32_t* pCount, uint32_t scale,
+                                                     int32_t* pDst, uint32_t dstStep,
+                                                     int32_t chroma, uint32_t* pNum,
+                                                     RvxiVLCState_JPEGXR* pState);
+
+/* Run/level encoding of the 15 AC places of a 4x4 block through the current
+ * scan order, above modelBits (0-15).  The Flex forms also write the
+ * FlexBits list (entries 1-15 by coefficient number, trimBits 0-15 low bits
+ * dropped) for rvxiFLCEncode4x4 in list mode.  *pNum receives the number of
+ * coded coefficients (0 writes no symbol). */
+RVXJ_API RvxStatus rvxiVLCEncode4x4Flex_JPEGXR_16s1u_C1R(
+    const int16_t* pSrc, uint32_t srcStep, uint32_t chroma, uint32_t modelBits, uint32_t trimBits,
+    uint32_t* pFlexBits, uint8_t** ppStream, uint32_t* pAcc, uint32_t* pCount, int32_t* pNum,
+    RvxiVLCState_JPEGXR* pState);
+RVXJ_API RvxStatus rvxiVLCEncode4x4Flex_JPEGXR_32s1u_C1R(
+    const int32_t* pSrc, uint32_t srcStep, uint32_t chroma, uint32_t modelBits, uint32_t trimBits,
+    uint32_t* pFlexBits, uint8_t** ppStream, uint32_t* pAcc, uint32_t* pCount, int32_t* pNum,
+    RvxiVLCState_JPEGXR* pState);
+RVXJ_API RvxStatus rvxiVLCEncode4x4_JPEGXR_16s1u_C1R(const int16_t* pSrc, uint32_t srcStep,
+                                                     uint32_t chroma, uint32_t modelBits,
+                                                     uint8_t** ppStream, uint32_t* pAcc,
+                                                     uint32_t* pCount, int32_t* pNum,
+                                                     RvxiVLCState_JPEGXR* pState);
+RVXJ_API RvxStatus rvxiVLCEncode4x4_JPEGXR_32s1u_C1R(const int32_t* pSrc, uint32_t srcStep,
+                                                     uint32_t chroma, uint32_t modelBits,
+                                                     uint8_t** ppStream, uint32_t* pAcc,
+                                                     uint32_t* pCount, int32_t* pNum,
+                                                     RvxiVLCState_JPEGXR* pState);
+
+/* Lowpass lists with the lowpass tables.  Decoders: 4:2:0 chroma (6 values
+ * in coded order), 4:2:2 chroma (14), one lowpass block (16 values by
+ * coefficient number through the adaptive lowpass scan; index 0 and places
+ * not coded are left as they are).  *pNum receives the number of values; a
+ * list that runs past its last position is placed as far as it lies within
+ * and leaves *pNum unchanged. */
+RVXJ_API RvxStatus rvxiVLCDecodeDC420_JPEGXR_1u32s(const uint16_t** ppStream, uint32_t* pAcc,
+                                                   uint32_t* pCount, int32_t* pDst, int32_t* pNum,
+                                                   RvxiVLCState_JPEGXR* pState);
+RVXJ_API RvxStatus rvxiVLCDecodeDC422_JPEGXR_1u32s(const uint16_t** ppStream, uint32_t* pAcc,
+                                                   uint32_t* pCount, int32_t* pDst, int32_t* pNum,
+                                                   RvxiVLCState_JPEGXR* pState);
+RVXJ_API RvxStatus rvxiVLCDecodeDC444_JPEGXR_1u32s(const uint16_t** ppStream, uint32_t* pAcc,
+                                                   uint32_t* pCount, int32_t* pDst, int32_t chroma,
+                                                   int32_t* pNum, RvxiVLCState_JPEGXR* pState);
+
+/* Encoder side: the scan of one lowpass block (16 values by coefficient
+ * number) into at most 15 pairs above modelBits, with FlexBits values when
+ * modelBits > 0; it selects the lowpass scan order.  Then the list coders
+ * (numPairs 0 writes nothing). */
+RVXJ_API RvxStatus rvxiVLCScan4x4DC_JPEGXR_32s(const int32_t* pSrc, uint32_t modelBits,
+                                               uint32_t* pFlexBits, RvxiRunLevelPair_JPEGXR* pPairs,
+                                               int32_t* pNum, RvxiVLCState_JPEGXR* pState);
+RVXJ_API RvxStatus rvxiVLCEncodeDC420_JPEGXR_32s1u(const RvxiRunLevelPair_JPEGXR* pPairs,
+                                                   uint32_t numPairs, uint8_t** ppStream,
+                                                   uint32_t* pAcc, uint32_t* pCount,
+                                                   RvxiVLCState_JPEGXR* pState);
+RVXJ_API RvxStatus rvxiVLCEncodeDC422_JPEGXR_32s1u(const RvxiRunLevelPair_JPEGXR* pPairs,
+                                                   uint32_t numPairs, uint8_t** ppStream,
+                                                   uint32_t* pAcc, uint32_t* pCount,
+                                                   RvxiVLCState_JPEGXR* pState);
+RVXJ_API RvxStatus rvxiVLCEncodeDC444_JPEGXR_32s1u(const RvxiRunLevelPair_JPEGXR* pPairs,
+                                                   int32_t numPairs, uint32_t chroma,
+                                                   uint8_t** ppStream, uint32_t* pAcc,
+                                                   uint32_t* pCount, RvxiVLCState_JPEGXR* pState);
+
+/* FlexBits of the 15 AC coefficients of a 4x4 block, nBits (0-15) per
+ * coefficient.  Encoders: from the list of the Flex block encoders
+ * (fromList nonzero), or from the block itself with trimBits (0-15) low bits
+ * dropped and a sign bit after every nonzero field.  Decoders, in place:
+ * refine (nonzero) adds f * scale away from zero to a nonzero value and sets
+ * a zero one with its sign bit; set (0) writes +-f * scale; a zero field
+ * leaves the value as it is. */
+RVXJ_API RvxStatus rvxiFLCEncode4x4_JPEGXR_16s1u_C1R(const int16_t* pSrc, uint32_t srcStep,
+                                                     const uint32_t* pFlexBits, uint8_t** ppStream,
+                                                     uint32_t* pAcc, uint32_t* pCount,
+                                                     uint32_t nBits, uint32_t trimBits,
+                                                     int32_t fromList);
+RVXJ_API RvxStatus rvxiFLCEncode4x4_JPEGXR_32s1u_C1R(const int32_t* pSrc, uint32_t srcStep,
+                                                     const uint32_t* pFlexBits, uint8_t** ppStream,
+                                                     uint32_t* pAcc, uint32_t* pCount,
+                                                     uint32_t nBits, uint32_t trimBits,
+                                                     int32_t fromList);
+RVXJ_API RvxStatus rvxiFLCDecode4x4_JPEGXR_1u16s_C1IR(const uint16_t** ppStream, uint32_t* pAcc,
+                                                      uint32_t* pCount, int16_t* pSrcDst,
+                                                      uint32_t srcDstStep, uint32_t nBits,
+                                                      int16_t scale, int32_t refine);
+RVXJ_API RvxStatus rvxiFLCDecode4x4_JPEGXR_1u32s_C1IR(const uint16_t** ppStream, uint32_t* pAcc,
+                                                      uint32_t* pCount, int32_t* pSrcDst,
+                                                      uint32_t srcDstStep, uint32_t nBits,
+                                                      uint32_t scale, int32_t refine);
+
 /* ------------------------------------------------------------------------ */
 /* Texture block compression (BC1-BC7)                                      */
 /* ------------------------------------------------------------------------ */
