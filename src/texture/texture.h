@@ -40,6 +40,13 @@ inline uint32_t ownrj_IndexDXT1(int d0, int d1, int d2, int d3) {
 // Principal-axis solver (singular value decomposition of an m x n matrix).
 void ownrj_PrincipalAxis_32f(int n, int m, float* a, int lda, float* w, float* v, int ldv);
 
+// BC7 encoder stages: the estimate of one partition (fills 8 bytes of 8-bit
+// endpoints per subset in `set`) and the refinement of one candidate into a
+// packed 16-byte block; both return squared errors.
+double ownrj_EstimatePartitionBC7(int mode, const uint8_t* blk, int p, int indexSel, uint8_t* set);
+double ownrj_EncodeCandidateBC7(int mode, const uint8_t* blk, int p, int rotation, int indexSel, const uint8_t* set,
+                                uint8_t* out);
+
 // ---- decoder image walk ----
 // Blocks wholly inside the region are decoded straight into the destination;
 // a block cut by the right or bottom edge goes through a 4x4 temporary and
