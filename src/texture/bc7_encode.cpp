@@ -8,7 +8,9 @@
 // under the anchor rule, p-bits voted and the block packed.  Errors are sums
 // of squared channel differences, squares in single precision, sums in
 // double; palette walks stop at the first entry farther than the nearest.
+#include <emmintrin.h>
 #include <float.h>
+#include <stdint.h>
 
 #include "texture/tables.h"
 #include "texture/texture.h"
@@ -47,23 +49,33 @@ inline const int32_t* partitionRow(int S, int p) {
   return S == 1 ? kOneSubset : S == 2 ? rvxBC7Partition2[p] : rvxBC7Partition3[p];
 }
 
-// Palette: up to 16 entries of R, G, B, A.
+// Palette: up to 16 colour entries as R | G << 8 | B << 16 | A << 24 words
+// and, in modes with a separate alpha index, up to 8 alpha values (the A
+// byte of the colour words is then 0).
 struct Palette {
-  uint8_t e[16][4];
+  alignas(16) uint32_t c[16];
+  uint8_t a[16];
 };
 
 inline int interp(int e0, int e1, int w) { return ((64 - w) * e0 + w * e1 + 32) >> 6; }
 
-// Palette of two 8-bit endpoints (e0 and e1 as R, G, B, A).
+// Palette of two 8-bit endpoints (e0 and e1 as R, G, B, A).  Two entries per
+// vector: ((64 - w) e0 + w e1 + 32) >> 6 stays below 2^14 in 16-bit lanes.
 void paletteOf(const ModeCtx& c, const int* e0, const int* e1, Palette& pal) {
-  if (c.AB == 0) {
-    for (int j = 0; j < c.nC; ++j)
-      for (int k = 0; k < 4; ++k) pal.e[j][k] = (uint8_t)interp(e0[k], e1[k], c.wC[j]);
-  } else {
-    for (int j = 0; j < c.nC; ++j)
-      for (int k = 0; k < 3; ++k) pal.e[j][k] = (uint8_t)interp(e0[k], e1[k], c.wC[j]);
-    for (int j = 0; j < c.nA; ++j) pal.e[j][3] = (uint8_t)interp(e0[3], e1[3], c.wA[j]);
+  const int a0 = c.AB ? 0 : e0[3], a1 = c.AB ? 0 : e1[3];
+  const __m128i E0 = _mm_setr_epi16((short)e0[0], (short)e0[1], (short)e0[2], (short)a0, (short)e0[0],
+                                    (short)e0[1], (short)e0[2], (short)a0);
+  const __m128i E1 = _mm_setr_epi16((short)e1[0], (short)e1[1], (short)e1[2], (short)a1, (short)e1[0],
+                                    (short)e1[1], (short)e1[2], (short)a1);
+  const __m128i k64 = _mm_set1_epi16(64), k32 = _mm_set1_epi16(32);
+  for (int j = 0; j < c.nC; j += 2) {
+    const short w0 = (short)c.wC[j], w1 = (short)c.wC[j + 1];
+    const __m128i W = _mm_setr_epi16(w0, w0, w0, w0, w1, w1, w1, w1);
+    __m128i v = _mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(k64, W), E0), _mm_mullo_epi16(W, E1));
+    v = _mm_srli_epi16(_mm_add_epi16(v, k32), 6);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(pal.c + j), _mm_packus_epi16(v, v));
   }
+  for (int j = 0; j < c.nA; ++j) pal.a[j] = (uint8_t)interp(e0[3], e1[3], c.wA[j]);
 }
 
 // Expansion of a code of b bits (the p-bit included) to 8 bits; b = 0 is 255.
@@ -83,16 +95,40 @@ void buildPalette(const ModeCtx& c, const int* pair, Palette& pal) {
   paletteOf(c, e0, e1, pal);
 }
 
-// One walk over `n` entries on channels [c0, c1); with `record`, the index
-// of the strictly nearest entry reached is returned through *idx.
-inline double walk(const uint8_t* t, const Palette& pal, int n, int c0, int c1, int* idx) {
-  double best = DBL_MAX;
+// The palette walk: from entry 0 on, stopping at the first entry farther
+// than the nearest so far; the index of the strictly nearest entry reached
+// goes to *idx.  The squares and their sums are whole numbers far below
+// 2^24, so integer arithmetic gives exactly the single-precision squares
+// summed in double.  The distances of four colour entries are formed side by
+// side (all of them, then the walk reads them in order).
+inline int walkColour(uint32_t texel, const Palette& pal, int n, int* idx) {
+  alignas(16) int32_t d[16];
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i t16 = _mm_unpacklo_epi8(_mm_set1_epi32((int)texel), zero);
+  for (int j = 0; j < n; j += 4) {
+    const __m128i p = _mm_load_si128(reinterpret_cast<const __m128i*>(pal.c + j));
+    const __m128i lo = _mm_sub_epi16(_mm_unpacklo_epi8(p, zero), t16);
+    const __m128i hi = _mm_sub_epi16(_mm_unpackhi_epi8(p, zero), t16);
+    const __m128 s0 = _mm_castsi128_ps(_mm_madd_epi16(lo, lo)), s1 = _mm_castsi128_ps(_mm_madd_epi16(hi, hi));
+    const __m128i rg = _mm_castps_si128(_mm_shuffle_ps(s0, s1, _MM_SHUFFLE(2, 0, 2, 0)));
+    const __m128i ba = _mm_castps_si128(_mm_shuffle_ps(s0, s1, _MM_SHUFFLE(3, 1, 3, 1)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(d + j), _mm_add_epi32(rg, ba));
+  }
+  int best = INT32_MAX;
   for (int j = 0; j < n && best > 0; ++j) {
-    double d = 0.0;
-    for (int k = c0; k < c1; ++k) {
-      const float diff = (float)((int)t[k] - (int)pal.e[j][k]);
-      d += (double)(diff * diff);
+    if (d[j] > best) break;
+    if (d[j] < best) {
+      best = d[j];
+      if (idx) *idx = j;
     }
+  }
+  return best;
+}
+
+inline int walkAlpha(int a, const Palette& pal, int n, int* idx) {
+  int best = INT32_MAX;
+  for (int j = 0; j < n && best > 0; ++j) {
+    const int d = (a - pal.a[j]) * (a - pal.a[j]);
     if (d > best) break;
     if (d < best) {
       best = d;
@@ -102,19 +138,28 @@ inline double walk(const uint8_t* t, const Palette& pal, int n, int c0, int c1, 
   return best;
 }
 
-inline double texelError(const ModeCtx& c, const uint8_t* t, const Palette& pal) {
-  if (c.AB == 0) return walk(t, pal, c.nC, 0, 4, nullptr);
-  return walk(t, pal, c.nC, 0, 3, nullptr) + walk(t, pal, c.nA, 3, 4, nullptr);
+inline uint32_t texelWord(const uint8_t* t) {
+  uint32_t v;
+  memcpy(&v, t, 4);
+  return v;
+}
+
+// A texel's error: one walk over all four channels, or with a separate alpha
+// index a colour walk on R, G, B plus an alpha walk.
+inline int texelError(const ModeCtx& c, const uint8_t* t, const Palette& pal, int* ci = nullptr,
+                      int* ai = nullptr) {
+  if (c.AB == 0) return walkColour(texelWord(t), pal, c.nC, ci);
+  return walkColour(texelWord(t) & 0x00FFFFFFu, pal, c.nC, ci) + walkAlpha(t[3], pal, c.nA, ai);
 }
 
 // Error of a subset's texels, or DBL_MAX as soon as the sum exceeds the bar.
 double subsetError(const ModeCtx& c, const uint8_t* blk, const int* list, int n, const Palette& pal, double bar) {
-  double sum = 0.0;
+  int sum = 0;
   for (int i = 0; i < n; ++i) {
     sum += texelError(c, blk + 4 * list[i], pal);
-    if (sum > bar) return DBL_MAX;
+    if ((double)sum > bar) return DBL_MAX;
   }
-  return sum;
+  return (double)sum;
 }
 
 inline double pairError(const ModeCtx& c, const uint8_t* blk, const int* list, int n, const int* pair, double bar) {
@@ -209,13 +254,7 @@ void finalizeIndices(const ModeCtx& c, const uint8_t* blk, int p, int pairs[3][8
     const int t = row[i];
     const uint8_t* tx = blk + 4 * i;
     int ci = 0, ai = 0;
-    double e;
-    if (c.AB == 0) {
-      e = walk(tx, pal[t], c.nC, 0, 4, &ci);
-    } else {
-      e = walk(tx, pal[t], c.nC, 0, 3, &ci);
-      e += walk(tx, pal[t], c.nA, 3, 4, &ai);
-    }
+    const int e = texelError(c, tx, pal[t], &ci, &ai);
     ix.colour[i] = (uint8_t)ci;
     ix.alpha[i] = (uint8_t)ai;
     err[t] += e;
