@@ -17,6 +17,8 @@
 
 namespace {
 
+static_assert(sizeof(RvxiBC7ModeInfo) == 9 * 4, "RvxiBC7ModeInfo is nine 32-bit fields");
+
 constexpr int32_t kOneSubset[16] = {};
 
 struct ModeCtx {
@@ -208,7 +210,13 @@ double estimatePartition(const ModeCtx& c, const uint8_t* blk, int p, uint8_t* s
         tmin = (double)tp < tmin ? (double)tp : tmin;
         tmax = (double)tp > tmax ? (double)tp : tmax;
       }
-      auto toByte = [](float x) -> uint8_t { return x >= 255.0f ? 255 : x <= 0.0f ? 0 : (uint8_t)x; };
+      // 255 at or above 255, 0 at or below 0 (and for a NaN of a degenerate
+      // fit, which must not reach the conversion), else truncated.
+      auto toByte = [](float x) -> uint8_t {
+        if (x >= 255.0f) return 255;
+        if (!(x > 0.0f)) return 0;
+        return (uint8_t)x;
+      };
       const float fmin = (float)tmin, fmax = (float)tmax;
       for (int k = 0; k < cols; ++k) {
         ep[k] = toByte(mean[k] + fmin * axis[k]);

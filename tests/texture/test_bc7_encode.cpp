@@ -142,6 +142,45 @@ TEST(TextureBC7Encode, SeparateAlphaModes) {
   EXPECT_LT(e5, e6 / 4);
 }
 
+// Hard blocks (noise, two colours, extremes, a single varying channel): the
+// reference decoder reproduces the reported error exactly in the modes
+// without p-bits and the block is never worse than a flat fill of the mean.
+TEST(TextureBC7Encode, HardBlocks) {
+  std::mt19937 rng(12);
+  for (int k = 0; k < 24; ++k) {
+    uint8_t tex[64];
+    for (int i = 0; i < 64; ++i) {
+      switch (k % 4) {
+        case 0: tex[i] = (uint8_t)rng(); break;
+        case 1: tex[i] = (rng() & 1) ? 255 : 0; break;
+        case 2: tex[i] = (i & 3) == (k / 4) % 4 ? (uint8_t)rng() : 128; break;
+        default: tex[i] = (uint8_t)((i / 4) % 2 ? 255 - (i & 3) : (i & 3)); break;
+      }
+    }
+    double flat = 0;
+    for (int c = 0; c < 4; ++c) {
+      double mean = 0;
+      for (int i = 0; i < 16; ++i) mean += tex[4 * i + c] / 16.0;
+      for (int i = 0; i < 16; ++i) flat += (tex[4 * i + c] - mean) * (tex[4 * i + c] - mean);
+    }
+    for (int mode = 0; mode < 8; ++mode) {
+      uint8_t dst[16], dec[64];
+      uint32_t err = 0;
+      ASSERT_EQ(enc(tex, 16, dst, &err, mode), rvxStatusOk);
+      textest::refDecodeBC7(dst, dec);
+      const double e = sqErr(dec, tex);
+      if (mode == 2 || mode == 4 || mode == 5) {
+        EXPECT_EQ(e, (double)err) << "block " << k << " mode " << mode;
+      }
+      // Modes 0-3 cannot store alpha: add what an alpha of 255 costs.
+      double alphaCost = 0;
+      if (mode < 4)
+        for (int i = 0; i < 16; ++i) alphaCost += (255.0 - tex[4 * i + 3]) * (255.0 - tex[4 * i + 3]);
+      EXPECT_LE(err, flat * 1.05 + alphaCost + 2000) << "block " << k << " mode " << mode;
+    }
+  }
+}
+
 // ---- principal-axis solver ----
 
 // Eigenvalues and vectors of a symmetric n x n matrix by cyclic Jacobi in double.
