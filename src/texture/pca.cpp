@@ -22,6 +22,29 @@ inline double hyp(double a, double b) {
   return 0.0;
 }
 
+// Householder vector of the len values of x, in place: x is scaled by
+// 1 / sum|x_k|, then x_0 -= g with g = -sign(x_0) |x|.  Returns false (the
+// reflection is the identity) when x is all zero; otherwise gives the new
+// diagonal value scale * g and 1 / h, h = x_0 g - |x|^2.
+bool householder(float* x, int len, double& diag, double& invH) {
+  double scale = 0.0;
+  for (int k = 0; k < len; ++k) scale += fabs((double)x[k]);
+  if (scale == 0.0) return false;
+  const double inv = 1.0 / scale;
+  double s = 0.0;
+  for (int k = 0; k < len; ++k) {
+    x[k] = (float)(x[k] * inv);
+    s += (double)x[k] * x[k];
+  }
+  const double f = x[0];
+  const double g = f >= 0.0 ? -sqrt(s) : sqrt(s);
+  const double h = f * g - s;
+  x[0] = (float)(f - g);
+  invH = 1.0 / h;
+  diag = scale * g;
+  return true;
+}
+
 }  // namespace
 
 // n columns (at most 4), m rows (at most 16) of `a`, rows `lda` floats apart
@@ -45,23 +68,9 @@ void ownrj_PrincipalAxis_32f(int n, int m, float* a, int lda, float* w, float* v
     {
       float x[kMaxRows];
       const int len = m - i;
-      double scale = 0.0;
-      for (int k = 0; k < len; ++k) {
-        x[k] = A(i + k, i);
-        scale += fabs((double)x[k]);
-      }
-      if (scale != 0.0) {
-        const double inv = 1.0 / scale;
-        double s = 0.0;
-        for (int k = 0; k < len; ++k) {
-          x[k] = (float)(x[k] * inv);
-          s += (double)x[k] * x[k];
-        }
-        const double f = x[0];
-        const double g = f >= 0.0 ? -sqrt(s) : sqrt(s);
-        const double h = f * g - s;
-        x[0] = (float)(f - g);
-        const double invH = 1.0 / h;
+      for (int k = 0; k < len; ++k) x[k] = A(i + k, i);
+      double diag, invH;
+      if (householder(x, len, diag, invH)) {
         // All dot products in one pass over the rows, then the update.
         double t[kMaxCols] = {};
         for (int k = 0; k < len; ++k)
@@ -69,37 +78,23 @@ void ownrj_PrincipalAxis_32f(int n, int m, float* a, int lda, float* w, float* v
         for (int j = i + 1; j < n; ++j) t[j] *= invH;
         for (int k = 0; k < len; ++k)
           for (int j = i + 1; j < n; ++j) A(i + k, j) = (float)(A(i + k, j) + t[j] * x[k]);
-        w[i] = (float)(scale * g);
+        w[i] = (float)diag;
       }
     }
     // Right reflection of row i over columns i+1..n-1.
     if (i + 1 < n) {
       float* y = rowVec[i];
       const int len = n - i - 1;
-      double scale = 0.0;
-      for (int k = 0; k < len; ++k) {
-        y[k] = A(i, i + 1 + k);
-        scale += fabs((double)y[k]);
-      }
-      if (scale != 0.0) {
-        const double inv = 1.0 / scale;
-        double s = 0.0;
-        for (int k = 0; k < len; ++k) {
-          y[k] = (float)(y[k] * inv);
-          s += (double)y[k] * y[k];
-        }
-        const double f = y[0];
-        const double g = f >= 0.0 ? -sqrt(s) : sqrt(s);
-        const double h = f * g - s;
-        y[0] = (float)(f - g);
-        const double invH = 1.0 / h;
+      for (int k = 0; k < len; ++k) y[k] = A(i, i + 1 + k);
+      double diag, invH;
+      if (householder(y, len, diag, invH)) {
         for (int j = i + 1; j < m; ++j) {
           double t = 0.0;
           for (int k = 0; k < len; ++k) t += (double)A(j, i + 1 + k) * y[k];
           t *= invH;
           for (int k = 0; k < len; ++k) A(j, i + 1 + k) = (float)(A(j, i + 1 + k) + t * y[k]);
         }
-        e[i + 1] = (float)(scale * g);
+        e[i + 1] = (float)diag;
         rowInvH[i] = invH;
         rowRefl[i] = true;
       }
