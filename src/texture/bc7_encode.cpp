@@ -288,21 +288,81 @@ void finalizeIndices(const ModeCtx& c, const uint8_t* blk, int p, int pairs[3][8
   }
 }
 
-// Halving step search of one code (pair[pos]) of a copy of the pair; returns
-// the final bar and leaves the found code in copy[pos].
-double componentSearch(const ModeCtx& c, const uint8_t* blk, const int* list, int n, int* copy, int pos, int bits,
-                       double bar) {
-  for (int step = 1 << (bits - 1); step >= 1; step >>= 1) {
+// The searches below change the two codes of one channel at a time.  The
+// distances over the other channels, and a separate walk that the channel
+// plays no part in, stay fixed meanwhile: they are formed once, and each
+// trial only interpolates the one channel and walks.  The sums are the same
+// whole numbers the full palette walk gives.
+struct ChannelTrial {
+  const ModeCtx* c;
+  const uint8_t* blk;
+  const int* list;
+  int n, ch, bits;
+  int kind;             // 0: one walk over R, G, B, A; 1: colour walk (R, G, B); 2: alpha walk
+  int other[16][16];    // per listed texel and colour entry: the other channels' distance
+  int fixedErr[16];     // per listed texel: the error of the walk that does not change
+
+  ChannelTrial(const ModeCtx& mc, const uint8_t* b, const int* l, int count, const int* pair, int channel)
+      : c(&mc), blk(b), list(l), n(count), ch(channel), bits(mc.endpointBits[channel]) {
+    kind = mc.AB == 0 ? 0 : channel < 3 ? 1 : 2;
+    Palette pal;
+    buildPalette(mc, pair, pal);
+    for (int i = 0; i < n; ++i) {
+      const uint8_t* t = blk + 4 * list[i];
+      if (kind == 2) {
+        fixedErr[i] = walkColour(texelWord(t) & 0x00FFFFFFu, pal, mc.nC, nullptr);
+        continue;
+      }
+      fixedErr[i] = kind == 1 ? walkAlpha(t[3], pal, mc.nA, nullptr) : 0;
+      const int chans = kind == 0 ? 4 : 3;
+      for (int j = 0; j < mc.nC; ++j) {
+        int d = 0;
+        for (int k = 0; k < chans; ++k) {
+          if (k == ch) continue;
+          const int diff = (int)t[k] - (int)((pal.c[j] >> (8 * k)) & 255);
+          d += diff * diff;
+        }
+        other[i][j] = d;
+      }
+    }
+  }
+
+  // The subset's error with codes x0 and x1 in the channel, or DBL_MAX as
+  // soon as the running sum exceeds the bar.
+  double error(int x0, int x1, double bar) const {
+    const int e0 = expand(x0, bits), e1 = expand(x1, bits);
+    int pv[16];
+    const int entries = kind == 2 ? c->nA : c->nC;
+    const uint16_t* w = kind == 2 ? c->wA : c->wC;
+    for (int j = 0; j < entries; ++j) pv[j] = interp(e0, e1, w[j]);
+    int sum = 0;
+    for (int i = 0; i < n; ++i) {
+      const int tv = blk[4 * list[i] + ch];
+      int best = INT32_MAX;
+      for (int j = 0; j < entries && best > 0; ++j) {
+        const int d = (kind == 2 ? 0 : other[i][j]) + (tv - pv[j]) * (tv - pv[j]);
+        if (d > best) break;
+        if (d < best) best = d;
+      }
+      sum += best + fixedErr[i];
+      if ((double)sum > bar) return DBL_MAX;
+    }
+    return (double)sum;
+  }
+};
+
+// Halving step search of one code (endpoint e's code of the trial's channel)
+// of a copy of the pair; returns the final bar and leaves the code in copy.
+double componentSearch(const ChannelTrial& tr, int* copy, int e, double bar) {
+  const int pos = 4 * e + tr.ch;
+  for (int step = 1 << (tr.bits - 1); step >= 1; step >>= 1) {
     int found = 0;
     for (int d = -step; d <= step; d += 2 * step) {
       const int v = copy[pos] + d;
-      if (v < 0 || v >= (1 << bits)) continue;
-      const int keep = copy[pos];
-      copy[pos] = v;
-      const double e = pairError(c, blk, list, n, copy, bar);
-      copy[pos] = keep;
-      if (bar > e) {
-        bar = e;
+      if (v < 0 || v >= (1 << tr.bits)) continue;
+      const double err = e == 0 ? tr.error(v, copy[4 + tr.ch], bar) : tr.error(copy[tr.ch], v, bar);
+      if (bar > err) {
+        bar = err;
         found = d;
       }
     }
@@ -318,18 +378,15 @@ void searchChannelPair(const ModeCtx& c, const uint8_t* blk, const int* list, in
   if (best == 0.0) return;
   const int b = c.endpointBits[ch];
   if (b == 0) return;
+  const ChannelTrial tr(c, blk, list, n, pair, ch);
   const int limit = (1 << b) - 1;
   const int a0 = pair[ch], a1 = pair[4 + ch];
   const int lo0 = a0 - 5 > 0 ? a0 - 5 : 0, hi0 = a0 + 5 < limit ? a0 + 5 : limit;
   const int lo1 = a1 - 5 > 0 ? a1 - 5 : 0, hi1 = a1 + 5 < limit ? a1 + 5 : limit;
-  int copy[8];
-  memcpy(copy, pair, sizeof copy);
   double bestSoFar = best;
   int b0 = -1, b1 = -1;
   auto tryPair = [&](int x0, int x1) {
-    copy[ch] = x0;
-    copy[4 + ch] = x1;
-    const double e = pairError(c, blk, list, n, copy, bestSoFar);
+    const double e = tr.error(x0, x1, bestSoFar);
     if (e < bestSoFar) {
       bestSoFar = e;
       b0 = x0;
@@ -422,13 +479,13 @@ double ownrj_EncodeCandidateBC7(int mode, const uint8_t* blk, int p, int rotatio
     double best = e0[t];
     int* pair = r[t];
     for (int k = 0; k < 4; ++k) {
-      const int b = c.endpointBits[k];
-      if (b == 0) continue;
+      if (c.endpointBits[k] == 0) continue;
+      const ChannelTrial tr(c, blk, list, n, pair, k);
       int ca[8], cb[8];
       memcpy(ca, pair, sizeof ca);
       memcpy(cb, pair, sizeof cb);
-      const double errA = componentSearch(c, blk, list, n, ca, k, b, best);
-      const double errB = componentSearch(c, blk, list, n, cb, 4 + k, b, best);
+      const double errA = componentSearch(tr, ca, 0, best);
+      const double errB = componentSearch(tr, cb, 1, best);
       int next;
       if (errB > errA) {
         if (!(errA < best)) continue;
@@ -445,7 +502,7 @@ double ownrj_EncodeCandidateBC7(int mode, const uint8_t* blk, int p, int rotatio
         int cc[8];
         memcpy(cc, pair, sizeof cc);
         const int pos = 4 * next + k;
-        const double err = componentSearch(c, blk, list, n, cc, pos, b, best);
+        const double err = componentSearch(tr, cc, next, best);
         if (!(err < best)) break;
         pair[pos] = cc[pos];
         best = err;
