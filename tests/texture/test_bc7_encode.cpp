@@ -181,6 +181,38 @@ TEST(TextureBC7Encode, HardBlocks) {
   }
 }
 
+// The stages on their own: the estimate of 16 identical texels is 0 with
+// both endpoints equal to the texel in every mode and partition; a candidate
+// whose endpoints the mode stores exactly refines to error 0 and decodes to
+// the texels.
+TEST(TextureBC7Encode, EstimateAndCandidateStages) {
+  uint8_t tex[64];
+  for (int i = 0; i < 16; ++i) {
+    const uint8_t px[4] = {9, 140, 77, 200};
+    memcpy(tex + 4 * i, px, 4);
+  }
+  for (int mode = 0; mode < 8; ++mode) {
+    const RvxiBC7ModeInfo& mi = rvxBC7ModeTable[mode];
+    for (int s = 0; s < (1 << mi.indexSelectionBits); ++s)
+      for (int p = 0; p < (1 << mi.partitionBits); ++p) {
+        uint8_t set[24];
+        memset(set, 0xEE, sizeof set);
+        EXPECT_EQ(ownrj_EstimatePartitionBC7(mode, tex, p, s, set), 0.0) << mode << " " << p;
+        for (int t = 0; t <= (int)mi.subsetsMinus1; ++t)
+          for (int e = 0; e < 2; ++e) EXPECT_EQ(memcmp(set + 8 * t + 4 * e, tex, 4), 0) << mode << " " << p;
+      }
+  }
+  // Mode 6: 7-bit endpoints with a p-bit each; endpoint 0 all even, endpoint 1 all odd.
+  const uint8_t a[4] = {10, 20, 30, 40}, b[4] = {201, 101, 51, 251};
+  for (int i = 0; i < 16; ++i) memcpy(tex + 4 * i, (i * 5) % 3 ? a : b, 4);
+  uint8_t set[24], out[16], dec[64];
+  memcpy(set, a, 4);
+  memcpy(set + 4, b, 4);
+  EXPECT_EQ(ownrj_EncodeCandidateBC7(6, tex, 0, 0, 0, set, out), 0.0);
+  textest::refDecodeBC7(out, dec);
+  EXPECT_EQ(memcmp(dec, tex, 64), 0);
+}
+
 // ---- principal-axis solver ----
 
 // Eigenvalues and vectors of a symmetric n x n matrix by cyclic Jacobi in double.
