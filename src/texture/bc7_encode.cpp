@@ -6,8 +6,9 @@
 // endpoints quantised to the mode's precision, improved channel by channel
 // with a halving step search and an 11 x 11 window search, indices assigned
 // under the anchor rule, p-bits voted and the block packed.  Errors are sums
-// of squared channel differences, squares in single precision, sums in
-// double; palette walks stop at the first entry farther than the nearest.
+// of squared channel differences: whole numbers below 2^24, formed exactly
+// in integers and compared and returned as doubles.  Palette walks stop at
+// the first entry farther than the nearest so far.
 #include <emmintrin.h>
 #include <float.h>
 #include <stdint.h>
@@ -152,22 +153,6 @@ inline int texelError(const ModeCtx& c, const uint8_t* t, const Palette& pal, in
                       int* ai = nullptr) {
   if (c.AB == 0) return walkColour(texelWord(t), pal, c.nC, ci);
   return walkColour(texelWord(t) & 0x00FFFFFFu, pal, c.nC, ci) + walkAlpha(t[3], pal, c.nA, ai);
-}
-
-// Error of a subset's texels, or DBL_MAX as soon as the sum exceeds the bar.
-double subsetError(const ModeCtx& c, const uint8_t* blk, const int* list, int n, const Palette& pal, double bar) {
-  int sum = 0;
-  for (int i = 0; i < n; ++i) {
-    sum += texelError(c, blk + 4 * list[i], pal);
-    if ((double)sum > bar) return DBL_MAX;
-  }
-  return (double)sum;
-}
-
-inline double pairError(const ModeCtx& c, const uint8_t* blk, const int* list, int n, const int* pair, double bar) {
-  Palette pal;
-  buildPalette(c, pair, pal);
-  return subsetError(c, blk, list, n, pal, bar);
 }
 
 // ---- estimate ----
