@@ -53,7 +53,8 @@ void encode(benchmark::State& state, Enc fn, int n, int blockBytes) {
 }
 
 using Dec = RvxStatus (*)(const uint8_t*, uint8_t*, int, RvxiRoiSize);
-// Decodes blocks made by `make` (our encoder) or random blocks (BC6H, BC7).
+// Decodes blocks made by `make` (our encoder) or random blocks (every BC6H
+// and BC7 mode alike; there is no BC6H encoder).
 void decode(benchmark::State& state, Dec fn, Enc make, int n, int blockBytes, int pixelBytes) {
   std::vector<uint8_t> blocks((size_t)(kW / 4) * (kH / 4) * blockBytes);
   if (make) {
@@ -114,7 +115,29 @@ void BM_DecodeBC4(benchmark::State& s) {
 void BM_DecodeBC5(benchmark::State& s) {
   decode(s, rvxiTextureDecodeBlockToRG_BC5_8u_C1C2R, rvxiTextureEncodeBlockFromRG_BC5_8u_C2C1R, 2, 16, 2);
 }
-void BM_DecodeBC7(benchmark::State& s) { decode(s, rvxiTextureDecodeBlockToRGBA_BC7_8u_C1C4R, nullptr, 0, 16, 4); }
+void BM_DecodeBC7Random(benchmark::State& s) {
+  decode(s, rvxiTextureDecodeBlockToRGBA_BC7_8u_C1C4R, nullptr, 0, 16, 4);
+}
+
+// BC7 blocks of the photograph: the top two block rows encoded with the
+// modes in turn (block k in mode k mod 8), repeated over the image.
+void BM_DecodeBC7Photo(benchmark::State& state) {
+  const auto& src = rgba();
+  constexpr int bw = kW / 4, bh = kH / 4, made = 2 * bw;
+  std::vector<uint8_t> blocks((size_t)bw * bh * 16);
+  for (int k = 0; k < made; ++k) {
+    uint32_t err;
+    rvxiTextureEncodeBlock4x4FromRGBA_BC7_8u_C4C1R(&src[((size_t)(k / bw) * 4 * kW + (k % bw) * 4) * 4], kW * 4,
+                                                   &blocks[16 * (size_t)k], &err, (uint32_t)(k % 8));
+  }
+  for (size_t k = made; k < (size_t)bw * bh; ++k) memcpy(&blocks[16 * k], &blocks[16 * (k % made)], 16);
+  std::vector<uint8_t> dst((size_t)kW * kH * 4);
+  for (auto _ : state) {
+    rvxiTextureDecodeBlockToRGBA_BC7_8u_C1C4R(blocks.data(), dst.data(), kW * 4, {kW, kH});
+    benchmark::DoNotOptimize(dst.data());
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * kW * kH);
+}
 void BM_DecodeBC6Signed(benchmark::State& s) { decode(s, bc6s, nullptr, 0, 16, 6); }
 void BM_DecodeBC6Unsigned(benchmark::State& s) { decode(s, bc6u, nullptr, 0, 16, 6); }
 
@@ -177,7 +200,8 @@ BENCHMARK(BM_DecodeDXT5);
 BENCHMARK(BM_SquishDecodeDXT5);
 BENCHMARK(BM_DecodeBC4);
 BENCHMARK(BM_DecodeBC5);
-BENCHMARK(BM_DecodeBC7);
+BENCHMARK(BM_DecodeBC7Random);
+BENCHMARK(BM_DecodeBC7Photo);
 BENCHMARK(BM_DecodeBC6Signed);
 BENCHMARK(BM_DecodeBC6Unsigned);
 BENCHMARK(BM_EncodeBC7)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
