@@ -95,7 +95,7 @@ inline RvxStatus ownrj_EncodeWalk(const uint8_t* pSrc, int srcStep, RvxiRoiSize 
     }
     for (int bx = 0; bx < bw; ++bx, pDst += BlockBytes) {
       alignas(16) uint8_t tile[16 * PixelBytes];
-      if (4 * bx + 4 <= roi.width) {
+      if (bx < roi.width / 4) {  // the whole tile lies inside the row
         for (int r = 0; r < 4; ++r)
           memcpy(tile + r * 4 * PixelBytes, rows[r] + (ptrdiff_t)bx * 4 * PixelBytes, 4 * PixelBytes);
       } else {
