@@ -40,6 +40,13 @@ inline uint32_t ownrj_IndexDXT1(int d0, int d1, int d2, int d3) {
 // Principal-axis solver (singular value decomposition of an m x n matrix).
 void ownrj_PrincipalAxis_32f(int n, int m, float* a, int lda, float* w, float* v, int ldv);
 
+// BC7 encoder stages: the estimate of one partition (fills 8 bytes of 8-bit
+// endpoints per subset in `set`) and the refinement of one candidate into a
+// packed 16-byte block; both return squared errors.
+double ownrj_EstimatePartitionBC7(int mode, const uint8_t* blk, int p, int indexSel, uint8_t* set);
+double ownrj_EncodeCandidateBC7(int mode, const uint8_t* blk, int p, int rotation, int indexSel, const uint8_t* set,
+                                uint8_t* out);
+
 // ---- decoder image walk ----
 // Blocks wholly inside the region are decoded straight into the destination;
 // a block cut by the right or bottom edge goes through a 4x4 temporary and
@@ -88,7 +95,7 @@ inline RvxStatus ownrj_EncodeWalk(const uint8_t* pSrc, int srcStep, RvxiRoiSize 
     }
     for (int bx = 0; bx < bw; ++bx, pDst += BlockBytes) {
       alignas(16) uint8_t tile[16 * PixelBytes];
-      if (4 * bx + 4 <= roi.width) {
+      if (bx < roi.width / 4) {  // the whole tile lies inside the row
         for (int r = 0; r < 4; ++r)
           memcpy(tile + r * 4 * PixelBytes, rows[r] + (ptrdiff_t)bx * 4 * PixelBytes, 4 * PixelBytes);
       } else {
