@@ -154,6 +154,11 @@ constexpr bool anchorsConsistent() {
 
 static_assert(sizeof(rvxBC7Partition2) == 64 * 16 * 4 && sizeof(rvxBC7Partition3) == 64 * 16 * 4);
 static_assert(rvxtex_detail::anchorsConsistent(), "anchor texels must lie in their subsets");
+static_assert(rvxBC7Partition2[0][2] == 1 && rvxBC7Partition2[13][7] == 0 && rvxBC7Partition2[13][8] == 1 &&
+              rvxBC7Partition2[63][15] == 1 && rvxBC7Partition3[0][9] == 2 && rvxBC7Partition3[63][15] == 0 &&
+              rvxBC7Partition3[37][4] == 1);
+static_assert(rvxBC7Anchor[1][17][1] == 2 && rvxBC7Anchor[1][34][1] == 6 && rvxBC7Anchor[2][38][2] == 9 &&
+              rvxBC7Anchor[2][59][1] == 13 && rvxBC7Anchor[2][61][1] == 12);
 
 // Anchor texel of subset 1 as a case number: 0 texel 2, 1 texel 6, 2 texel 8, 3 texel 15.
 inline constexpr rvxtex_detail::CaseTable rvxBC7Anchor2Case = rvxtex_detail::makeAnchor2Case();
