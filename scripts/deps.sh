@@ -8,6 +8,7 @@ packages=(
   # peers the tests compare against
   libjpeg62-turbo-dev libturbojpeg0-dev libjpeg-turbo-progs ffmpeg
   libopenjp2-7-dev libopenjp2-tools libtiff-dev libjxr-dev libjxr-tools libsquish-dev
+  libegl-dev libopengl-dev libegl-mesa0 libgl1-mesa-dri
 )
 missing=()
 for p in "${packages[@]}"; do
