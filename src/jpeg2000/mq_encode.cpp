@@ -42,12 +42,18 @@ RVXJ_T1_INLINE void byteOut(RvxiMQEncoder_JPEG2K* e) {
   }
 }
 
+// RENORME: shift A and C until bit 15 of A is set, with a BYTEOUT whenever
+// CT reaches 0; the shifts between byte outputs are done at once.
 RVXJ_T1_INLINE void renormE(RvxiMQEncoder_JPEG2K* e) {
+  uint32_t n = static_cast<uint32_t>(__builtin_clz(e->A)) - 16;
   do {
-    e->A <<= 1;
-    e->C <<= 1;
-    if (--e->CT == 0) byteOut(e);
-  } while ((e->A & 0x8000u) == 0);
+    const uint32_t s = n < e->CT ? n : e->CT;
+    e->A <<= s;
+    e->C <<= s;
+    e->CT -= s;
+    n -= s;
+    if (e->CT == 0) byteOut(e);
+  } while (n);
 }
 
 // CODEMPS / CODELPS (C.2.4, C.2.5) with conditional exchange; the contexts

@@ -258,13 +258,18 @@ struct J2KMQDec {
     CT -= 7;
     A = 0x8000;
   }
+  // RENORMD: shift A (and C) until bit 15 of A is set, reading a byte
+  // whenever CT runs out; the shifts between reads are done at once.
   RVXJ_T1_INLINE void renorm() {
+    uint32_t n = static_cast<uint32_t>(__builtin_clz(A)) - 16;
     do {
       if (CT == 0) byteIn();
-      A <<= 1;
-      C <<= 1;
-      --CT;
-    } while ((A & 0x8000u) == 0);
+      const uint32_t s = n < CT ? n : CT;
+      A <<= s;
+      C <<= s;
+      CT -= s;
+      n -= s;
+    } while (n);
   }
   RVXJ_T1_INLINE uint32_t decode(uint32_t* st, uint32_t* mps, uint32_t cx) {
     const RvxiMQStateEntry& e = rvxJ2KMQStates[st[cx]];
