@@ -268,6 +268,78 @@ RVXJ_API RvxStatus rvxiEncodeHuffman8x8_Direct_JPEG_16s1u_C1(const int16_t* pSrc
 
 /* (section: progressive Huffman) */
 
+/* Progressive block decoders (ISO/IEC 10918-1 G.2): the share of one 8x8
+ * block that one scan carries.  Blocks are never cleared; the EOB run lives
+ * in the state, which the caller resets at every scan. */
+RVXJ_API RvxStatus rvxiDecodeHuffman8x8_DCFirst_JPEG_1u16s_C1(const uint8_t* pSrc, int srcLenBytes,
+                                                              int* pSrcCurrPos, int16_t* pDst,
+                                                              int16_t* pLastDC, int* pMarker, int Al,
+                                                              const RvxiDecodeHuffmanSpec* pDcTable,
+                                                              RvxiDecodeHuffmanState* pDecHuffState);
+RVXJ_API RvxStatus rvxiDecodeHuffman8x8_DCRefine_JPEG_1u16s_C1(const uint8_t* pSrc, int srcLenBytes,
+                                                               int* pSrcCurrPos, int16_t* pDst,
+                                                               int* pMarker, int Al,
+                                                               RvxiDecodeHuffmanState* pDecHuffState);
+RVXJ_API RvxStatus rvxiDecodeHuffman8x8_ACFirst_JPEG_1u16s_C1(const uint8_t* pSrc, int srcLenBytes,
+                                                              int* pSrcCurrPos, int16_t* pDst,
+                                                              int* pMarker, int Ss, int Se, int Al,
+                                                              const RvxiDecodeHuffmanSpec* pAcTable,
+                                                              RvxiDecodeHuffmanState* pDecHuffState);
+RVXJ_API RvxStatus rvxiDecodeHuffman8x8_ACRefine_JPEG_1u16s_C1(const uint8_t* pSrc, int srcLenBytes,
+                                                               int* pSrcCurrPos, int16_t* pDst,
+                                                               int* pMarker, int Ss, int Se, int Al,
+                                                               const RvxiDecodeHuffmanSpec* pAcTable,
+                                                               RvxiDecodeHuffmanState* pDecHuffState);
+
+/* Progressive block encoders (ISO/IEC 10918-1 G.1.2): bFlushState != 0
+ * writes what is pending, pads and ends the scan or restart interval. */
+RVXJ_API RvxStatus rvxiEncodeHuffman8x8_DCFirst_JPEG_16s1u_C1(const int16_t* pSrc, uint8_t* pDst,
+                                                              int dstLenBytes, int* pDstCurrPos,
+                                                              int16_t* pLastDC, int Al,
+                                                              const RvxiEncodeHuffmanSpec* pDcTable,
+                                                              RvxiEncodeHuffmanState* pEncHuffState,
+                                                              int bFlushState);
+RVXJ_API RvxStatus rvxiEncodeHuffman8x8_DCRefine_JPEG_16s1u_C1(const int16_t* pSrc, uint8_t* pDst,
+                                                               int dstLenBytes, int* pDstCurrPos, int Al,
+                                                               RvxiEncodeHuffmanState* pEncHuffState,
+                                                               int bFlushState);
+RVXJ_API RvxStatus rvxiEncodeHuffman8x8_ACFirst_JPEG_16s1u_C1(const int16_t* pSrc, uint8_t* pDst,
+                                                              int dstLenBytes, int* pDstCurrPos, int Ss,
+                                                              int Se, int Al,
+                                                              const RvxiEncodeHuffmanSpec* pAcTable,
+                                                              RvxiEncodeHuffmanState* pEncHuffState,
+                                                              int bFlushState);
+RVXJ_API RvxStatus rvxiEncodeHuffman8x8_ACRefine_JPEG_16s1u_C1(const int16_t* pSrc, uint8_t* pDst,
+                                                               int dstLenBytes, int* pDstCurrPos, int Ss,
+                                                               int Se, int Al,
+                                                               const RvxiEncodeHuffmanSpec* pAcTable,
+                                                               RvxiEncodeHuffmanState* pEncHuffState,
+                                                               int bFlushState);
+
+/* Symbol statistics: add 1 per symbol that the matching encoder would write
+ * (the caller clears the 256 counts first). */
+RVXJ_API RvxStatus rvxiGetHuffmanStatistics8x8_JPEG_16s_C1(const int16_t* pSrc, uint32_t* pDcStatistics,
+                                                           uint32_t* pAcStatistics, int16_t* pLastDC);
+RVXJ_API RvxStatus rvxiGetHuffmanStatistics8x8_DCFirst_JPEG_16s_C1(const int16_t* pSrc,
+                                                                   uint32_t* pDcStatistics,
+                                                                   int16_t* pLastDC, int Al);
+RVXJ_API RvxStatus rvxiGetHuffmanStatistics8x8_ACFirst_JPEG_16s_C1(const int16_t* pSrc,
+                                                                   uint32_t* pAcStatistics, int Ss,
+                                                                   int Se, int Al,
+                                                                   RvxiEncodeHuffmanState* pEncHuffState,
+                                                                   int bFlushState);
+RVXJ_API RvxStatus rvxiGetHuffmanStatistics8x8_ACRefine_JPEG_16s_C1(const int16_t* pSrc,
+                                                                    uint32_t* pAcStatistics, int Ss,
+                                                                    int Se, int Al,
+                                                                    RvxiEncodeHuffmanState* pEncHuffState,
+                                                                    int bFlushState);
+RVXJ_API RvxStatus rvxiGetHuffmanStatisticsOne_JPEG_16s_C1(const int16_t* pSrc, uint32_t* pStatistics);
+
+/* Optimal BITS and HUFFVAL lists (code lengths of at most 16 bits) from 256
+ * symbol counts (ISO/IEC 10918-1 K.2). */
+RVXJ_API RvxStatus rvxiEncodeHuffmanRawTableInit_JPEG_8u(const int32_t* pStatistics, uint8_t* pListBits,
+                                                         uint8_t* pListVals);
+
 /* ------------------------------------------------------------------------ */
 /* Lossless JPEG: predictors and difference coding                          */
 /* ------------------------------------------------------------------------ */
@@ -624,17 +696,454 @@ RVXJ_API RvxStatus rvxiJoin422LS_MCU_16s8u_P3C2R(const int16_t* const pSrcMCU[3]
 
 /* (section: JPEG 2000 transforms) */
 
+/* A tile on the image grid: only the lowest bits of x and y are used, and
+ * they set the phase of each axis (an even coordinate is a low-pass sample).
+ * width and height are the tile size in samples. */
+typedef struct RvxiTileRect {
+  int32_t x;
+  int32_t y;
+  int32_t width;
+  int32_t height;
+} RvxiTileRect;
+
+/* One level of the 2-D 5/3 (reversible) or 9/7 (irreversible) wavelet
+ * transform of one tile (ISO/IEC 15444-1 Annex F).  The forward forms leave
+ * the tile as four quadrants LL | HL over LH | HH, the low-pass part of each
+ * axis first; the inverse forms take that layout back to natural order.
+ * The 16s 9/7 forms work in 14-bit fixed point, the 32s 9/7 forms in single
+ * precision.  pBuffer is a work buffer of the size that the matching
+ * GetBufSize function reports (it must not be null, even for size 0).  The
+ * in-place (C1IR) forms check no size: width and height must be at least 1.
+ * The C1R forms take or give the subbands as four images, index 0 LL, 1 LH,
+ * 2 HL, 3 HH. */
+RVXJ_API RvxStatus rvxiWTGetBufSize_B53_JPEG2K_16s_C1IR(const RvxiTileRect* pTileRect, int* pSize);
+RVXJ_API RvxStatus rvxiWTGetBufSize_B53_JPEG2K_32s_C1IR(const RvxiTileRect* pTileRect, int* pSize);
+RVXJ_API RvxStatus rvxiWTGetBufSize_D97_JPEG2K_16s_C1IR(const RvxiTileRect* pTileRect, int* pSize);
+RVXJ_API RvxStatus rvxiWTGetBufSize_D97_JPEG2K_32s_C1IR(const RvxiTileRect* pTileRect, int* pSize);
+RVXJ_API RvxStatus rvxiWTGetBufSize_B53_JPEG2K_16s_C1R(const RvxiTileRect* pTileRect, int* pSize);
+RVXJ_API RvxStatus rvxiWTGetBufSize_B53_JPEG2K_32s_C1R(const RvxiTileRect* pTileRect, int* pSize);
+RVXJ_API RvxStatus rvxiWTGetBufSize_D97_JPEG2K_16s_C1R(const RvxiTileRect* pTileRect, int* pSize);
+RVXJ_API RvxStatus rvxiWTGetBufSize_D97_JPEG2K_32s_C1R(const RvxiTileRect* pTileRect, int* pSize);
+
+RVXJ_API RvxStatus rvxiWTFwd_B53_JPEG2K_16s_C1IR(int16_t* pSrcDstTile, int srcDstStep,
+                                                 const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTFwd_B53_JPEG2K_32s_C1IR(int32_t* pSrcDstTile, int srcDstStep,
+                                                 const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTFwd_D97_JPEG2K_16s_C1IR(int16_t* pSrcDstTile, int srcDstStep,
+                                                 const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTFwd_D97_JPEG2K_32s_C1IR(int32_t* pSrcDstTile, int srcDstStep,
+                                                 const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTInv_B53_JPEG2K_16s_C1IR(int16_t* pSrcDstTile, int srcDstStep,
+                                                 const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTInv_B53_JPEG2K_32s_C1IR(int32_t* pSrcDstTile, int srcDstStep,
+                                                 const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTInv_D97_JPEG2K_16s_C1IR(int16_t* pSrcDstTile, int srcDstStep,
+                                                 const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTInv_D97_JPEG2K_32s_C1IR(int32_t* pSrcDstTile, int srcDstStep,
+                                                 const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+
+RVXJ_API RvxStatus rvxiWTFwd_B53_JPEG2K_16s_C1R(const int16_t* pSrc, int srcStep,
+                                                const RvxiTileRect* pTileRect, int16_t* const pDst[4],
+                                                const int dstStep[4], uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTFwd_B53_JPEG2K_32s_C1R(const int32_t* pSrc, int srcStep,
+                                                const RvxiTileRect* pTileRect, int32_t* const pDst[4],
+                                                const int dstStep[4], uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTFwd_D97_JPEG2K_16s_C1R(const int16_t* pSrc, int srcStep,
+                                                const RvxiTileRect* pTileRect, int16_t* const pDst[4],
+                                                const int dstStep[4], uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTFwd_D97_JPEG2K_32s_C1R(const int32_t* pSrc, int srcStep,
+                                                const RvxiTileRect* pTileRect, int32_t* const pDst[4],
+                                                const int dstStep[4], uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTInv_B53_JPEG2K_16s_C1R(const int16_t* const pSrc[4], const int srcStep[4],
+                                                int16_t* pDst, int dstStep,
+                                                const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTInv_B53_JPEG2K_32s_C1R(const int32_t* const pSrc[4], const int srcStep[4],
+                                                int32_t* pDst, int dstStep,
+                                                const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTInv_D97_JPEG2K_16s_C1R(const int16_t* const pSrc[4], const int srcStep[4],
+                                                int16_t* pDst, int dstStep,
+                                                const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+RVXJ_API RvxStatus rvxiWTInv_D97_JPEG2K_32s_C1R(const int32_t* const pSrc[4], const int srcStep[4],
+                                                int32_t* pDst, int dstStep,
+                                                const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+
+/* 1-D wavelet filters along rows (Row) or down columns (Col).  The size
+ * gives each band: n = width (row forms) or height (column forms); the
+ * interleaved source (forward) or destination (inverse) lines hold 2n
+ * samples.  Phase 0 makes interleaved position 0 a low-pass sample, any
+ * other phase a high-pass sample.  The filters extend nothing: the samples
+ * beyond both ends of each line are read from the caller's memory (forward:
+ * 5/3 source positions -2 .. 2n (phase 0) or -1 .. 2n+1; 9/7 -4 .. 2n+2 or
+ * -3 .. 2n+3; inverse: the neighbouring band samples that the lifting needs,
+ * one more on each side for the 9/7).  The integer 9/7 filters work in
+ * 16-bit fixed point, 16s saturating and 32s wrapping. */
+typedef int32_t RvxiWTPhase;
+enum { rvxWTPhaseLowFirst = 0, rvxWTPhaseHighFirst = 1 };
+
+RVXJ_API RvxStatus rvxiWTFwdRow_B53_JPEG2K_16s_C1R(const int16_t* pSrc, int srcStep, int16_t* pDstLow,
+    int dstLowStep, int16_t* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
+RVXJ_API RvxStatus rvxiWTFwdRow_B53_JPEG2K_32s_C1R(const int32_t* pSrc, int srcStep, int32_t* pDstLow,
+    int dstLowStep, int32_t* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
+RVXJ_API RvxStatus rvxiWTFwdCol_B53_JPEG2K_16s_C1R(const int16_t* pSrc, int srcStep, int16_t* pDstLow,
+    int dstLowStep, int16_t* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
+RVXJ_API RvxStatus rvxiWTFwdCol_B53_JPEG2K_32s_C1R(const int32_t* pSrc, int srcStep, int32_t* pDstLow,
+    int dstLowStep, int32_t* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
+RVXJ_API RvxStatus rvxiWTInvRow_B53_JPEG2K_16s_C1R(const int16_t* pSrcLow, int srcLowStep,
+    const int16_t* pSrcHigh, int srcHighStep, RvxiRoiSize srcRoiSize, int16_t* pDst, int dstStep,
+    RvxiWTPhase phase);
+RVXJ_API RvxStatus rvxiWTInvRow_B53_JPEG2K_32s_C1R(const int32_t* pSrcLow, int srcLowStep,
+    const int32_t* pSrcHigh, int srcHighStep, RvxiRoiSize srcRoiSize, int32_t* pDst, int dstStep,
+    RvxiWTPhase phase);
+RVXJ_API RvxStatus rvxiWTInvCol_B53_JPEG2K_16s_C1R(const int16_t* pSrcLow, int srcLowStep,
+    const int16_t* pSrcHigh, int srcHighStep, RvxiRoiSize srcRoiSize, int16_t* pDst, int dstStep,
+    RvxiWTPhase phase);
+RVXJ_API RvxStatus rvxiWTInvCol_B53_JPEG2K_32s_C1R(const int32_t* pSrcLow, int srcLowStep,
+    const int32_t* pSrcHigh, int srcHighStep, RvxiRoiSize srcRoiSize, int32_t* pDst, int dstStep,
+    RvxiWTPhase phase);
+RVXJ_API RvxStatus rvxiWTFwdRow_D97_JPEG2K_16s_C1R(const int16_t* pSrc, int srcStep, int16_t* pDstLow,
+    int dstLowStep, int16_t* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
+RVXJ_API RvxStatus rvxiWTFwdRow_D97_JPEG2K_32s_C1R(const int32_t* pSrc, int srcStep, int32_t* pDstLow,
+    int dstLowStep, int32_t* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
+RVXJ_API RvxStatus rvxiWTInvRow_D97_JPEG2K_16s_C1R(const int16_t* pSrcLow, int srcLowStep,
+    const int16_t* pSrcHigh, int srcHighStep, RvxiRoiSize srcRoiSize, int16_t* pDst, int dstStep,
+    RvxiWTPhase phase);
+RVXJ_API RvxStatus rvxiWTInvRow_D97_JPEG2K_32s_C1R(const int32_t* pSrcLow, int srcLowStep,
+    const int32_t* pSrcHigh, int srcHighStep, RvxiRoiSize srcRoiSize, int32_t* pDst, int dstStep,
+    RvxiWTPhase phase);
+RVXJ_API RvxStatus rvxiWTFwdRow_D97_JPEG2K_32f_C1R(const float* pSrc, int srcStep, float* pDstLow,
+    int dstLowStep, float* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
+RVXJ_API RvxStatus rvxiWTFwdCol_D97_JPEG2K_32f_C1R(const float* pSrc, int srcStep, float* pDstLow,
+    int dstLowStep, float* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
+RVXJ_API RvxStatus rvxiWTInvRow_D97_JPEG2K_32f_C1R(const float* pSrcLow, int srcLowStep,
+    const float* pSrcHigh, int srcHighStep, RvxiRoiSize srcRoiSize, float* pDst, int dstStep,
+    RvxiWTPhase phase);
+RVXJ_API RvxStatus rvxiWTInvCol_D97_JPEG2K_32f_C1R(const float* pSrcLow, int srcLowStep,
+    const float* pSrcHigh, int srcHighStep, RvxiRoiSize srcRoiSize, float* pDst, int dstStep,
+    RvxiWTPhase phase);
+
+/* Column lifting steps for row pipelines: each call performs, across one
+ * row of width samples, the vertical lifting steps that the next two rows of
+ * a column make computable; the caller keeps the intermediate rows and
+ * rotates them from call to call (no call extends the column).  Call k of
+ * the 5/3 forward reads x(2k), x(2k+1), x(2k+2) and h(k-1) and gives l(k),
+ * h(k); call k of the 5/3 inverse reads l(k), h(k-1), h(k), x(2k-2) and gives
+ * x(2k-1), x(2k).  Call n of the 9/7 forward reads x(2n) .. x(2n+2) and the
+ * carried rows b(2n-2) (Low), c(2n-3) (High), a(2n-1) (Odd), and gives
+ * l(n-1), h(n-2) in place of them and the new carried rows b(2n) (Beta),
+ * c(2n-1) (Odd), a(2n+1) (Alpha).  Call n of the 9/7 inverse reads l(n),
+ * h(n-1), h(n), x(2n-4) and the carried rows o(2n-3) (Odd in), e(2n-2) (Even
+ * in), gives x(2n-3), x(2n-2) in place of them and the new rows o(2n-1),
+ * e(2n).  The integer 9/7 forms use 16-bit fixed point (16s saturating, 32s
+ * wrapping). */
+RVXJ_API RvxStatus rvxiWTFwdColLift_B53_JPEG2K_16s_C1(const int16_t* pSrc0, const int16_t* pSrc1,
+    const int16_t* pSrc2, int16_t* pDstLow, const int16_t* pSrcHighPrev, int16_t* pDstHigh, int width);
+RVXJ_API RvxStatus rvxiWTFwdColLift_B53_JPEG2K_32s_C1(const int32_t* pSrc0, const int32_t* pSrc1,
+    const int32_t* pSrc2, int32_t* pDstLow, const int32_t* pSrcHighPrev, int32_t* pDstHigh, int width);
+RVXJ_API RvxStatus rvxiWTInvColLift_B53_JPEG2K_16s_C1(const int16_t* pSrcLow, const int16_t* pSrcHighPrev,
+    const int16_t* pSrcHigh, const int16_t* pSrcEvenPrev, int16_t* pDstOdd, int16_t* pDstEven, int width);
+RVXJ_API RvxStatus rvxiWTInvColLift_B53_JPEG2K_32s_C1(const int32_t* pSrcLow, const int32_t* pSrcHighPrev,
+    const int32_t* pSrcHigh, const int32_t* pSrcEvenPrev, int32_t* pDstOdd, int32_t* pDstEven, int width);
+RVXJ_API RvxStatus rvxiWTFwdColLift_D97_JPEG2K_16s_C1(const int16_t* pSrc0, const int16_t* pSrc1,
+    const int16_t* pSrc2, int16_t* pSrcDstLow, int16_t* pDstBeta, int16_t* pSrcDstHigh, int16_t* pSrcDstOdd, int16_t* pDstAlpha,
+    int width);
+RVXJ_API RvxStatus rvxiWTFwdColLift_D97_JPEG2K_32s_C1(const int32_t* pSrc0, const int32_t* pSrc1,
+    const int32_t* pSrc2, int32_t* pSrcDstLow, int32_t* pDstBeta, int32_t* pSrcDstHigh, int32_t* pSrcDstOdd, int32_t* pDstAlpha,
+    int width);
+RVXJ_API RvxStatus rvxiWTFwdColLift_D97_JPEG2K_32f_C1(const float* pSrc0, const float* pSrc1,
+    const float* pSrc2, float* pSrcDstLow, float* pDstBeta, float* pSrcDstHigh, float* pSrcDstOdd, float* pDstAlpha,
+    int width);
+RVXJ_API RvxStatus rvxiWTInvColLift_D97_JPEG2K_16s_C1(const int16_t* pSrcLow, const int16_t* pSrcHighPrev,
+    const int16_t* pSrcHigh, const int16_t* pSrcEvenPrev, int16_t* pSrcDstOdd, int16_t* pSrcDstEven, int16_t* pDstOdd,
+    int16_t* pDstEven, int width);
+RVXJ_API RvxStatus rvxiWTInvColLift_D97_JPEG2K_32s_C1(const int32_t* pSrcLow, const int32_t* pSrcHighPrev,
+    const int32_t* pSrcHigh, const int32_t* pSrcEvenPrev, int32_t* pSrcDstOdd, int32_t* pSrcDstEven, int32_t* pDstOdd,
+    int32_t* pDstEven, int width);
+RVXJ_API RvxStatus rvxiWTInvColLift_D97_JPEG2K_32f_C1(const float* pSrcLow, const float* pSrcHighPrev,
+    const float* pSrcHigh, const float* pSrcEvenPrev, float* pSrcDstOdd, float* pSrcDstEven, float* pDstOdd,
+    float* pDstEven, int width);
+
+/* Component transforms (ISO/IEC 15444-1 Annex G): R, G, B are components
+ * 0, 1, 2; plane 0 is Y, plane 1 B - G (RCT) or Cb (ICT), plane 2 R - G or
+ * Cr.  Integer results wrap (16s: the low 16 bits are stored); nothing is
+ * clamped.  The integer ICT works in 14-bit fixed point. */
+RVXJ_API RvxStatus rvxiRCTFwd_JPEG2K_16s_C3P3R(const int16_t* pSrc, int srcStep, int16_t* const pDst[3],
+                                               int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRCTFwd_JPEG2K_32s_C3P3R(const int32_t* pSrc, int srcStep, int32_t* const pDst[3],
+                                               int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRCTFwd_JPEG2K_16s_P3IR(int16_t* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRCTFwd_JPEG2K_32s_P3IR(int32_t* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRCTInv_JPEG2K_16s_P3C3R(const int16_t* const pSrc[3], int srcStep, int16_t* pDst,
+                                               int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRCTInv_JPEG2K_32s_P3C3R(const int32_t* const pSrc[3], int srcStep, int32_t* pDst,
+                                               int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRCTInv_JPEG2K_16s_P3IR(int16_t* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRCTInv_JPEG2K_32s_P3IR(int32_t* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiICTFwd_JPEG2K_16s_P3IR(int16_t* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiICTFwd_JPEG2K_32s_P3IR(int32_t* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiICTFwd_JPEG2K_32f_C3P3R(const float* pSrc, int srcStep, float* const pDst[3],
+                                               int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiICTFwd_JPEG2K_32f_P3IR(float* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiICTInv_JPEG2K_16s_P3IR(int16_t* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiICTInv_JPEG2K_32s_P3IR(int32_t* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiICTInv_JPEG2K_32f_P3C3R(const float* const pSrc[3], int srcStep, float* pDst,
+                                               int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiICTInv_JPEG2K_32f_P3IR(float* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
+
 /* ------------------------------------------------------------------------ */
 /* JPEG 2000 code-block coding (tier-1)                                     */
 /* ------------------------------------------------------------------------ */
 
 /* (section: JPEG 2000 code-block coding) */
 
+/* Tier-1 coding of one code block (ISO/IEC 15444-1 Annexes C and D).
+ * Samples are 32-bit sign-magnitude values: bit 31 the sign (1 = negative),
+ * bits 0..30 the magnitude.  Bit planes count from 0 (least significant). */
+
+/* Code-style flags, combined by OR; the library's own values (map the
+ * code-block style parameter of a codestream onto them).  Other bits are
+ * ignored. */
+typedef int32_t RvxiJ2KCodeStyleFlags;
+enum {
+  rvxJ2KStyleVertCausal = 1,        /* vertically causal contexts */
+  rvxJ2KStyleBypass = 2,            /* raw significance/refinement passes below the 4th plane */
+  rvxJ2KStyleTermAll = 4,           /* every pass ends a terminated segment */
+  rvxJ2KStyleResetCtx = 8,          /* contexts reset after every pass */
+  rvxJ2KStyleSegSymbol = 16,        /* segmentation symbol after every cleanup pass */
+  rvxJ2KStyleLastPlaneLossless = 32,/* encoder: the last coded plane is lossless */
+  rvxJ2KDecMidPointAtError = 0x10000, /* one-shot decoder: mid-point fix at the corrupt plane */
+  rvxJ2KDecKeepDst = 0x20000,       /* attach does not clear the destination */
+  rvxJ2KDecKeepReconBits = 0x40000, /* one-shot decoder keeps bits below the last plane */
+  rvxJ2KDecKeepFlags = 0x80000,     /* attach does not clear the flag buffer */
+  rvxJ2KDecCheckTerm = 0x100000     /* check the MQ termination of every MQ segment */
+};
+
+/* The subband of a code block; selects the zero-coding contexts (any value
+ * other than HL and HH codes as LL/LH). */
+typedef int32_t RvxiJ2KSubband;
+enum { rvxJ2KSubbandLL = 0, rvxJ2KSubbandLH = 1, rvxJ2KSubbandHL = 2, rvxJ2KSubbandHH = 3 };
+
+/* Termination of MQ codeword segments (any other value: standard). */
+typedef int32_t RvxiMQTermMode;
+enum { rvxMQTermStandard = 0, rvxMQTermNearOptimal = 1, rvxMQTermPredictable = 2 };
+
+/* The progressive decoder state: this fixed part (408 bytes), then the flag
+ * buffer on the next 32-byte boundary, in one block of the size that
+ * rvxiDecodeCBProgrGetStateSize_JPEG2K reports.  It holds its own address
+ * and the caller's destination: use it where it was made ready, never move
+ * or copy it.  The block must be aligned for a pointer (8 bytes). */
+typedef struct RvxiDecodeCBProgrState_JPEG2K {
+  uint32_t tag; /* "PAMC" */
+  int32_t* pDst;
+  int32_t width;
+  int32_t height;
+  int32_t dstStep;
+  int32_t bitPlane; /* current bit plane */
+  uint32_t planeOne, planeHalfway, planeHalf, planeMask; /* 1<<p, (3<<p)>>1, (1<<p)>>1, ~0<<(p+1) */
+  int32_t rowsDone;
+  int32_t* pSample;
+  int32_t* pColumn;
+  int32_t* pStripe;
+  int32_t* pRowEnd;
+  int32_t stripeStep; /* 4 x row step */
+  const uint32_t* pZCTable;
+  uint32_t* pFlagWord0;
+  uint32_t* pFlagWord1;
+  int32_t flagStride2;
+  int32_t flagOffs[6]; /* -S, +S, -S-4, -S+4, +S-4, +S+4 in bytes */
+  uint32_t* pFlags;
+  int32_t flagStride; /* S in bytes */
+  uint32_t* pFlagsAligned;
+  /* MQ decoder */
+  const uint8_t* mqSeg;
+  int32_t mqLen;
+  int32_t mqPos;
+  uint32_t mqA, mqC, mqCT;
+  uint32_t ctxState[19];
+  uint32_t ctxMPS[19];
+  uint32_t mqMarker;
+  /* raw reader */
+  const uint8_t* rawSeg;
+  int32_t rawLen;
+  int32_t rawPos;
+  int32_t rawBitIndex; /* -1: no bit left in the current byte */
+  uint8_t rawByte;
+  uint32_t nextPassKind;
+  int32_t passCounter; /* passes still to decode */
+  int32_t rawThreshold; /* T */
+  uint32_t styleFlags;
+  uint32_t errorLatch;
+  uint32_t attached;
+} RvxiDecodeCBProgrState_JPEG2K;
+
+/* The coder record of the encoder (made with the encoder state). */
+typedef struct RvxiMQEncoder_JPEG2K {
+  uint32_t queue[16]; /* finished bytes waiting for delivery */
+  uint32_t queueCount;
+  uint32_t queueRead;
+  uint32_t B;
+  uint32_t dummyPending;
+  uint32_t A, C, CT;
+  uint32_t ctxState[19];
+  uint32_t ctxMPS[19];
+  uint32_t byteOutCount;
+  uint32_t rawAfterFF;
+  uint32_t rawPartial;
+  uint32_t rawBitPos;
+  const uint8_t* pDecision; /* decisions of the pass being stored */
+  const uint8_t* pContext;
+  uint32_t passDecisions;
+  uint32_t nextDecision;
+  uint32_t passBytes;
+  uint32_t codedSinceReset;
+  uint32_t termMode;
+  uint32_t curPassRaw;
+  uint8_t* pContextBuf;
+  uint8_t* pDecisionBuf;
+  int32_t passCount;
+  int32_t decisions[110];
+  int32_t bytes[110];
+  int32_t raw[110];
+  int32_t rate[110];
+  int32_t bytesBeforePass;
+  int32_t writePos;
+  int32_t passStart;
+  int32_t outputPass;
+  uint32_t resetCtx;
+  uint32_t termAll;
+} RvxiMQEncoder_JPEG2K;
+
+/* The encoder state, made only by rvxiEncodeInitAlloc_JPEG2K. */
+typedef struct RvxiEncodeState_JPEG2K {
+  uint32_t tag; /* "DSML" */
+  RvxiMQEncoder_JPEG2K* pCoder;
+  int32_t dist[109]; /* distortion reduction per pass, 13 fraction bits */
+  int32_t exp[109];  /* its power-of-two exponent */
+  int32_t planeExp;
+  const int32_t* pDistTable;
+  uint32_t indexMask;
+  int32_t passCounter;
+  uint32_t lastPlaneLossless;
+  uint32_t rightShift;
+  uint32_t leftShift;
+  int32_t lowestPlane;
+  uint32_t* pFlags;
+  int32_t maxWidth; /* the size given to InitAlloc; larger blocks are refused */
+  int32_t maxHeight;
+} RvxiEncodeState_JPEG2K;
+
+/* Progressive decoder: state size, lifecycle, attach, accessors. */
+RVXJ_API RvxStatus rvxiDecodeCBProgrGetStateSize_JPEG2K(RvxiRoiSize codeBlockMaxSize, int* pStateSize);
+RVXJ_API RvxStatus rvxiDecodeGetBufSize_JPEG2K(RvxiRoiSize codeBlockMaxSize, int* pSize);
+RVXJ_API RvxStatus rvxiDecodeCBProgrInit_JPEG2K(RvxiDecodeCBProgrState_JPEG2K* pState);
+RVXJ_API RvxStatus rvxiDecodeCBProgrInitAlloc_JPEG2K(RvxiDecodeCBProgrState_JPEG2K** ppState,
+                                                     RvxiRoiSize codeBlockMaxSize);
+RVXJ_API RvxStatus rvxiDecodeCBProgrFree_JPEG2K(RvxiDecodeCBProgrState_JPEG2K* pState);
+/* N (sfBits) is the number of coded bit planes, at most 31. */
+RVXJ_API RvxStatus rvxiDecodeCBProgrAttach_JPEG2K_32s_C1R(int32_t* pDst, int dstStep,
+                                                          RvxiRoiSize codeBlockSize,
+                                                          RvxiDecodeCBProgrState_JPEG2K* pState,
+                                                          RvxiJ2KSubband subband, int sfBits,
+                                                          int codeStyleFlags);
+RVXJ_API RvxStatus rvxiDecodeCBProgrSetPassCounter_JPEG2K(int nPasses,
+                                                          RvxiDecodeCBProgrState_JPEG2K* pState);
+RVXJ_API RvxStatus rvxiDecodeCBProgrGetPassCounter_JPEG2K(RvxiDecodeCBProgrState_JPEG2K* pState,
+                                                          int* pNOfResidualPasses);
+RVXJ_API RvxStatus rvxiDecodeCBProgrGetCurBitPlaneNum_JPEG2K(RvxiDecodeCBProgrState_JPEG2K* pState,
+                                                             int* pBitPlaneNum);
+/* Decodes one codeword segment; bytes past srcLen read as 0xFF. */
+RVXJ_API RvxStatus rvxiDecodeCBProgrStep_JPEG2K(const uint8_t* pSrc, int srcLen,
+                                                RvxiDecodeCBProgrState_JPEG2K* pState);
+
+/* One-shot decoder: all segments one after another in pSrc, their lengths in
+ * pTermLenList; pBuffer of rvxiDecodeGetBufSize_JPEG2K bytes (any alignment).
+ * *pErrorBitPlane (may be null) receives the corrupt plane on -112. */
+RVXJ_API RvxStatus rvxiDecodeCodeBlock_JPEG2K_1u32s_C1R(
+    const uint8_t* pSrc, int32_t* pDst, int dstStep, RvxiRoiSize codeBlockSize,
+    RvxiJ2KSubband subband, int sfBits, int nOfPasses, const int* pTermLenList,
+    int nOfTermPasses, int codeStyleFlags, int* pErrorBitPlane, uint8_t* pBuffer);
+
+/* Encoder: model a code block (Load), pull its codeword (StoreBits, any
+ * buffer sizes), then rates, distortions and segment lengths per pass. */
+RVXJ_API RvxStatus rvxiEncodeInitAlloc_JPEG2K(RvxiEncodeState_JPEG2K** ppState,
+                                              RvxiRoiSize codeBlockMaxSize);
+RVXJ_API RvxStatus rvxiEncodeFree_JPEG2K(RvxiEncodeState_JPEG2K* pState);
+/* magnBits: magnitude bit planes of the subband (lowest coded plane
+ * 31 - magnBits, at most 31); mqRateAppr is not read. */
+RVXJ_API RvxStatus rvxiEncodeLoadCodeBlock_JPEG2K_32s_C1R(
+    const int32_t* pSrc, int srcStep, RvxiRoiSize codeBlockSize, RvxiEncodeState_JPEG2K* pState,
+    RvxiJ2KSubband subband, int magnBits, RvxiMQTermMode mqTermType, int mqRateAppr,
+    int codeStyleFlags, int* pSfBits, int* pNOfPasses, int* pNOfTermPasses);
+RVXJ_API RvxStatus rvxiEncodeStoreBits_JPEG2K_1u(uint8_t* pDst, int* pDstLen,
+                                                 RvxiEncodeState_JPEG2K* pState,
+                                                 int* pIsNotFinish);
+RVXJ_API RvxStatus rvxiEncodeGetDist_JPEG2K(const RvxiEncodeState_JPEG2K* pState, int passNumber,
+                                            double* pDist);
+RVXJ_API RvxStatus rvxiEncodeGetRate_JPEG2K(const RvxiEncodeState_JPEG2K* pState, int passNumber,
+                                            int* pRate);
+RVXJ_API RvxStatus rvxiEncodeGetTermPassLen_JPEG2K(const RvxiEncodeState_JPEG2K* pState,
+                                                   int passNumber, int* pPassLen);
+
 /* ------------------------------------------------------------------------ */
 /* JPEG XR photo core transform                                             */
 /* ------------------------------------------------------------------------ */
 
 /* (section: JPEG XR core transform) */
+
+/* The 4x4 photo core transform (ITU-T T.832) in place on every 4x4 block of
+ * a 16x16, 8x16 (8 wide, 16 high) or 8x8 area, or of a whole plane whose
+ * width and height are multiples of 4.  The step is an unsigned byte count of
+ * at least the byte width of the area's rows.  Integer forms wrap on
+ * overflow and invert exactly; the float forms follow single precision. */
+RVXJ_API RvxStatus rvxiPCTFwd16x16_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd16x16_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd16x16_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd16x16_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd8x16_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd8x16_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd8x16_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd8x16_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd8x8_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd8x8_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd8x8_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd8x8_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep,
+                                           RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiPCTFwd_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiPCTFwd_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiPCTFwd_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiPCTInv16x16_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv16x16_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv16x16_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv16x16_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv8x16_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv8x16_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv8x16_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv8x16_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv8x8_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv8x8_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv8x8_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv8x8_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep,
+                                           RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiPCTInv_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiPCTInv_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiPCTInv_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep,
+                                              RvxiRoiSize roiSize);
 
 /* ------------------------------------------------------------------------ */
 /* JPEG XR coefficient coding                                               */
@@ -829,11 +1338,96 @@ RVXJ_API RvxStatus rvxiFLCDecode4x4_JPEGXR_1u32s_C1IR(const uint16_t** ppStream,
 
 /* (section: texture) */
 
+/* Decoders.  The source holds ceil(width/4) x ceil(height/4) blocks one after
+   another (row-major block order, no gaps); pixel (x, y) of the region lies at
+   pDst + y * dstStep (bytes, signed, may be negative) + x * pixel bytes.  Only
+   the pixels of the region are written.  Checks, in order: pSrc null, pDst
+   null (-8); dstStep 0 (-14); width < 1, height < 1 (-6).  Every block
+   pattern decodes. */
+RVXJ_API RvxStatus rvxiTextureDecodeBlockToRGBA_DXT1_8u_C1C4R(const uint8_t* pSrc, uint8_t* pDst, int dstStep,
+                                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiTextureDecodeBlockToRGBA_DXT3_8u_C1C4R(const uint8_t* pSrc, uint8_t* pDst, int dstStep,
+                                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiTextureDecodeBlockToRGBA_DXT5_8u_C1C4R(const uint8_t* pSrc, uint8_t* pDst, int dstStep,
+                                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiTextureDecodeBlockToRG_BC5_8u_C1C2R(const uint8_t* pSrc, uint8_t* pDst, int dstStep,
+                                                           RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiTextureDecodeBlock_BC4_8u_C1R(const uint8_t* pSrc, uint8_t* pDst, int dstStep,
+                                                     RvxiRoiSize roiSize);
+/* BC7 to RGBA; a block whose first byte is 0 decodes to transparent black. */
+RVXJ_API RvxStatus rvxiTextureDecodeBlockToRGBA_BC7_8u_C1C4R(const uint8_t* pSrc, uint8_t* pDst, int dstStep,
+                                                             RvxiRoiSize roiSize);
+/* BC6H (signed or unsigned form) to three half-float bit patterns a pixel,
+   R, G, B; dstStep in bytes.  Reserved mode codes decode to zero. */
+RVXJ_API RvxStatus rvxiTextureDecodeBlockToRGB_BC6_16s_C1C3R(const uint8_t* pSrc, int16_t* pDst, int dstStep,
+                                                             RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiTextureDecodeBlockToRGB_BC6_16u_C1C3R(const uint8_t* pSrc, uint16_t* pDst, int dstStep,
+                                                             RvxiRoiSize roiSize);
+
+/* Encoders of whole images.  Row y of the source lies at pSrc + y * srcStep;
+   blocks are written one after another in row-major block order; edge tiles
+   repeat the last column and row.  Checks, in order: pSrc null, pDst null
+   (-8); srcStep 0 (-14); width < 1, height < 1 (-6). */
+RVXJ_API RvxStatus rvxiTextureEncodeBlockFromRGBA_DXT1_8u_C4C1R(const uint8_t* pSrc, int srcStep,
+                                                                RvxiRoiSize roiSize, uint8_t* pDst);
+RVXJ_API RvxStatus rvxiTextureEncodeBlockFromRGBA_DXT3_8u_C4C1R(const uint8_t* pSrc, int srcStep,
+                                                                RvxiRoiSize roiSize, uint8_t* pDst);
+RVXJ_API RvxStatus rvxiTextureEncodeBlockFromRGBA_DXT5_8u_C4C1R(const uint8_t* pSrc, int srcStep,
+                                                                RvxiRoiSize roiSize, uint8_t* pDst);
+RVXJ_API RvxStatus rvxiTextureEncodeBlock_BC4_8u_C1R(const uint8_t* pSrc, int srcStep, RvxiRoiSize roiSize,
+                                                     uint8_t* pDst);
+RVXJ_API RvxStatus rvxiTextureEncodeBlockFromRG_BC5_8u_C2C1R(const uint8_t* pSrc, int srcStep,
+                                                             RvxiRoiSize roiSize, uint8_t* pDst);
+/* Pixels of Y, Co, Cg (chroma neutral at 128) into DXT5 blocks: Y in the
+   alpha half, Co and Cg in the red and green fields of the colour half, the
+   chroma scale code (0, 1 or 3) in the blue field. */
+RVXJ_API RvxStatus rvxiTextureEncodeBlockFromYCoCg_DXT5_8u_C3C1R(const uint8_t* pSrc, int srcStep,
+                                                                 RvxiRoiSize roiSize, uint8_t* pDst);
+
+/* Parameters of one BC7 mode.  colorBits and endpointBits pack four 8-bit
+   counts, R in the low byte, then G, B, A. */
+typedef struct RvxiBC7ModeInfo {
+  uint32_t subsetsMinus1;
+  uint32_t partitionBits;
+  uint32_t pBits;
+  uint32_t rotationBits;
+  uint32_t indexSelectionBits;
+  uint32_t indexBits;
+  uint32_t secondIndexBits;
+  uint32_t colorBits;
+  uint32_t endpointBits;
+} RvxiBC7ModeInfo;
+
+/* One 4x4 block of RGBA texels (row r at pSrc + r * (int32_t)srcStep, so a
+   step of 2^31 or more walks upwards) into one 16-byte BC7 block in the given
+   mode; *pErr receives the sum of squared errors of the chosen encoding.
+   Checks, in order: pSrc, pDst or pErr null (-8); srcStep 0 (-14); mode
+   above 7 (-9999). */
+RVXJ_API RvxStatus rvxiTextureEncodeBlock4x4FromRGBA_BC7_8u_C4C1R(const uint8_t* pSrc, uint32_t srcStep,
+                                                                   uint8_t* pDst, uint32_t* pErr, uint32_t mode);
+
 /* ------------------------------------------------------------------------ */
 /* TIFF row codecs                                                          */
 /* ------------------------------------------------------------------------ */
 
 /* (section: TIFF) */
+
+/* PackBits (TIFF 6.0) coding of one row of bytes.  The destination position
+ * (encoder) and source position (decoder) are in/out byte offsets, so that
+ * several rows can share one buffer.  rvxStatusPackBitsBufferEnd when the
+ * buffer runs out before the row is complete; the position is then left
+ * after the last complete packet (encoder) or packet header read (decoder).
+ * A start position outside the buffer (negative, or beyond its length) gives
+ * rvxStatusPackBitsBufferEnd with the position unchanged. */
+RVXJ_API RvxStatus rvxiPackBitsRow_TIFF_8u_C1(const uint8_t* pSrc, int srcLen, uint8_t* pDst,
+                                              int* pDstCurrPos, int dstLen);
+RVXJ_API RvxStatus rvxiUnpackBitsRow_TIFF_8u_C1(const uint8_t* pSrc, int* pSrcCurrPos, int srcLen,
+                                                uint8_t* pDst, int dstLen);
+
+/* 16-bit rows to and from two byte rows: pDst[0] / pSrc[0] holds the high
+ * bytes, element 1 the low bytes.  A length below 1 gives rvxStatusBadStep. */
+RVXJ_API RvxStatus rvxiSplitRow_TIFF_16u8u_C1(const uint16_t* pSrc, uint8_t* const pDst[2], int len);
+RVXJ_API RvxStatus rvxiJoinRow_TIFF_8u16u_C1(const uint8_t* const pSrc[2], uint16_t* pDst, int len);
 
 /* ------------------------------------------------------------------------ */
 
