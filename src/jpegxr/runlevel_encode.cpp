@@ -102,12 +102,15 @@ void ownrj_VLCEncodeRunLevel_JPEGXR(OwnBitWriter& wOut, RvxiVLCState_JPEGXR* s,
   ownrj_PutBits_JPEGXR(w, pairs[0].level < 0 ? 1 : 0, 1);
   if (a0 > 1) putLevel(w, s, t.level + ctx, a0);
   if (r0 > 0) putRun(w, s, r0, positions - 1);
-  int32_t maxRun = positions - 2 - r0;  // the largest run before the next coefficient
+  // The largest run before the next coefficient; 64-bit, so that runs of a
+  // list outside the contract cannot overflow it.
+  int64_t maxRun = int64_t(positions) - 2 - r0;
   for (int j = 1; j < n; ++j) {
     const int32_t rj = pairs[j].run;
     const uint32_t aj = ownrj_Magnitude(pairs[j].level);
-    if (rj >= 1 && maxRun >= 2) putRun(w, s, rj, maxRun);  // at maximum 1 the run 1 is implied
-    const int32_t after = maxRun - rj - 1;
+    // At maximum 1 the run 1 is implied.
+    if (rj >= 1 && maxRun >= 2) putRun(w, s, rj, int32_t(maxRun < 14 ? maxRun : 14));
+    const int64_t after = maxRun - rj - 1;
     const bool last = j == n - 1;
     const bool direct = !last && pairs[j + 1].run == 0;
     const uint32_t big = aj > 1 ? 1 : 0;

@@ -395,4 +395,36 @@ TEST(Lowpass, StatusesAndCheckOrder) {
   EXPECT_EQ(memcmp(&saved, s.get(), sizeof saved), 0);
 }
 
+// Pair lists outside the coders' contract (negative or oversized runs,
+// extreme levels, 16 pairs for 4:4:4) still write only their own bits: at
+// most 60 per pair, never past the stream's complete words.
+TEST(Lowpass, ListsOutsideTheContractStayInTheBuffer) {
+  std::mt19937 rng(9);
+  const int32_t extremes[] = {INT32_MIN, INT32_MIN + 1, -100000, -15, -1, 0, 1, 2, 5, 13, 14,
+                              15, 16, 1000, INT32_MAX};
+  for (int trial = 0; trial < 2000; ++trial) {
+    StateBuf s;
+    RvxiRunLevelPair_JPEGXR pairs[16];
+    for (auto& pr : pairs) {
+      pr.run = rng() % 2 ? int32_t(rng() % 16) : extremes[rng() % 15];
+      pr.level = rng() % 2 ? int32_t(rng() % 7) - 3 : extremes[rng() % 15];
+    }
+    rvxtest::Guarded buf(16 * 60 / 8 + 2);
+    uint8_t* p = buf.data();
+    uint32_t acc = 0, count = 0;
+    const int kind = trial % 3;
+    RvxStatus st;
+    if (kind == 0)
+      st = rvxiVLCEncodeDC444_JPEGXR_32s1u(pairs, 1 + int32_t(rng() % 16), rng() % 2, &p, &acc, &count, s.get());
+    else if (kind == 1)
+      st = rvxiVLCEncodeDC422_JPEGXR_32s1u(pairs, 1 + rng() % 14, &p, &acc, &count, s.get());
+    else
+      st = rvxiVLCEncodeDC420_JPEGXR_32s1u(pairs, 1 + rng() % 6, &p, &acc, &count, s.get());
+    ASSERT_EQ(st, rvxStatusOk);
+    ASSERT_LE(count, 16u);
+    ASSERT_LE(p, buf.data() + buf.size());
+    ASSERT_TRUE(buf.intact());
+  }
+}
+
 }  // namespace

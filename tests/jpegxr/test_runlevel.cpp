@@ -483,4 +483,31 @@ TEST(RunLevel4x4, StatusesAndCheckOrder) {
   for (uint32_t f : fb) EXPECT_EQ(f, 0u);
 }
 
+// Place 1 is only counted by the encoders but compared with place 0 by the
+// decoders: with place 1 at 32767 the two sides part (the caller resets the
+// totals long before).
+TEST(RunLevel4x4, PlaceOneAgainstPlaceZero) {
+  StateBuf e, d;
+  e->scanOrder0[1].total = 32767;
+  d->scanOrder0[1].total = 32767;
+  const uint32_t p0 = e->scanOrder0[0].pos, p1 = e->scanOrder0[1].pos;
+  int32_t blk[16] = {};
+  blk[4 * vlcmodel::kPlace[p1][1] + vlcmodel::kPlace[p1][0]] = 3;
+  Out o;
+  int32_t num = 0;
+  ASSERT_EQ(rvxiVLCEncode4x4_JPEGXR_32s1u_C1R(blk, 16, 0, 0, &o.p, &o.acc, &o.count, &num, e.get()),
+            rvxStatusOk);
+  EXPECT_EQ(e->scanOrder0[1].total, 32768u);
+  EXPECT_EQ(e->scanOrder0[0].pos, p0);
+  In in(o.finish());
+  int32_t dst[16] = {};
+  uint32_t n = 0;
+  ASSERT_EQ(rvxiVLCDecode4x4_JPEGXR_1u32s_C1R(&in.p, &in.acc, &in.count, 1, dst, 16, 0, &n, d.get()),
+            rvxStatusOk);
+  EXPECT_EQ(dst[4 * vlcmodel::kPlace[p1][1] + vlcmodel::kPlace[p1][0]], 3);
+  EXPECT_EQ(d->scanOrder0[0].pos, p1);
+  EXPECT_EQ(d->scanOrder0[0].total, 32768u);
+  EXPECT_EQ(d->scanOrder0[1].pos, p0);
+}
+
 }  // namespace
