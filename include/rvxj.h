@@ -149,7 +149,6 @@ RVXJ_API RvxStatus rvxiDCTQuantInv8x8To4x4LS_JPEG_16s8u_C1R(const int16_t* pSrc,
 /* Float kernels and 12-bit 8x8 DCTs                                        */
 /* ------------------------------------------------------------------------ */
 
-/* (section: 12-bit DCT) */
 /* Level shift by 2048, forward DCT in single precision, multiplication by
  * the caller's 64 float factors (1/Q for quantiser step Q, natural order) and
  * rounding half to even with saturation: 64 coefficients in natural order.
@@ -170,7 +169,6 @@ RVXJ_API RvxStatus rvxiDCTQuantInv8x8LS_JPEG_16s16u_C1R(const int16_t* pSrc, uin
 /* Baseline Huffman coding: table records, states, block coders             */
 /* ------------------------------------------------------------------------ */
 
-/* (section: baseline Huffman) */
 
 /* One Huffman table for decoding (ISO/IEC 10918-1 F.2.2.3), built from the
  * BITS and HUFFVAL lists of a table definition by
@@ -266,7 +264,6 @@ RVXJ_API RvxStatus rvxiEncodeHuffman8x8_Direct_JPEG_16s1u_C1(const int16_t* pSrc
 /* Progressive Huffman coding, statistics and code lengths                  */
 /* ------------------------------------------------------------------------ */
 
-/* (section: progressive Huffman) */
 
 /* Progressive block decoders (ISO/IEC 10918-1 G.2): the share of one 8x8
  * block that one scan carries.  Blocks are never cleared; the EOB run lives
@@ -397,7 +394,6 @@ RVXJ_API RvxStatus rvxiEncodeHuffmanRow_JPEG_16s1u_P4C1(
 /* Plane colour conversions                                                 */
 /* ------------------------------------------------------------------------ */
 
-/* (section: colour) */
 /*
  * Whole-region conversions between RGB-family pixels or planes and YCbCr (or
  * YCCK) planes, with the JFIF equations (ITU-T T.871) in 16-bit fixed point.
@@ -524,7 +520,6 @@ RVXJ_API RvxStatus rvxiYCbCrToBGR_JPEG_8u_P3C4R(const uint8_t* const pSrc[3], in
 /* Plane down- and up-sampling                                              */
 /* ------------------------------------------------------------------------ */
 
-/* (section: sampling) */
 
 /* Plane forms: the destination size alone sets the work; the source region
  * must hold the samples it is made of (2W x H for H2V1, 2W x 2H for H2V2 down;
@@ -565,7 +560,6 @@ RVXJ_API RvxStatus rvxiSampleUpRowH2V2_Triangle_JPEG_8u_C1(const uint8_t* pSrcNe
 /* MCU forward conversions                                                  */
 /* ------------------------------------------------------------------------ */
 
-/* (section: MCU forward) */
 
 /* RGB or BGR pixels (3 bytes) to level-shifted Y, Cb, Cr blocks by the JFIF
  * transform in 16-bit fixed point, truncating.  pDstMCU[0] addresses 1, 2 or 4
@@ -625,7 +619,6 @@ RVXJ_API RvxStatus rvxiSplit422LS_MCU_8u16s_C2P3R(const uint8_t* pSrc, int srcSt
 /* MCU inverse conversions                                                  */
 /* ------------------------------------------------------------------------ */
 
-/* (section: MCU inverse) */
 /*
  * Decoder side, one MCU per call.  pSrcMCU points to the plane pointers in
  * the order Y, Cb, Cr (and K): the level-shifted 8x8 blocks of each component
@@ -903,7 +896,6 @@ RVXJ_API RvxStatus rvxiICTInv_JPEG2K_32f_P3IR(float* const pSrcDst[3], int srcDs
 /* JPEG 2000 code-block coding (tier-1)                                     */
 /* ------------------------------------------------------------------------ */
 
-/* (section: JPEG 2000 code-block coding) */
 
 /* Tier-1 coding of one code block (ISO/IEC 15444-1 Annexes C and D).
  * Samples are 32-bit sign-magnitude values: bit 31 the sign (1 = negative),
@@ -1097,7 +1089,6 @@ RVXJ_API RvxStatus rvxiEncodeGetTermPassLen_JPEG2K(const RvxiEncodeState_JPEG2K*
 /* JPEG XR photo core transform                                             */
 /* ------------------------------------------------------------------------ */
 
-/* (section: JPEG XR core transform) */
 
 /* The 4x4 photo core transform (ITU-T T.832) in place on every 4x4 block of
  * a 16x16, 8x16 (8 wide, 16 high) or 8x8 area, or of a whole plane whose
@@ -1149,7 +1140,6 @@ RVXJ_API RvxStatus rvxiPCTInv_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstS
 /* JPEG XR coefficient coding                                               */
 /* ------------------------------------------------------------------------ */
 
-/* (section: JPEG XR coefficient coding) */
 
 /* Adaptive run/level coding of JPEG XR coefficients (ITU-T T.832) with 21
  * adaptive code tables, three adaptive scan orders and FlexBits, on a bit
@@ -1336,7 +1326,6 @@ RVXJ_API RvxStatus rvxiFLCDecode4x4_JPEGXR_1u32s_C1IR(const uint16_t** ppStream,
 /* Texture block compression (BC1-BC7)                                      */
 /* ------------------------------------------------------------------------ */
 
-/* (section: texture) */
 
 /* Decoders.  The source holds ceil(width/4) x ceil(height/4) blocks one after
    another (row-major block order, no gaps); pixel (x, y) of the region lies at
@@ -1410,7 +1399,6 @@ RVXJ_API RvxStatus rvxiTextureEncodeBlock4x4FromRGBA_BC7_8u_C4C1R(const uint8_t*
 /* TIFF row codecs                                                          */
 /* ------------------------------------------------------------------------ */
 
-/* (section: TIFF) */
 
 /* PackBits (TIFF 6.0) coding of one row of bytes.  The destination position
  * (encoder) and source position (decoder) are in/out byte offsets, so that
