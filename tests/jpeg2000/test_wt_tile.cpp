@@ -458,6 +458,58 @@ TEST(WTTile, D97RegionForms) {
   RegionForms(kD97_32, 12, 100000, kTol97);
 }
 
+// The 2-D transform is the 1-D transform of every column, then of every row
+// (2D_SD of F.3.2; 2D_SR runs rows then columns): composed here from
+// one-row tiles, each column transformed as a row, bit for bit.
+template <class T>
+void ComposedOfLines(const Fns<T>& f, uint32_t seed) {
+  std::mt19937 rng(seed);
+  auto lines = [&](Tile<int64_t> t, int x0, int y0, bool forward, bool columns) {
+    const int h = static_cast<int>(t.size()), w = static_cast<int>(t[0].size());
+    if (columns) {  // transpose, transform the rows, transpose back
+      Tile<int64_t> tr(w, std::vector<int64_t>(h));
+      for (int r = 0; r < h; ++r)
+        for (int c = 0; c < w; ++c) tr[c][r] = t[r][c];
+      for (auto& row : tr) {
+        GTile<T> g(h, 1);
+        g.put(Tile<int64_t>{row});
+        RunIR(forward ? f.fwdIR : f.invIR, f, g, RvxiTileRect{y0, 0, h, 1});
+        row = g.get()[0];
+      }
+      for (int r = 0; r < h; ++r)
+        for (int c = 0; c < w; ++c) t[r][c] = tr[c][r];
+    } else {
+      for (auto& row : t) {
+        GTile<T> g(w, 1);
+        g.put(Tile<int64_t>{row});
+        RunIR(forward ? f.fwdIR : f.invIR, f, g, RvxiTileRect{x0, 0, w, 1});
+        row = g.get()[0];
+      }
+    }
+    return t;
+  };
+  for (const auto& sz : kSizes) {
+    for (int org = 0; org < 4; ++org) {
+      const int w = sz[0], h = sz[1], x0 = org & 1, y0 = (org >> 1) & 1;
+      const Tile<int64_t> in = RandomTile(rng, w, h, -5000, 5000);
+      GTile<T> t(w, h);
+      t.put(in);
+      RunIR(f.fwdIR, f, t, RvxiTileRect{x0, y0, w, h});
+      const Tile<int64_t> fwd = t.get();
+      ASSERT_EQ(lines(lines(in, x0, y0, true, true), x0, y0, true, false), fwd) << w << "x" << h << " " << org;
+      RunIR(f.invIR, f, t, RvxiTileRect{x0, y0, w, h});
+      ASSERT_EQ(lines(lines(fwd, x0, y0, false, false), x0, y0, false, true), t.get()) << w << "x" << h;
+    }
+  }
+}
+
+TEST(WTTile, ComposedOfLines) {
+  ComposedOfLines(kB53_16, 13);
+  ComposedOfLines(kB53_32, 14);
+  ComposedOfLines(kD97_16, 15);
+  ComposedOfLines(kD97_32, 16);
+}
+
 // A 3 x 3 tile at origin (1, 1): every sample lands in its quadrant once.
 TEST(WTTile, D97OddOriginQuadrants) {
   Tile<int64_t> in = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
