@@ -236,6 +236,8 @@ struct D97<int32_t> {
     }
     RowPass(t, p, [](T x, T a, T b) { return B(F(x) - kDelta * (F(a) + F(b))); });
     RowPass(t, 1 - p, [](T x, T a, T b) { return B(F(x) - kGamma * (F(a) + F(b))); });
+    auto beta = [](T x, T a, T b) { return B(F(x) - kBeta * (F(a) + F(b))); };
+    auto alpha = [](T x, T a, T b) { return B(F(x) - kAlpha * (F(a) + F(b))); };
     if (p == 0 && t.n == 2) {
       // B(0) from the folded G(-1); X(1) also reads B(2), which mirrors
       // position 0 but is formed by its rule from G(1) on both sides.
@@ -251,24 +253,18 @@ struct D97<int32_t> {
       T *x = t.row(0);
       const T* b = t.row(1);
       for (int c = 0; c < t.w; ++c) x[c] = B(F(x[c]) - kBeta * (F(work[c]) + F(b[c])));
-      for (int i = 2; i < t.n; i += 2) {
-        T *y = t.row(i), *a = t.row(i - 1), *bb = t.row(i + 1);
-        for (int c = 0; c < t.w; ++c) y[c] = B(F(y[c]) - kBeta * (F(a[c]) + F(bb[c])));
-      }
-      RowPass(t, 1, [](T x, T a, T b) { return B(F(x) - kAlpha * (F(a) + F(b))); });
+      RowPass(t, 2, beta);
+      RowPass(t, 1, alpha);
     } else {
       // B(-1) from the folded G(-2), into the work buffer; D(-1) is row 1.
       const T *d = t.row(-1), *g0 = t.row(0);
       for (int c = 0; c < t.w; ++c) work[c] = B(F(d[c]) - kBeta * (F(work[c]) + F(g0[c])));
-      RowPass(t, 1, [](T x, T a, T b) { return B(F(x) - kBeta * (F(a) + F(b))); });
+      RowPass(t, 1, beta);
       // X(0) from B(-1), then the other high rows.
       T *x = t.row(0);
       const T* b = t.row(1);
       for (int c = 0; c < t.w; ++c) x[c] = B(F(x[c]) - kAlpha * (F(work[c]) + F(b[c])));
-      for (int i = 2; i < t.n; i += 2) {
-        T *y = t.row(i), *a = t.row(i - 1), *bb = t.row(i + 1);
-        for (int c = 0; c < t.w; ++c) y[c] = B(F(y[c]) - kAlpha * (F(a[c]) + F(bb[c])));
-      }
+      RowPass(t, 2, alpha);
     }
     for (int i = 0; i < t.n; ++i) {
       T* x = t.row(i);
