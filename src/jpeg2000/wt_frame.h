@@ -211,8 +211,9 @@ RvxStatus SizeInPlace(const RvxiTileRect* pRect, int* pSize) {
 template <class T, class F>
 RvxStatus SizeRegion(const RvxiTileRect* pRect, int* pSize) {
   if (!pRect || !pSize) return rvxStatusNullPointer;
-  const int64_t h = pRect->height > 0 ? pRect->height : 0;
-  return PutSize(TileCopyStep(pRect->width, sizeof(T)) * h +
+  // An empty rectangle (a side below 1) has no tile copy.
+  const int64_t h = pRect->height > 0 && pRect->width > 0 ? pRect->height : 0;
+  return PutSize(TileCopyStep(pRect->width > 0 ? pRect->width : 0, sizeof(T)) * h +
                      InPlaceBytes(*pRect, sizeof(T), F::kExt, F::kMaxShort),
                  pSize);
 }
