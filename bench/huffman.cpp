@@ -2,11 +2,13 @@
 // quality 90, from a tiled photograph), beside libjpeg-turbo's own entropy
 // coding of the same file in the same run: our decode of every block to
 // coefficients against jpeg_read_coefficients, our encode of those
-// coefficients against jpeg_write_coefficients.
+// coefficients against jpeg_write_coefficients; and the decode of all scans
+// of a progressive file of the same picture (libjpeg-turbo's default script).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 
 #include "huffman/huffman_drivers.h"
@@ -72,27 +74,78 @@ Fixture& baseline() {
   return f;
 }
 
+Fixture& progressive() {
+  static Fixture f(true);
+  return f;
+}
+
+void BM_DecodeProgressive_Ours(benchmark::State& state) {
+  Fixture& f = progressive();
+  jtio::Coefs k = jtio::zeroCoefs(f.file);
+  std::vector<BlockList> lists;
+  std::vector<jtio::DecSpecs> specs;
+  for (const auto& s : f.file.scans) {
+    lists.emplace_back(f.file, s, k);
+    specs.emplace_back(s);
+  }
+  for (auto _ : state) {
+    for (auto& c : k.comp) std::fill(c.begin(), c.end(), 0);
+    for (size_t i = 0; i < f.file.scans.size(); ++i) {
+      const jtio::Scan& s = f.file.scans[i];
+      const jtio::DecSpecs& t = specs[i];
+      const uint8_t* src = s.data.data();
+      const int len = static_cast<int>(s.data.size());
+      RvxiDecodeHuffmanState st;
+      rvxiDecodeHuffmanStateInit_JPEG_8u(&st);
+      int pos = 0, marker = 0;
+      int16_t lastDC[4] = {};
+      const jtio::ScanKind kind = jtio::kindOf(s);
+      for (const auto& it : lists[i].items) {
+        switch (kind) {
+          case jtio::ScanKind::kDcFirst:
+            rvxiDecodeHuffman8x8_DCFirst_JPEG_1u16s_C1(src, len, &pos, it.block, &lastDC[it.comp], &marker, s.Al,
+                                                       &t.dc[s.td[it.comp]], &st);
+            break;
+          case jtio::ScanKind::kDcRefine:
+            rvxiDecodeHuffman8x8_DCRefine_JPEG_1u16s_C1(src, len, &pos, it.block, &marker, s.Al, &st);
+            break;
+          case jtio::ScanKind::kAcFirst:
+            rvxiDecodeHuffman8x8_ACFirst_JPEG_1u16s_C1(src, len, &pos, it.block, &marker, s.Ss, s.Se, s.Al,
+                                                       &t.ac[s.ta[0]], &st);
+            break;
+          case jtio::ScanKind::kAcRefine:
+            rvxiDecodeHuffman8x8_ACRefine_JPEG_1u16s_C1(src, len, &pos, it.block, &marker, s.Ss, s.Se, s.Al,
+                                                        &t.ac[s.ta[0]], &st);
+            break;
+        }
+      }
+    }
+    benchmark::DoNotOptimize(k.comp[0].data());
+  }
+  if (!(k == f.coefs)) state.SkipWithError("wrong coefficients");
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.bytes.size()));
+}
+
+void BM_DecodeProgressive_LibjpegTurbo(benchmark::State& state) {
+  Fixture& f = progressive();
+  for (auto _ : state) {
+    jpeg_decompress_struct d;
+    jpeg_error_mgr e;
+    d.err = jpeg_std_error(&e);
+    jpeg_create_decompress(&d);
+    jpeg_mem_src(&d, f.bytes.data(), static_cast<unsigned long>(f.bytes.size()));
+    jpeg_read_header(&d, TRUE);
+    jvirt_barray_ptr* arrays = jpeg_read_coefficients(&d);
+    benchmark::DoNotOptimize(arrays);
+    jpeg_finish_decompress(&d);
+    jpeg_destroy_decompress(&d);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.bytes.size()));
+}
+
+
+
 void BM_DecodeBaseline_Ours(benchmark::State& state) {
-  Fixture& f = baseline();
-  jtio::Coefs k = jtio::zeroCoefs(f.file);
-  for (auto _ : state) {
-    if (jtio::decodeBaselineScan(f.file, f.file.scans[0], k) != 0) state.SkipWithError("decode failed");
-    benchmark::DoNotOptimize(k.comp[0].data());
-  }
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.file.scans[0].data.size()));
-}
-
-void BM_DecodeBaseline_OursDirect(benchmark::State& state) {
-  Fixture& f = baseline();
-  jtio::Coefs k = jtio::zeroCoefs(f.file);
-  for (auto _ : state) {
-    if (jtio::decodeBaselineScanDirect(f.file, f.file.scans[0], k) != 0) state.SkipWithError("decode failed");
-    benchmark::DoNotOptimize(k.comp[0].data());
-  }
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.file.scans[0].data.size()));
-}
-
-void BM_DecodeBaseline_OursFlat(benchmark::State& state) {
   Fixture& f = baseline();
   const jtio::Scan& s = f.file.scans[0];
   jtio::Coefs k = jtio::zeroCoefs(f.file);
@@ -107,6 +160,29 @@ void BM_DecodeBaseline_OursFlat(benchmark::State& state) {
     for (const auto& it : list.items)
       rvxiDecodeHuffman8x8_JPEG_1u16s_C1(s.data.data(), len, &pos, it.block, &lastDC[it.comp], &marker,
                                          &t.dc[s.td[it.comp]], &t.ac[s.ta[it.comp]], &st);
+    benchmark::DoNotOptimize(k.comp[0].data());
+  }
+  if (!(k == f.coefs)) state.SkipWithError("wrong coefficients");
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.data.size()));
+}
+
+
+void BM_DecodeBaseline_OursDirect(benchmark::State& state) {
+  Fixture& f = baseline();
+  const jtio::Scan& s = f.file.scans[0];
+  jtio::Coefs k = jtio::zeroCoefs(f.file);
+  BlockList list(f.file, s, k);
+  jtio::DecSpecs t(s);
+  jtio::Bytes data(s.data);  // the Direct decoder reads up to a marker
+  data.push_back(0xFF);
+  data.push_back(0xD9);
+  for (auto _ : state) {
+    int bitPos = 0, marker = 0, count = 0;
+    uint32_t acc = 0;
+    int16_t lastDC[4] = {};
+    for (const auto& it : list.items)
+      rvxiDecodeHuffman8x8_Direct_JPEG_1u16s_C1(data.data(), &bitPos, it.block, &lastDC[it.comp], &marker, &acc,
+                                                &count, &t.dc[s.td[it.comp]], &t.ac[s.ta[it.comp]]);
     benchmark::DoNotOptimize(k.comp[0].data());
   }
   if (!(k == f.coefs)) state.SkipWithError("wrong coefficients");
@@ -130,19 +206,8 @@ void BM_DecodeBaseline_LibjpegTurbo(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.file.scans[0].data.size()));
 }
 
-void BM_EncodeBaseline_Ours(benchmark::State& state) {
-  Fixture& f = baseline();
-  const int cap = static_cast<int>(f.file.scans[0].data.size()) + (1 << 20);
-  for (auto _ : state) {
-    RvxStatus st;
-    jtio::Bytes out = jtio::encodeBaselineScan(f.file, f.file.scans[0], f.coefs, cap, &st);
-    if (st != 0) state.SkipWithError("encode failed");
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.file.scans[0].data.size()));
-}
 
-void BM_EncodeBaseline_OursFlat(benchmark::State& state) {
+void BM_EncodeBaseline_Ours(benchmark::State& state) {
   Fixture& f = baseline();
   const jtio::Scan& s = f.file.scans[0];
   BlockList list(f.file, s, f.coefs);
@@ -197,10 +262,11 @@ void BM_EncodeBaseline_LibjpegTurbo(benchmark::State& state) {
 
 BENCHMARK(BM_DecodeBaseline_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeBaseline_OursDirect)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeBaseline_OursFlat)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeBaseline_LibjpegTurbo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeBaseline_Ours)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EncodeBaseline_OursFlat)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeBaseline_LibjpegTurbo)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_DecodeProgressive_Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeProgressive_LibjpegTurbo)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -268,6 +268,78 @@ RVXJ_API RvxStatus rvxiEncodeHuffman8x8_Direct_JPEG_16s1u_C1(const int16_t* pSrc
 
 /* (section: progressive Huffman) */
 
+/* Progressive block decoders (ISO/IEC 10918-1 G.2): the share of one 8x8
+ * block that one scan carries.  Blocks are never cleared; the EOB run lives
+ * in the state, which the caller resets at every scan. */
+RVXJ_API RvxStatus rvxiDecodeHuffman8x8_DCFirst_JPEG_1u16s_C1(const uint8_t* pSrc, int srcLenBytes,
+                                                              int* pSrcCurrPos, int16_t* pDst,
+                                                              int16_t* pLastDC, int* pMarker, int Al,
+                                                              const RvxiDecodeHuffmanSpec* pDcTable,
+                                                              RvxiDecodeHuffmanState* pDecHuffState);
+RVXJ_API RvxStatus rvxiDecodeHuffman8x8_DCRefine_JPEG_1u16s_C1(const uint8_t* pSrc, int srcLenBytes,
+                                                               int* pSrcCurrPos, int16_t* pDst,
+                                                               int* pMarker, int Al,
+                                                               RvxiDecodeHuffmanState* pDecHuffState);
+RVXJ_API RvxStatus rvxiDecodeHuffman8x8_ACFirst_JPEG_1u16s_C1(const uint8_t* pSrc, int srcLenBytes,
+                                                              int* pSrcCurrPos, int16_t* pDst,
+                                                              int* pMarker, int Ss, int Se, int Al,
+                                                              const RvxiDecodeHuffmanSpec* pAcTable,
+                                                              RvxiDecodeHuffmanState* pDecHuffState);
+RVXJ_API RvxStatus rvxiDecodeHuffman8x8_ACRefine_JPEG_1u16s_C1(const uint8_t* pSrc, int srcLenBytes,
+                                                               int* pSrcCurrPos, int16_t* pDst,
+                                                               int* pMarker, int Ss, int Se, int Al,
+                                                               const RvxiDecodeHuffmanSpec* pAcTable,
+                                                               RvxiDecodeHuffmanState* pDecHuffState);
+
+/* Progressive block encoders (ISO/IEC 10918-1 G.1.2): bFlushState != 0
+ * writes what is pending, pads and ends the scan or restart interval. */
+RVXJ_API RvxStatus rvxiEncodeHuffman8x8_DCFirst_JPEG_16s1u_C1(const int16_t* pSrc, uint8_t* pDst,
+                                                              int dstLenBytes, int* pDstCurrPos,
+                                                              int16_t* pLastDC, int Al,
+                                                              const RvxiEncodeHuffmanSpec* pDcTable,
+                                                              RvxiEncodeHuffmanState* pEncHuffState,
+                                                              int bFlushState);
+RVXJ_API RvxStatus rvxiEncodeHuffman8x8_DCRefine_JPEG_16s1u_C1(const int16_t* pSrc, uint8_t* pDst,
+                                                               int dstLenBytes, int* pDstCurrPos, int Al,
+                                                               RvxiEncodeHuffmanState* pEncHuffState,
+                                                               int bFlushState);
+RVXJ_API RvxStatus rvxiEncodeHuffman8x8_ACFirst_JPEG_16s1u_C1(const int16_t* pSrc, uint8_t* pDst,
+                                                              int dstLenBytes, int* pDstCurrPos, int Ss,
+                                                              int Se, int Al,
+                                                              const RvxiEncodeHuffmanSpec* pAcTable,
+                                                              RvxiEncodeHuffmanState* pEncHuffState,
+                                                              int bFlushState);
+RVXJ_API RvxStatus rvxiEncodeHuffman8x8_ACRefine_JPEG_16s1u_C1(const int16_t* pSrc, uint8_t* pDst,
+                                                               int dstLenBytes, int* pDstCurrPos, int Ss,
+                                                               int Se, int Al,
+                                                               const RvxiEncodeHuffmanSpec* pAcTable,
+                                                               RvxiEncodeHuffmanState* pEncHuffState,
+                                                               int bFlushState);
+
+/* Symbol statistics: add 1 per symbol that the matching encoder would write
+ * (the caller clears the 256 counts first). */
+RVXJ_API RvxStatus rvxiGetHuffmanStatistics8x8_JPEG_16s_C1(const int16_t* pSrc, uint32_t* pDcStatistics,
+                                                           uint32_t* pAcStatistics, int16_t* pLastDC);
+RVXJ_API RvxStatus rvxiGetHuffmanStatistics8x8_DCFirst_JPEG_16s_C1(const int16_t* pSrc,
+                                                                   uint32_t* pDcStatistics,
+                                                                   int16_t* pLastDC, int Al);
+RVXJ_API RvxStatus rvxiGetHuffmanStatistics8x8_ACFirst_JPEG_16s_C1(const int16_t* pSrc,
+                                                                   uint32_t* pAcStatistics, int Ss,
+                                                                   int Se, int Al,
+                                                                   RvxiEncodeHuffmanState* pEncHuffState,
+                                                                   int bFlushState);
+RVXJ_API RvxStatus rvxiGetHuffmanStatistics8x8_ACRefine_JPEG_16s_C1(const int16_t* pSrc,
+                                                                    uint32_t* pAcStatistics, int Ss,
+                                                                    int Se, int Al,
+                                                                    RvxiEncodeHuffmanState* pEncHuffState,
+                                                                    int bFlushState);
+RVXJ_API RvxStatus rvxiGetHuffmanStatisticsOne_JPEG_16s_C1(const int16_t* pSrc, uint32_t* pStatistics);
+
+/* Optimal BITS and HUFFVAL lists (code lengths of at most 16 bits) from 256
+ * symbol counts (ISO/IEC 10918-1 K.2). */
+RVXJ_API RvxStatus rvxiEncodeHuffmanRawTableInit_JPEG_8u(const int32_t* pStatistics, uint8_t* pListBits,
+                                                         uint8_t* pListVals);
+
 /* ------------------------------------------------------------------------ */
 /* Lossless JPEG: predictors and difference coding                          */
 /* ------------------------------------------------------------------------ */
@@ -833,11 +905,245 @@ RVXJ_API RvxStatus rvxiICTInv_JPEG2K_32f_P3IR(float* const pSrcDst[3], int srcDs
 
 /* (section: JPEG 2000 code-block coding) */
 
+/* Tier-1 coding of one code block (ISO/IEC 15444-1 Annexes C and D).
+ * Samples are 32-bit sign-magnitude values: bit 31 the sign (1 = negative),
+ * bits 0..30 the magnitude.  Bit planes count from 0 (least significant). */
+
+/* Code-style flags, combined by OR; the library's own values (map the
+ * code-block style parameter of a codestream onto them).  Other bits are
+ * ignored. */
+typedef int32_t RvxiJ2KCodeStyleFlags;
+enum {
+  rvxJ2KStyleVertCausal = 1,        /* vertically causal contexts */
+  rvxJ2KStyleBypass = 2,            /* raw significance/refinement passes below the 4th plane */
+  rvxJ2KStyleTermAll = 4,           /* every pass ends a terminated segment */
+  rvxJ2KStyleResetCtx = 8,          /* contexts reset after every pass */
+  rvxJ2KStyleSegSymbol = 16,        /* segmentation symbol after every cleanup pass */
+  rvxJ2KStyleLastPlaneLossless = 32,/* encoder: the last coded plane is lossless */
+  rvxJ2KDecMidPointAtError = 0x10000, /* one-shot decoder: mid-point fix at the corrupt plane */
+  rvxJ2KDecKeepDst = 0x20000,       /* attach does not clear the destination */
+  rvxJ2KDecKeepReconBits = 0x40000, /* one-shot decoder keeps bits below the last plane */
+  rvxJ2KDecKeepFlags = 0x80000,     /* attach does not clear the flag buffer */
+  rvxJ2KDecCheckTerm = 0x100000     /* check the MQ termination of every MQ segment */
+};
+
+/* The subband of a code block; selects the zero-coding contexts (any value
+ * other than HL and HH codes as LL/LH). */
+typedef int32_t RvxiJ2KSubband;
+enum { rvxJ2KSubbandLL = 0, rvxJ2KSubbandLH = 1, rvxJ2KSubbandHL = 2, rvxJ2KSubbandHH = 3 };
+
+/* Termination of MQ codeword segments (any other value: standard). */
+typedef int32_t RvxiMQTermMode;
+enum { rvxMQTermStandard = 0, rvxMQTermNearOptimal = 1, rvxMQTermPredictable = 2 };
+
+/* The progressive decoder state: this fixed part (408 bytes), then the flag
+ * buffer on the next 32-byte boundary, in one block of the size that
+ * rvxiDecodeCBProgrGetStateSize_JPEG2K reports.  It holds its own address
+ * and the caller's destination: use it where it was made ready, never move
+ * or copy it.  The block must be aligned for a pointer (8 bytes). */
+typedef struct RvxiDecodeCBProgrState_JPEG2K {
+  uint32_t tag; /* "PAMC" */
+  int32_t* pDst;
+  int32_t width;
+  int32_t height;
+  int32_t dstStep;
+  int32_t bitPlane; /* current bit plane */
+  uint32_t planeOne, planeHalfway, planeHalf, planeMask; /* 1<<p, (3<<p)>>1, (1<<p)>>1, ~0<<(p+1) */
+  int32_t rowsDone;
+  int32_t* pSample;
+  int32_t* pColumn;
+  int32_t* pStripe;
+  int32_t* pRowEnd;
+  int32_t stripeStep; /* 4 x row step */
+  const uint32_t* pZCTable;
+  uint32_t* pFlagWord0;
+  uint32_t* pFlagWord1;
+  int32_t flagStride2;
+  int32_t flagOffs[6]; /* -S, +S, -S-4, -S+4, +S-4, +S+4 in bytes */
+  uint32_t* pFlags;
+  int32_t flagStride; /* S in bytes */
+  uint32_t* pFlagsAligned;
+  /* MQ decoder */
+  const uint8_t* mqSeg;
+  int32_t mqLen;
+  int32_t mqPos;
+  uint32_t mqA, mqC, mqCT;
+  uint32_t ctxState[19];
+  uint32_t ctxMPS[19];
+  uint32_t mqMarker;
+  /* raw reader */
+  const uint8_t* rawSeg;
+  int32_t rawLen;
+  int32_t rawPos;
+  int32_t rawBitIndex; /* -1: no bit left in the current byte */
+  uint8_t rawByte;
+  uint32_t nextPassKind;
+  int32_t passCounter; /* passes still to decode */
+  int32_t rawThreshold; /* T */
+  uint32_t styleFlags;
+  uint32_t errorLatch;
+  uint32_t attached;
+} RvxiDecodeCBProgrState_JPEG2K;
+
+/* The coder record of the encoder (made with the encoder state). */
+typedef struct RvxiMQEncoder_JPEG2K {
+  uint32_t queue[16]; /* finished bytes waiting for delivery */
+  uint32_t queueCount;
+  uint32_t queueRead;
+  uint32_t B;
+  uint32_t dummyPending;
+  uint32_t A, C, CT;
+  uint32_t ctxState[19];
+  uint32_t ctxMPS[19];
+  uint32_t byteOutCount;
+  uint32_t rawAfterFF;
+  uint32_t rawPartial;
+  uint32_t rawBitPos;
+  const uint8_t* pDecision; /* decisions of the pass being stored */
+  const uint8_t* pContext;
+  uint32_t passDecisions;
+  uint32_t nextDecision;
+  uint32_t passBytes;
+  uint32_t codedSinceReset;
+  uint32_t termMode;
+  uint32_t curPassRaw;
+  uint8_t* pContextBuf;
+  uint8_t* pDecisionBuf;
+  int32_t passCount;
+  int32_t decisions[110];
+  int32_t bytes[110];
+  int32_t raw[110];
+  int32_t rate[110];
+  int32_t bytesBeforePass;
+  int32_t writePos;
+  int32_t passStart;
+  int32_t outputPass;
+  uint32_t resetCtx;
+  uint32_t termAll;
+} RvxiMQEncoder_JPEG2K;
+
+/* The encoder state, made only by rvxiEncodeInitAlloc_JPEG2K. */
+typedef struct RvxiEncodeState_JPEG2K {
+  uint32_t tag; /* "DSML" */
+  RvxiMQEncoder_JPEG2K* pCoder;
+  int32_t dist[109]; /* distortion reduction per pass, 13 fraction bits */
+  int32_t exp[109];  /* its power-of-two exponent */
+  int32_t planeExp;
+  const int32_t* pDistTable;
+  uint32_t indexMask;
+  int32_t passCounter;
+  uint32_t lastPlaneLossless;
+  uint32_t rightShift;
+  uint32_t leftShift;
+  int32_t lowestPlane;
+  uint32_t* pFlags;
+  int32_t maxWidth; /* the size given to InitAlloc; larger blocks are refused */
+  int32_t maxHeight;
+} RvxiEncodeState_JPEG2K;
+
+/* Progressive decoder: state size, lifecycle, attach, accessors. */
+RVXJ_API RvxStatus rvxiDecodeCBProgrGetStateSize_JPEG2K(RvxiRoiSize codeBlockMaxSize, int* pStateSize);
+RVXJ_API RvxStatus rvxiDecodeGetBufSize_JPEG2K(RvxiRoiSize codeBlockMaxSize, int* pSize);
+RVXJ_API RvxStatus rvxiDecodeCBProgrInit_JPEG2K(RvxiDecodeCBProgrState_JPEG2K* pState);
+RVXJ_API RvxStatus rvxiDecodeCBProgrInitAlloc_JPEG2K(RvxiDecodeCBProgrState_JPEG2K** ppState,
+                                                     RvxiRoiSize codeBlockMaxSize);
+RVXJ_API RvxStatus rvxiDecodeCBProgrFree_JPEG2K(RvxiDecodeCBProgrState_JPEG2K* pState);
+/* N (sfBits) is the number of coded bit planes, at most 31. */
+RVXJ_API RvxStatus rvxiDecodeCBProgrAttach_JPEG2K_32s_C1R(int32_t* pDst, int dstStep,
+                                                          RvxiRoiSize codeBlockSize,
+                                                          RvxiDecodeCBProgrState_JPEG2K* pState,
+                                                          RvxiJ2KSubband subband, int sfBits,
+                                                          int codeStyleFlags);
+RVXJ_API RvxStatus rvxiDecodeCBProgrSetPassCounter_JPEG2K(int nPasses,
+                                                          RvxiDecodeCBProgrState_JPEG2K* pState);
+RVXJ_API RvxStatus rvxiDecodeCBProgrGetPassCounter_JPEG2K(RvxiDecodeCBProgrState_JPEG2K* pState,
+                                                          int* pNOfResidualPasses);
+RVXJ_API RvxStatus rvxiDecodeCBProgrGetCurBitPlaneNum_JPEG2K(RvxiDecodeCBProgrState_JPEG2K* pState,
+                                                             int* pBitPlaneNum);
+/* Decodes one codeword segment; bytes past srcLen read as 0xFF. */
+RVXJ_API RvxStatus rvxiDecodeCBProgrStep_JPEG2K(const uint8_t* pSrc, int srcLen,
+                                                RvxiDecodeCBProgrState_JPEG2K* pState);
+
+/* One-shot decoder: all segments one after another in pSrc, their lengths in
+ * pTermLenList; pBuffer of rvxiDecodeGetBufSize_JPEG2K bytes (any alignment).
+ * *pErrorBitPlane (may be null) receives the corrupt plane on -112. */
+RVXJ_API RvxStatus rvxiDecodeCodeBlock_JPEG2K_1u32s_C1R(
+    const uint8_t* pSrc, int32_t* pDst, int dstStep, RvxiRoiSize codeBlockSize,
+    RvxiJ2KSubband subband, int sfBits, int nOfPasses, const int* pTermLenList,
+    int nOfTermPasses, int codeStyleFlags, int* pErrorBitPlane, uint8_t* pBuffer);
+
+/* Encoder: model a code block (Load), pull its codeword (StoreBits, any
+ * buffer sizes), then rates, distortions and segment lengths per pass. */
+RVXJ_API RvxStatus rvxiEncodeInitAlloc_JPEG2K(RvxiEncodeState_JPEG2K** ppState,
+                                              RvxiRoiSize codeBlockMaxSize);
+RVXJ_API RvxStatus rvxiEncodeFree_JPEG2K(RvxiEncodeState_JPEG2K* pState);
+/* magnBits: magnitude bit planes of the subband (lowest coded plane
+ * 31 - magnBits, at most 31); mqRateAppr is not read. */
+RVXJ_API RvxStatus rvxiEncodeLoadCodeBlock_JPEG2K_32s_C1R(
+    const int32_t* pSrc, int srcStep, RvxiRoiSize codeBlockSize, RvxiEncodeState_JPEG2K* pState,
+    RvxiJ2KSubband subband, int magnBits, RvxiMQTermMode mqTermType, int mqRateAppr,
+    int codeStyleFlags, int* pSfBits, int* pNOfPasses, int* pNOfTermPasses);
+RVXJ_API RvxStatus rvxiEncodeStoreBits_JPEG2K_1u(uint8_t* pDst, int* pDstLen,
+                                                 RvxiEncodeState_JPEG2K* pState,
+                                                 int* pIsNotFinish);
+RVXJ_API RvxStatus rvxiEncodeGetDist_JPEG2K(const RvxiEncodeState_JPEG2K* pState, int passNumber,
+                                            double* pDist);
+RVXJ_API RvxStatus rvxiEncodeGetRate_JPEG2K(const RvxiEncodeState_JPEG2K* pState, int passNumber,
+                                            int* pRate);
+RVXJ_API RvxStatus rvxiEncodeGetTermPassLen_JPEG2K(const RvxiEncodeState_JPEG2K* pState,
+                                                   int passNumber, int* pPassLen);
+
 /* ------------------------------------------------------------------------ */
 /* JPEG XR photo core transform                                             */
 /* ------------------------------------------------------------------------ */
 
 /* (section: JPEG XR core transform) */
+
+/* The 4x4 photo core transform (ITU-T T.832) in place on every 4x4 block of
+ * a 16x16, 8x16 (8 wide, 16 high) or 8x8 area, or of a whole plane whose
+ * width and height are multiples of 4.  The step is an unsigned byte count of
+ * at least the byte width of the area's rows.  Integer forms wrap on
+ * overflow and invert exactly; the float forms follow single precision. */
+RVXJ_API RvxStatus rvxiPCTFwd16x16_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd16x16_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd16x16_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd16x16_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd8x16_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd8x16_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd8x16_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd8x16_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd8x8_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd8x8_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd8x8_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd8x8_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTFwd_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep,
+                                           RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiPCTFwd_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiPCTFwd_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiPCTFwd_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiPCTInv16x16_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv16x16_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv16x16_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv16x16_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv8x16_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv8x16_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv8x16_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv8x16_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv8x8_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv8x8_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv8x8_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv8x8_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+RVXJ_API RvxStatus rvxiPCTInv_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep,
+                                           RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiPCTInv_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiPCTInv_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiPCTInv_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep,
+                                              RvxiRoiSize roiSize);
 
 /* ------------------------------------------------------------------------ */
 /* JPEG XR coefficient coding                                               */
@@ -845,17 +1151,283 @@ RVXJ_API RvxStatus rvxiICTInv_JPEG2K_32f_P3IR(float* const pSrcDst[3], int srcDs
 
 /* (section: JPEG XR coefficient coding) */
 
+/* Adaptive run/level coding of JPEG XR coefficients (ITU-T T.832) with 21
+ * adaptive code tables, three adaptive scan orders and FlexBits, on a bit
+ * stream of 16-bit words, each stored high byte first.
+ *
+ * Bit position: three values that the caller keeps and passes back unchanged
+ * between calls, given as (ppStream, pAcc, pCount).  Decoders: pointer to the
+ * next 16-bit word not yet loaded, the accumulator (its valid bits are the
+ * most significant ones) and their number (16 to 32 after a call).  Encoders:
+ * pointer to the next byte to write, the pending bits (most significant
+ * first) and their number (at most 16 after a call).  A stream starts with
+ * accumulator 0 and count 0; an encoder's caller writes the pending bits as
+ * one last word (the top two bytes of the accumulator) at the end of the
+ * data.  No coder knows the buffer's length: a decoder reads up to two words
+ * beyond the word of the last bit it consumes, an encoder writes the complete
+ * words of what it codes.
+ *
+ * Coefficient numbers 0-15 of a 4x4 block sit at (column, row) 0 (0,0),
+ * 1 (1,0), 2 (0,1), 3 (1,1), 4 (3,0), 5 (2,0), 6 (3,1), 7 (2,1), 8 (0,3),
+ * 9 (1,3), 10 (0,2), 11 (1,2), 12 (3,3), 13 (2,3), 14 (3,2), 15 (2,2);
+ * lowpass arrays of 16 values are indexed by that number.
+ *
+ * A chroma argument selects the luma tables when 0 and the chroma tables
+ * otherwise.  Levels whose magnitude exceeds 2^30 + 1 (beyond the escape
+ * code) are coded as 2^30 + 1. */
+
+/* One adaptive code table: alphabet size (4, 5, 6, 7, 8 or 12), current
+ * code, whether it has been adapted once, and the bounds of the
+ * discriminant tests. */
+typedef struct RvxiAdaptiveVLC_JPEGXR {
+  int32_t type;
+  int32_t tableIndex;
+  int32_t initialised;
+  int32_t upperBound;
+  int32_t lowerBound;
+} RvxiAdaptiveVLC_JPEGXR;
+
+/* One place of a scan order: how often a nonzero coefficient was met there
+ * since the last reset, its coefficient number, and its column and row. */
+typedef struct RvxiScanEntry_JPEGXR {
+  uint32_t total;
+  uint32_t pos;
+  uint32_t x;
+  uint32_t y;
+} RvxiScanEntry_JPEGXR;
+
+/* The adaptive state of one coding sequence, in caller memory of at least
+ * the size rvxiVLCGetStateSize_JPEGXR reports, made ready by
+ * rvxiVLCInit_JPEGXR.  It holds the address of one of its own scan arrays
+ * and addresses of the library's constant tables: use it where it was made
+ * ready, never a moved or copied record. */
+typedef struct RvxiVLCState_JPEGXR {
+  RvxiScanEntry_JPEGXR* pScan; /* scan order of the 4x4 block coders */
+  const uint32_t* pEncodeTable[21];
+  const int32_t* pDelta1[21];
+  const int32_t* pDelta2[21];
+  const int16_t* pDecodeTable[21];
+  RvxiAdaptiveVLC_JPEGXR vlc[21];
+  int32_t disc1[21];
+  int32_t disc2[21];
+  RvxiScanEntry_JPEGXR scanLowpass[16]; /* order 2 */
+  RvxiScanEntry_JPEGXR scanOrder1[16];  /* order 1 */
+  RvxiScanEntry_JPEGXR scanOrder0[16];  /* order 0 */
+} RvxiVLCState_JPEGXR;
+
+/* A run of non-significant positions and the level that ends it. */
+typedef struct RvxiRunLevelPair_JPEGXR {
+  int32_t run;
+  int32_t level;
+} RvxiRunLevelPair_JPEGXR;
+
+/* State: size (2208 bytes), Init (tables at their initial codes, pScan at
+ * the lowpass order; scan totals are set by ScanReset), Adapt (group 0:
+ * table 0 and the lowpass tables 5-12; group 1: the 4x4 tables 13-20),
+ * ScanSet / ScanReset (order 0, 1 or 2 = lowpass). */
+RVXJ_API RvxStatus rvxiVLCGetStateSize_JPEGXR(int32_t* pSize);
+RVXJ_API RvxStatus rvxiVLCInit_JPEGXR(RvxiVLCState_JPEGXR* pState);
+RVXJ_API RvxStatus rvxiVLCAdapt_JPEGXR(RvxiVLCState_JPEGXR* pState, int32_t group);
+RVXJ_API RvxStatus rvxiVLCScanSet_JPEGXR(RvxiVLCState_JPEGXR* pState, int32_t order);
+RVXJ_API RvxStatus rvxiVLCScanReset_JPEGXR(RvxiVLCState_JPEGXR* pState, int32_t order);
+
+/* Run/level decoding of the 15 AC places of a 4x4 block through the current
+ * scan order; every level is multiplied by scale (modulo 2^32).  The DC is
+ * neither read nor written.  *pNum receives the number of coefficients, or
+ * 16 when the stream announces more than the block can hold (corrupt). */
+RVXJ_API RvxStatus rvxiVLCDecode4x4_JPEGXR_1u16s_C1R(const uint16_t** ppStream, uint32_t* pAcc,
+                                                     uint32_t* pCount, uint32_t scale,
+                                                     int16_t* pDst, uint32_t dstStep,
+                                                     int32_t chroma, uint32_t* pNum,
+                                                     RvxiVLCState_JPEGXR* pState);
+RVXJ_API RvxStatus rvxiVLCDecode4x4_JPEGXR_1u32s_C1R(const uint16_t** ppStream, uint32_t* pAcc,
+                                                     uint32_t* pCount, uint32_t scale,
+                                                     int32_t* pDst, uint32_t dstStep,
+                                                     int32_t chroma, uint32_t* pNum,
+                                                     RvxiVLCState_JPEGXR* pState);
+
+/* Run/level encoding of the 15 AC places of a 4x4 block through the current
+ * scan order, above modelBits (0-15).  The Flex forms also write the
+ * FlexBits list (entries 1-15 by coefficient number, trimBits 0-15 low bits
+ * dropped) for rvxiFLCEncode4x4 in list mode.  *pNum receives the number of
+ * coded coefficients (0 writes no symbol). */
+RVXJ_API RvxStatus rvxiVLCEncode4x4Flex_JPEGXR_16s1u_C1R(
+    const int16_t* pSrc, uint32_t srcStep, uint32_t chroma, uint32_t modelBits, uint32_t trimBits,
+    uint32_t* pFlexBits, uint8_t** ppStream, uint32_t* pAcc, uint32_t* pCount, int32_t* pNum,
+    RvxiVLCState_JPEGXR* pState);
+RVXJ_API RvxStatus rvxiVLCEncode4x4Flex_JPEGXR_32s1u_C1R(
+    const int32_t* pSrc, uint32_t srcStep, uint32_t chroma, uint32_t modelBits, uint32_t trimBits,
+    uint32_t* pFlexBits, uint8_t** ppStream, uint32_t* pAcc, uint32_t* pCount, int32_t* pNum,
+    RvxiVLCState_JPEGXR* pState);
+RVXJ_API RvxStatus rvxiVLCEncode4x4_JPEGXR_16s1u_C1R(const int16_t* pSrc, uint32_t srcStep,
+                                                     uint32_t chroma, uint32_t modelBits,
+                                                     uint8_t** ppStream, uint32_t* pAcc,
+                                                     uint32_t* pCount, int32_t* pNum,
+                                                     RvxiVLCState_JPEGXR* pState);
+RVXJ_API RvxStatus rvxiVLCEncode4x4_JPEGXR_32s1u_C1R(const int32_t* pSrc, uint32_t srcStep,
+                                                     uint32_t chroma, uint32_t modelBits,
+                                                     uint8_t** ppStream, uint32_t* pAcc,
+                                                     uint32_t* pCount, int32_t* pNum,
+                                                     RvxiVLCState_JPEGXR* pState);
+
+/* Lowpass lists with the lowpass tables.  Decoders: 4:2:0 chroma (6 values
+ * in coded order), 4:2:2 chroma (14), one lowpass block (16 values by
+ * coefficient number through the adaptive lowpass scan; index 0 and places
+ * not coded are left as they are).  *pNum receives the number of values; a
+ * list that runs past its last position is placed as far as it lies within
+ * and leaves *pNum unchanged. */
+RVXJ_API RvxStatus rvxiVLCDecodeDC420_JPEGXR_1u32s(const uint16_t** ppStream, uint32_t* pAcc,
+                                                   uint32_t* pCount, int32_t* pDst, int32_t* pNum,
+                                                   RvxiVLCState_JPEGXR* pState);
+RVXJ_API RvxStatus rvxiVLCDecodeDC422_JPEGXR_1u32s(const uint16_t** ppStream, uint32_t* pAcc,
+                                                   uint32_t* pCount, int32_t* pDst, int32_t* pNum,
+                                                   RvxiVLCState_JPEGXR* pState);
+RVXJ_API RvxStatus rvxiVLCDecodeDC444_JPEGXR_1u32s(const uint16_t** ppStream, uint32_t* pAcc,
+                                                   uint32_t* pCount, int32_t* pDst, int32_t chroma,
+                                                   int32_t* pNum, RvxiVLCState_JPEGXR* pState);
+
+/* Encoder side: the scan of one lowpass block (16 values by coefficient
+ * number) into at most 15 pairs above modelBits, with FlexBits values when
+ * modelBits > 0; it selects the lowpass scan order.  Then the list coders
+ * (numPairs 0 writes nothing). */
+RVXJ_API RvxStatus rvxiVLCScan4x4DC_JPEGXR_32s(const int32_t* pSrc, uint32_t modelBits,
+                                               uint32_t* pFlexBits, RvxiRunLevelPair_JPEGXR* pPairs,
+                                               int32_t* pNum, RvxiVLCState_JPEGXR* pState);
+RVXJ_API RvxStatus rvxiVLCEncodeDC420_JPEGXR_32s1u(const RvxiRunLevelPair_JPEGXR* pPairs,
+                                                   uint32_t numPairs, uint8_t** ppStream,
+                                                   uint32_t* pAcc, uint32_t* pCount,
+                                                   RvxiVLCState_JPEGXR* pState);
+RVXJ_API RvxStatus rvxiVLCEncodeDC422_JPEGXR_32s1u(const RvxiRunLevelPair_JPEGXR* pPairs,
+                                                   uint32_t numPairs, uint8_t** ppStream,
+                                                   uint32_t* pAcc, uint32_t* pCount,
+                                                   RvxiVLCState_JPEGXR* pState);
+RVXJ_API RvxStatus rvxiVLCEncodeDC444_JPEGXR_32s1u(const RvxiRunLevelPair_JPEGXR* pPairs,
+                                                   int32_t numPairs, uint32_t chroma,
+                                                   uint8_t** ppStream, uint32_t* pAcc,
+                                                   uint32_t* pCount, RvxiVLCState_JPEGXR* pState);
+
+/* FlexBits of the 15 AC coefficients of a 4x4 block, nBits (0-15) per
+ * coefficient.  Encoders: from the list of the Flex block encoders
+ * (fromList nonzero), or from the block itself with trimBits (0-15) low bits
+ * dropped and a sign bit after every nonzero field.  Decoders, in place:
+ * refine (nonzero) adds f * scale away from zero to a nonzero value and sets
+ * a zero one with its sign bit; set (0) writes +-f * scale; a zero field
+ * leaves the value as it is. */
+RVXJ_API RvxStatus rvxiFLCEncode4x4_JPEGXR_16s1u_C1R(const int16_t* pSrc, uint32_t srcStep,
+                                                     const uint32_t* pFlexBits, uint8_t** ppStream,
+                                                     uint32_t* pAcc, uint32_t* pCount,
+                                                     uint32_t nBits, uint32_t trimBits,
+                                                     int32_t fromList);
+RVXJ_API RvxStatus rvxiFLCEncode4x4_JPEGXR_32s1u_C1R(const int32_t* pSrc, uint32_t srcStep,
+                                                     const uint32_t* pFlexBits, uint8_t** ppStream,
+                                                     uint32_t* pAcc, uint32_t* pCount,
+                                                     uint32_t nBits, uint32_t trimBits,
+                                                     int32_t fromList);
+RVXJ_API RvxStatus rvxiFLCDecode4x4_JPEGXR_1u16s_C1IR(const uint16_t** ppStream, uint32_t* pAcc,
+                                                      uint32_t* pCount, int16_t* pSrcDst,
+                                                      uint32_t srcDstStep, uint32_t nBits,
+                                                      int16_t scale, int32_t refine);
+RVXJ_API RvxStatus rvxiFLCDecode4x4_JPEGXR_1u32s_C1IR(const uint16_t** ppStream, uint32_t* pAcc,
+                                                      uint32_t* pCount, int32_t* pSrcDst,
+                                                      uint32_t srcDstStep, uint32_t nBits,
+                                                      uint32_t scale, int32_t refine);
+
 /* ------------------------------------------------------------------------ */
 /* Texture block compression (BC1-BC7)                                      */
 /* ------------------------------------------------------------------------ */
 
 /* (section: texture) */
 
+/* Decoders.  The source holds ceil(width/4) x ceil(height/4) blocks one after
+   another (row-major block order, no gaps); pixel (x, y) of the region lies at
+   pDst + y * dstStep (bytes, signed, may be negative) + x * pixel bytes.  Only
+   the pixels of the region are written.  Checks, in order: pSrc null, pDst
+   null (-8); dstStep 0 (-14); width < 1, height < 1 (-6).  Every block
+   pattern decodes. */
+RVXJ_API RvxStatus rvxiTextureDecodeBlockToRGBA_DXT1_8u_C1C4R(const uint8_t* pSrc, uint8_t* pDst, int dstStep,
+                                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiTextureDecodeBlockToRGBA_DXT3_8u_C1C4R(const uint8_t* pSrc, uint8_t* pDst, int dstStep,
+                                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiTextureDecodeBlockToRGBA_DXT5_8u_C1C4R(const uint8_t* pSrc, uint8_t* pDst, int dstStep,
+                                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiTextureDecodeBlockToRG_BC5_8u_C1C2R(const uint8_t* pSrc, uint8_t* pDst, int dstStep,
+                                                           RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiTextureDecodeBlock_BC4_8u_C1R(const uint8_t* pSrc, uint8_t* pDst, int dstStep,
+                                                     RvxiRoiSize roiSize);
+/* BC7 to RGBA; a block whose first byte is 0 decodes to transparent black. */
+RVXJ_API RvxStatus rvxiTextureDecodeBlockToRGBA_BC7_8u_C1C4R(const uint8_t* pSrc, uint8_t* pDst, int dstStep,
+                                                             RvxiRoiSize roiSize);
+/* BC6H (signed or unsigned form) to three half-float bit patterns a pixel,
+   R, G, B; dstStep in bytes.  Reserved mode codes decode to zero. */
+RVXJ_API RvxStatus rvxiTextureDecodeBlockToRGB_BC6_16s_C1C3R(const uint8_t* pSrc, int16_t* pDst, int dstStep,
+                                                             RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiTextureDecodeBlockToRGB_BC6_16u_C1C3R(const uint8_t* pSrc, uint16_t* pDst, int dstStep,
+                                                             RvxiRoiSize roiSize);
+
+/* Encoders of whole images.  Row y of the source lies at pSrc + y * srcStep;
+   blocks are written one after another in row-major block order; edge tiles
+   repeat the last column and row.  Checks, in order: pSrc null, pDst null
+   (-8); srcStep 0 (-14); width < 1, height < 1 (-6). */
+RVXJ_API RvxStatus rvxiTextureEncodeBlockFromRGBA_DXT1_8u_C4C1R(const uint8_t* pSrc, int srcStep,
+                                                                RvxiRoiSize roiSize, uint8_t* pDst);
+RVXJ_API RvxStatus rvxiTextureEncodeBlockFromRGBA_DXT3_8u_C4C1R(const uint8_t* pSrc, int srcStep,
+                                                                RvxiRoiSize roiSize, uint8_t* pDst);
+RVXJ_API RvxStatus rvxiTextureEncodeBlockFromRGBA_DXT5_8u_C4C1R(const uint8_t* pSrc, int srcStep,
+                                                                RvxiRoiSize roiSize, uint8_t* pDst);
+RVXJ_API RvxStatus rvxiTextureEncodeBlock_BC4_8u_C1R(const uint8_t* pSrc, int srcStep, RvxiRoiSize roiSize,
+                                                     uint8_t* pDst);
+RVXJ_API RvxStatus rvxiTextureEncodeBlockFromRG_BC5_8u_C2C1R(const uint8_t* pSrc, int srcStep,
+                                                             RvxiRoiSize roiSize, uint8_t* pDst);
+/* Pixels of Y, Co, Cg (chroma neutral at 128) into DXT5 blocks: Y in the
+   alpha half, Co and Cg in the red and green fields of the colour half, the
+   chroma scale code (0, 1 or 3) in the blue field. */
+RVXJ_API RvxStatus rvxiTextureEncodeBlockFromYCoCg_DXT5_8u_C3C1R(const uint8_t* pSrc, int srcStep,
+                                                                 RvxiRoiSize roiSize, uint8_t* pDst);
+
+/* Parameters of one BC7 mode.  colorBits and endpointBits pack four 8-bit
+   counts, R in the low byte, then G, B, A. */
+typedef struct RvxiBC7ModeInfo {
+  uint32_t subsetsMinus1;
+  uint32_t partitionBits;
+  uint32_t pBits;
+  uint32_t rotationBits;
+  uint32_t indexSelectionBits;
+  uint32_t indexBits;
+  uint32_t secondIndexBits;
+  uint32_t colorBits;
+  uint32_t endpointBits;
+} RvxiBC7ModeInfo;
+
+/* One 4x4 block of RGBA texels (row r at pSrc + r * (int32_t)srcStep, so a
+   step of 2^31 or more walks upwards) into one 16-byte BC7 block in the given
+   mode; *pErr receives the sum of squared errors of the chosen encoding.
+   Checks, in order: pSrc, pDst or pErr null (-8); srcStep 0 (-14); mode
+   above 7 (-9999). */
+RVXJ_API RvxStatus rvxiTextureEncodeBlock4x4FromRGBA_BC7_8u_C4C1R(const uint8_t* pSrc, uint32_t srcStep,
+                                                                   uint8_t* pDst, uint32_t* pErr, uint32_t mode);
+
 /* ------------------------------------------------------------------------ */
 /* TIFF row codecs                                                          */
 /* ------------------------------------------------------------------------ */
 
 /* (section: TIFF) */
+
+/* PackBits (TIFF 6.0) coding of one row of bytes.  The destination position
+ * (encoder) and source position (decoder) are in/out byte offsets, so that
+ * several rows can share one buffer.  rvxStatusPackBitsBufferEnd when the
+ * buffer runs out before the row is complete; the position is then left
+ * after the last complete packet (encoder) or packet header read (decoder).
+ * A start position outside the buffer (negative, or beyond its length) gives
+ * rvxStatusPackBitsBufferEnd with the position unchanged. */
+RVXJ_API RvxStatus rvxiPackBitsRow_TIFF_8u_C1(const uint8_t* pSrc, int srcLen, uint8_t* pDst,
+                                              int* pDstCurrPos, int dstLen);
+RVXJ_API RvxStatus rvxiUnpackBitsRow_TIFF_8u_C1(const uint8_t* pSrc, int* pSrcCurrPos, int srcLen,
+                                                uint8_t* pDst, int dstLen);
+
+/* 16-bit rows to and from two byte rows: pDst[0] / pSrc[0] holds the high
+ * bytes, element 1 the low bytes.  A length below 1 gives rvxStatusBadStep. */
+RVXJ_API RvxStatus rvxiSplitRow_TIFF_16u8u_C1(const uint16_t* pSrc, uint8_t* const pDst[2], int len);
+RVXJ_API RvxStatus rvxiJoinRow_TIFF_8u16u_C1(const uint8_t* const pSrc[2], uint16_t* pDst, int len);
 
 /* ------------------------------------------------------------------------ */
 

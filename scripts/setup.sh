@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the library in Release and runs an example.
+# Installs what is missing, builds the library in Release and runs the
+# examples: the version record, then the example JPEG codec on a photograph.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build/release
 build/release/examples/version
+photo=../shared/images/coffee.ppm
+[ -f "$photo" ] || photo=../../shared/images/coffee.ppm
+if [ -f "$photo" ]; then
+  build/release/examples/jpeg_tool demo "$photo"
+fi

@@ -1,7 +1,24 @@
 // Baseline (sequential) Huffman block decoders, ISO/IEC 10918-1 F.2.2.
+#include <emmintrin.h>
+
 #include "huffman/huffman.h"
 
 namespace {
+
+// Eight explicit 16-byte stores (a loop here becomes a string store, whose
+// start-up costs more than the whole block).
+inline void zeroBlock(int16_t* p) {
+  const __m128i z = _mm_setzero_si128();
+  __m128i* q = reinterpret_cast<__m128i*>(p);
+  _mm_storeu_si128(q + 0, z);
+  _mm_storeu_si128(q + 1, z);
+  _mm_storeu_si128(q + 2, z);
+  _mm_storeu_si128(q + 3, z);
+  _mm_storeu_si128(q + 4, z);
+  _mm_storeu_si128(q + 5, z);
+  _mm_storeu_si128(q + 6, z);
+  _mm_storeu_si128(q + 7, z);
+}
 
 // The Direct decoder's reader: no source length; it reads until it holds 25
 // bits or meets a marker, which the caller guarantees to lie within the
@@ -51,6 +68,8 @@ struct DirectReader {
 
   // Codes of 9 to 16 bits (F.2.2.3), with the checks of the state reader.
   int symbolLong(const RvxiDecodeHuffmanSpec* t) {
+    // With 17 bits held nothing is read while the code grows.
+    if (count >= 17) return ownrj_HuffLongCode(t, (acc >> (count - 16)) & 0xFFFF, count);
     int l = 9;
     if (count < l) read();
     if (count < l) return rvxStatusMarkerReached;
@@ -98,7 +117,7 @@ RVXJ_EXPORT RvxStatus rvxiDecodeHuffman8x8_JPEG_1u16s_C1(const uint8_t* pSrc, in
   if (!pDst || !pLastDC || !pMarker || !pDcTable || !pAcTable || !pDecHuffState)
     return rvxStatusNullPointer;
 
-  ownrj_ZeroBytes(pDst, 128);
+  zeroBlock(pDst);
   OwnHuffReader r = ownrj_ReaderLoad(pSrc, srcLenBytes, pSrcCurrPos, pMarker, pDecHuffState);
   RvxStatus st = rvxStatusOk;
   int reached = 0;

@@ -1,7 +1,5 @@
 // Baseline (sequential) Huffman block encoders, ISO/IEC 10918-1 F.1.2.
-#include <emmintrin.h>
-
-#include "huffman/huffman.h"
+#include "huffman/block_symbols.h"
 
 namespace {
 
@@ -44,78 +42,6 @@ struct DirectWriter {
   inline void finish() {}
 };
 
-// Eight coefficients in zig-zag order from position 8 * G, gathered with
-// word inserts (no store to reload).
-template <int G>
-inline __m128i gather8(const int16_t* src) {
-  __m128i v = _mm_cvtsi32_si128(static_cast<uint16_t>(src[rvxNaturalOrder[8 * G]]));
-  v = _mm_insert_epi16(v, src[rvxNaturalOrder[8 * G + 1]], 1);
-  v = _mm_insert_epi16(v, src[rvxNaturalOrder[8 * G + 2]], 2);
-  v = _mm_insert_epi16(v, src[rvxNaturalOrder[8 * G + 3]], 3);
-  v = _mm_insert_epi16(v, src[rvxNaturalOrder[8 * G + 4]], 4);
-  v = _mm_insert_epi16(v, src[rvxNaturalOrder[8 * G + 5]], 5);
-  v = _mm_insert_epi16(v, src[rvxNaturalOrder[8 * G + 6]], 6);
-  v = _mm_insert_epi16(v, src[rvxNaturalOrder[8 * G + 7]], 7);
-  return v;
-}
-
-template <int G>
-inline uint64_t zeroMask16(const int16_t* src) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i z = _mm_packs_epi16(_mm_cmpeq_epi16(gather8<2 * G>(src), zero),
-                                    _mm_cmpeq_epi16(gather8<2 * G + 1>(src), zero));
-  return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(z))) << (16 * G);
-}
-
-// A 64-bit mask of the non-zero coefficients of a block in zig-zag order
-// (bit k for position k).
-inline uint64_t zigzagNonZero(const int16_t* src) {
-  return ~(zeroMask16<0>(src) | zeroMask16<1>(src) | zeroMask16<2>(src) | zeroMask16<3>(src));
-}
-
-// Extra bits of a value: its low bits when positive, those of value - 1
-// when negative (F.1.2.1).
-inline uint32_t extraBits(int32_t v) { return static_cast<uint32_t>(v < 0 ? v - 1 : v); }
-
-inline uint32_t magnitude(int32_t v) { return static_cast<uint32_t>(v < 0 ? -v : v); }
-
-inline int category(uint32_t a) { return a == 0 ? 0 : 32 - __builtin_clz(a); }
-
-// One block: DC difference, then run/size symbols, ZRL for 16 zeros and EOB
-// for the trailing zeros.  Stops at the first put that fails.
-template <class W>
-RvxStatus encodeBlock(const int16_t* src, int16_t* pLastDC, const RvxiEncodeHuffmanSpec* dcTable,
-                      const RvxiEncodeHuffmanSpec* acTable, W& w) {
-  const int32_t diff = static_cast<int32_t>(src[0]) - *pLastDC;
-  *pLastDC = src[0];
-  int s = category(magnitude(diff));
-  // A difference of 32768 or more in magnitude (category 16) has no code
-  // that a baseline decoder reads back: its symbols carry at most 15 bits.
-  if (s > 15) return rvxStatusHuffmanCodeError;
-  RvxStatus st;
-  if ((st = w.putSym(dcTable->entry[s], extraBits(diff), s)) != rvxStatusOk) return st;
-
-  uint64_t mask = zigzagNonZero(src) & ~uint64_t{1};
-  int last = 0;
-  const uint32_t* ac = acTable->entry;
-  while (mask != 0) {
-    const int k = __builtin_ctzll(mask);
-    mask &= mask - 1;
-    int r = k - last - 1;
-    last = k;
-    while (r > 15) {
-      if ((st = w.putSym(ac[0xF0], 0, 0)) != rvxStatusOk) return st;
-      r -= 16;
-    }
-    const int32_t v = src[rvxNaturalOrder[k]];
-    s = category(magnitude(v));
-    if (s > 15) return rvxStatusHuffmanCodeError;  // -32768 has no run/size symbol
-    if ((st = w.putSym(ac[r * 16 + s], extraBits(v), s)) != rvxStatusOk) return st;
-  }
-  if (last < 63) return w.putSym(ac[0x00], 0, 0);
-  return rvxStatusOk;
-}
-
 }  // namespace
 
 RVXJ_EXPORT RvxStatus rvxiEncodeHuffman8x8_JPEG_16s1u_C1(const int16_t* pSrc, uint8_t* pDst,
@@ -133,26 +59,10 @@ RVXJ_EXPORT RvxStatus rvxiEncodeHuffman8x8_JPEG_16s1u_C1(const int16_t* pSrc, ui
   if (bFlushState) return ownrj_FlushEncodeHuffmanState_JPEG(pDst, dstLenBytes, pDstCurrPos, pEncHuffState);
   if (!pSrc || !pLastDC || !pDcTable || !pAcTable) return rvxStatusNullPointer;
 
-  const int pos = *pDstCurrPos;
-  const uint32_t window = static_cast<uint32_t>(pEncHuffState->bitWindow);
-  const int count = pEncHuffState->bitCount;
-  RvxStatus st;
-  if (dstLenBytes - pos >= OwnHuffWriterFast::kFastRoom) {
-    OwnHuffWriterFast w{pDst, dstLenBytes, pos, window, count, 0, 0};
-    w.start();
-    st = encodeBlock(pSrc, pLastDC, pDcTable, pAcTable, w);
-    w.finish();
-    *pDstCurrPos = w.pos;
-    pEncHuffState->bitWindow = w.window;
-    pEncHuffState->bitCount = w.count;
-  } else {
-    OwnHuffWriter w{pDst, dstLenBytes, pos, window, count};
-    st = encodeBlock(pSrc, pLastDC, pDcTable, pAcTable, w);
-    *pDstCurrPos = w.pos;
-    pEncHuffState->bitWindow = w.window;
-    pEncHuffState->bitCount = w.count;
-  }
-  return st;
+  return ownrj_EncodeWith(pDst, dstLenBytes, pDstCurrPos, pEncHuffState, [&](auto& w) {
+    OwnHuffWriteSink<std::remove_reference_t<decltype(w)>> sink{w, pDcTable->entry, pAcTable->entry, nullptr};
+    return ownrj_BaselineSymbols(pSrc, pLastDC, 15, sink);
+  });
 }
 
 RVXJ_EXPORT RvxStatus rvxiEncodeHuffman8x8_Direct_JPEG_16s1u_C1(const int16_t* pSrc, uint8_t* pDst,
@@ -163,7 +73,8 @@ RVXJ_EXPORT RvxStatus rvxiEncodeHuffman8x8_Direct_JPEG_16s1u_C1(const int16_t* p
   if (*pDstBitsLen < 0) return rvxStatusBadArgument;
   if (!pLastDC || !pDcTable || !pAcTable) return rvxStatusNullPointer;
   DirectWriter w{pDst, *pDstBitsLen};
-  const RvxStatus st = encodeBlock(pSrc, pLastDC, pDcTable, pAcTable, w);
+  OwnHuffWriteSink<DirectWriter> sink{w, pDcTable->entry, pAcTable->entry, nullptr};
+  const RvxStatus st = ownrj_BaselineSymbols(pSrc, pLastDC, 15, sink);
   *pDstBitsLen = w.p;
   return st;
 }

@@ -14,6 +14,12 @@
 // the library).
 constexpr RvxStatus rvxStatusMarkerReached = -256;
 
+// The longest EOB run a successful progressive call leaves pending (one
+// more is written at once as EOB14), and the most pending correction bits
+// (938 or more are written at once, G.1.2.3).
+constexpr int kMaxEobRun = 32766;
+constexpr int kMaxPendingCorrections = 937;
+
 // ---- constant tables ----
 // Zig-zag position -> natural index (ISO/IEC 10918-1 Figure A.6); entries
 // 64..71 are 63 so that a run in corrupt data that overshoots stays inside
@@ -38,14 +44,18 @@ extern const int32_t rvxHuffExtendLimit[16];
 inline int ownrj_NaturalIndex(int k) { return rvxNaturalOrder[k < 71 ? k : 71]; }
 
 // Magnitude category of a value of magnitude a (0..65535): its number of
-// significant bits, 0 for 0 (F.1.2.1).
+// significant bits, 0 for 0 (F.1.2.1), from the table; ownrj_HuffBits below
+// gives the same for any magnitude by counting leading zeros.
 inline int ownrj_HuffCategory(uint32_t a) {
   return a < 256 ? rvxHuffBitCount[a] : rvxHuffBitCount[(a >> 8) & 0xFF] + 8;
 }
 
-// Sign extension of s extra bits b (1 <= s <= 16; F.2.2.1).
+// Sign extension of s extra bits b (1 <= s <= 16; F.2.2.1): b when its top
+// bit is set, else b - (2^s - 1).  Without a branch: the sign of b - 2^(s-1)
+// selects the offset (half the values take each way).
 inline int32_t ownrj_HuffExtend(uint32_t b, int s) {
-  return static_cast<int32_t>(b) - (b < (1u << (s - 1)) ? static_cast<int32_t>((1u << s) - 1) : 0);
+  const int32_t below = static_cast<int32_t>(b - (1u << (s - 1))) >> 31;  // -1 when b < 2^(s-1)
+  return static_cast<int32_t>(b) - (below & static_cast<int32_t>((1u << s) - 1));
 }
 
 // ---- canonical code assignment (Annex C, Figures C.1 and C.2) ----
@@ -55,7 +65,7 @@ inline int32_t ownrj_HuffExtend(uint32_t b, int s) {
 RvxStatus ownrj_HuffCodeAssign_JPEG(const uint8_t* pListBits, int32_t* sizes, int32_t* codes,
                                     int* pCount);
 
-// Returns a specification or state record from an InitAlloc function to the
+// Returns a table or state record from an InitAlloc function to the
 // core library (the one routine behind every Huffman Free function).
 RvxStatus ownrj_HuffFree_JPEG(void* pRecord);
 
@@ -76,9 +86,33 @@ RvxStatus ownrj_DecodeHuffSymbol_JPEG(const uint8_t* pSrc, int srcLenBytes, int*
 RvxStatus ownrj_GetBits_JPEG(const uint8_t* pSrc, int srcLenBytes, int* pSrcCurrPos,
                              int* pMarker, int n, uint32_t* pBits, RvxiDecodeHuffmanState* pState);
 
+// A code of 9 to 16 bits among the next 16 bits `peek` (DECODE of F.2.2.3
+// from length 9: the first length whose largest code is at least the code
+// so far).  Takes its length from count and gives the value; when no code
+// of up to 16 bits matches, 17 bits are taken and the result is -63.  Codes
+// below the smallest code of their length and value indexes outside the
+// table are no match.
+inline int ownrj_HuffLongCode(const RvxiDecodeHuffmanSpec* t, uint32_t peek, int& count) {
+  for (int l = 9; l <= 16; ++l) {
+    const uint32_t code = peek >> (16 - l);
+    const uint32_t maxc = t->maxCode[l];
+    if (maxc != 0xFFFF && code <= maxc && code >= t->minCode[l]) {
+      const uint32_t idx = t->valIndex[l] + code - t->minCode[l];
+      if (idx < 256) {
+        count -= l;
+        return t->value[idx];
+      }
+    }
+  }
+  count -= 17;
+  return rvxStatusHuffmanCodeError;
+}
+
 // The same reader on local copies of the source position, the marker and the
-// accumulator, for the block decoders' inner loops.  Load it from the
-// caller's arguments, decode, and save() before every return.
+// accumulator, for the decoders' inner loops: ownrj_ReaderLoad from the
+// caller's arguments (after checking that the position is not negative),
+// decode with symbol() and take(), and ownrj_ReaderSave before every return
+// (also after a failure: what was read stays read).
 struct OwnHuffReader {
   const uint8_t* src;
   int len;
@@ -133,6 +167,9 @@ struct OwnHuffReader {
       count -= static_cast<int>(e >> 16);
       return static_cast<int>(e & 0xFFFF);
     }
+    // A longer code with 17 bits held: no refill can come while it grows,
+    // so its length is found on the next 16 bits directly.
+    if (count >= 17) return ownrj_HuffLongCode(t, (acc >> (count - 16)) & 0xFFFF, count);
     return decodeSlow(t, 9);
   }
 
@@ -226,7 +263,7 @@ struct OwnHuffWriter {
     count = total & 7;
     return rvxStatusOk;
   }
-  // A code from a specification entry (length 0: no code, -64), then s
+  // A code from a table entry (length 0: no code, -64), then s
   // extra bits (s = 0..16).
   inline RvxStatus putSym(uint32_t entry, uint32_t extra, int s) {
     RvxStatus st = put(entry & 0xFFFF, static_cast<int>(entry >> 16));
@@ -238,9 +275,9 @@ struct OwnHuffWriter {
 };
 
 // The writer for a block that is known to fit: at least kFastRoom bytes are
-// left at the position.  Bits gather in a 64-bit accumulator and leave four
-// bytes at a time; the bytes, the position and the pending bits equal those
-// of OwnHuffWriter.
+// left at the position.  Bits gather in a 64-bit accumulator that leaves as
+// eight whole bytes once full; the bytes, the position and the pending bits
+// equal those of OwnHuffWriter.
 struct OwnHuffWriterFast {
   // Any 8x8 block, with every byte stuffed, and the pending bits.
   static constexpr int kFastRoom = 1024;
@@ -250,7 +287,7 @@ struct OwnHuffWriterFast {
   int pos;
   uint32_t window;
   int count;
-  uint64_t acc;
+  uint64_t acc;  // the low nbits bits are pending, 0..63
   int nbits;
 
   inline void start() {
@@ -261,37 +298,39 @@ struct OwnHuffWriterFast {
     dst[pos++] = static_cast<uint8_t>(b);
     if (b == 0xFF) dst[pos++] = 0;
   }
-  inline void emit32() {
-    nbits -= 32;
-    const uint32_t w = static_cast<uint32_t>(acc >> nbits);
-    const uint32_t x = ~w;
-    if (((x - 0x01010101u) & ~x & 0x80808080u) == 0) {
-      const uint32_t be = __builtin_bswap32(w);
-      __builtin_memcpy(dst + pos, &be, 4);
-      pos += 4;
+  // Eight whole bytes; a 0xFF among them takes the byte path for stuffing.
+  inline void emit64(uint64_t w) {
+    const uint64_t x = ~w;
+    if (((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) == 0) {
+      const uint64_t be = __builtin_bswap64(w);
+      __builtin_memcpy(dst + pos, &be, 8);
+      pos += 8;
     } else {
-      emitByte(w >> 24);
-      emitByte((w >> 16) & 0xFF);
-      emitByte((w >> 8) & 0xFF);
-      emitByte(w & 0xFF);
+      for (int sh = 56; sh >= 0; sh -= 8) emitByte(static_cast<uint32_t>(w >> sh) & 0xFF);
     }
+  }
+  // n = 1..31 bits of v (higher bits of v zero).
+  inline void putRaw(uint64_t v, int n) {
+    if (nbits + n < 64) {
+      acc = (acc << n) | v;
+      nbits += n;
+      return;
+    }
+    const int rem = nbits + n - 64;  // bits of v left over, 0..30
+    emit64((acc << (64 - nbits)) | (v >> rem));
+    acc = v;
+    nbits = rem;
   }
   inline RvxStatus put(uint32_t value, int n) {
     if (n == 0) return rvxStatusBadHuffmanTable;
-    acc = (acc << n) | (value & ((1u << n) - 1));
-    nbits += n;
-    if (nbits >= 32) emit32();
+    putRaw(value & ((1u << n) - 1), n);
     return rvxStatusOk;
   }
-  // Code and s = 0..15 extra bits in one step: at most 16 + 15 bits join fewer than
-  // 32 pending ones.
+  // Code and s = 0..15 extra bits in one step (at most 31 bits).
   inline RvxStatus putSym(uint32_t entry, uint32_t extra, int s) {
     const int len = static_cast<int>(entry >> 16);
     if (len == 0) return rvxStatusBadHuffmanTable;
-    const int n = len + s;
-    acc = (acc << n) | (static_cast<uint64_t>(entry & 0xFFFF) << s) | (extra & ((1u << s) - 1));
-    nbits += n;
-    if (nbits >= 32) emit32();
+    putRaw((static_cast<uint64_t>(entry & 0xFFFF) << s) | (extra & ((1u << s) - 1)), len + s);
     return rvxStatusOk;
   }
   inline void finish() {
@@ -303,6 +342,40 @@ struct OwnHuffWriterFast {
     window = count ? static_cast<uint32_t>(acc & ((1u << count) - 1)) << (24 - count) : 0;
   }
 };
+
+// Runs body(writer) with the writer that suits the room left at *pDstCurrPos
+// (the fast one when a whole block surely fits), then stores the position,
+// window and count.
+template <class F>
+inline RvxStatus ownrj_EncodeWith(uint8_t* pDst, int dstLenBytes, int* pDstCurrPos,
+                                  RvxiEncodeHuffmanState* pState, F&& body) {
+  const int pos = *pDstCurrPos;
+  const uint32_t window = static_cast<uint32_t>(pState->bitWindow);
+  const int count = pState->bitCount;
+  RvxStatus st;
+  if (dstLenBytes - pos >= OwnHuffWriterFast::kFastRoom) {
+    OwnHuffWriterFast w{pDst, dstLenBytes, pos, window, count, 0, 0};
+    w.start();
+    st = body(w);
+    w.finish();
+    *pDstCurrPos = w.pos;
+    pState->bitWindow = w.window;
+    pState->bitCount = w.count;
+  } else {
+    OwnHuffWriter w{pDst, dstLenBytes, pos, window, count};
+    st = body(w);
+    *pDstCurrPos = w.pos;
+    pState->bitWindow = w.window;
+    pState->bitCount = w.count;
+  }
+  return st;
+}
+
+// Magnitude, category (number of significant bits, 0 for 0) and extra bits
+// (the low bits of v, of v - 1 when v < 0) of a value (F.1.2.1).
+inline uint32_t ownrj_HuffMagnitude(int32_t v) { return static_cast<uint32_t>(v < 0 ? -v : v); }
+inline int ownrj_HuffBits(uint32_t a) { return a == 0 ? 0 : 32 - __builtin_clz(a); }
+inline uint32_t ownrj_HuffExtraBits(int32_t v) { return static_cast<uint32_t>(v < 0 ? v - 1 : v); }
 
 // Zeroes every field of the state, the correction bytes included.
 void ownrj_ResetEncodeHuffmanState_JPEG(RvxiEncodeHuffmanState* pState);

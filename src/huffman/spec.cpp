@@ -1,21 +1,21 @@
-// Huffman decode and encode specifications and states: sizes, builds from
+// Huffman decode and encode table records and states: sizes, builds from
 // the BITS and HUFFVAL lists of a table definition, resets, allocation.
 #include <stddef.h>
 
 #include "huffman/huffman.h"
 
-static_assert(sizeof(RvxiDecodeHuffmanSpec) == 1644, "decode specification size");
+static_assert(sizeof(RvxiDecodeHuffmanSpec) == 1644, "decode table size");
 static_assert(offsetof(RvxiDecodeHuffmanSpec, lookAhead) == 512 &&
                   offsetof(RvxiDecodeHuffmanSpec, minCode) == 1536 &&
                   offsetof(RvxiDecodeHuffmanSpec, maxCode) == 1572 &&
                   offsetof(RvxiDecodeHuffmanSpec, valIndex) == 1608,
-              "decode specification layout");
+              "decode table layout");
 static_assert(sizeof(RvxiDecodeHuffmanState) == 24, "decode state size");
 static_assert(offsetof(RvxiDecodeHuffmanState, bitCount) == 8 &&
                   offsetof(RvxiDecodeHuffmanState, eobRun) == 12 &&
                   offsetof(RvxiDecodeHuffmanState, positionReached) == 16,
               "decode state layout");
-static_assert(sizeof(RvxiEncodeHuffmanSpec) == 1024, "encode specification size");
+static_assert(sizeof(RvxiEncodeHuffmanSpec) == 1024, "encode table size");
 static_assert(sizeof(RvxiEncodeHuffmanState) == 1048, "encode state size");
 static_assert(offsetof(RvxiEncodeHuffmanState, bitCount) == 8 &&
                   offsetof(RvxiEncodeHuffmanState, eobRun) == 12 &&
@@ -144,7 +144,7 @@ RvxStatus ownrj_HuffFree_JPEG(void* pRecord) {
   return rvxStatusOk;
 }
 
-// ---- decode specification ----
+// ---- decode table ----
 
 RVXJ_EXPORT RvxStatus rvxiDecodeHuffmanSpecGetBufSize_JPEG_8u(int* pSize) {
   if (!pSize) return rvxStatusNullPointer;
@@ -202,7 +202,7 @@ RVXJ_EXPORT RvxStatus rvxiDecodeHuffmanStateFree_JPEG_8u(RvxiDecodeHuffmanState*
   return ownrj_HuffFree_JPEG(pDecHuffState);
 }
 
-// ---- encode specification ----
+// ---- encode table ----
 
 RVXJ_EXPORT RvxStatus rvxiEncodeHuffmanSpecGetBufSize_JPEG_8u(int* pSize) {
   if (!pSize) return rvxStatusNullPointer;

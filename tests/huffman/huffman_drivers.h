@@ -168,6 +168,176 @@ inline Bytes encodeBaselineScanDirect(const JpegFile& f, const Scan& s, Coefs& k
   return out;
 }
 
+// ---- progressive scans ----
+
+enum class ScanKind { kDcFirst, kDcRefine, kAcFirst, kAcRefine };
+
+inline ScanKind kindOf(const Scan& s) {
+  if (s.Ss == 0) return s.Ah == 0 ? ScanKind::kDcFirst : ScanKind::kDcRefine;
+  return s.Ah == 0 ? ScanKind::kAcFirst : ScanKind::kAcRefine;
+}
+
+// Decodes one progressive scan into k (which holds the earlier scans).
+inline RvxStatus decodeProgressiveScan(const JpegFile& f, const Scan& s, Coefs& k) {
+  DecSpecs t(s);
+  RvxiDecodeHuffmanState st;
+  rvxiDecodeHuffmanStateInit_JPEG_8u(&st);
+  int pos = 0, marker = 0;
+  int16_t lastDC[4] = {};
+  RvxStatus status = 0;
+  const int len = static_cast<int>(s.data.size());
+  const ScanKind kind = kindOf(s);
+  walkScan(
+      f, s,
+      [&](const BlockRef& b) {
+        int16_t* blk = k.block(f, b.comp, b.bx, b.by);
+        const uint8_t* src = s.data.data();
+        switch (kind) {
+          case ScanKind::kDcFirst:
+            status = rvxiDecodeHuffman8x8_DCFirst_JPEG_1u16s_C1(src, len, &pos, blk, &lastDC[b.inScan], &marker, s.Al,
+                                                               &t.dc[s.td[b.inScan]], &st);
+            break;
+          case ScanKind::kDcRefine:
+            status = rvxiDecodeHuffman8x8_DCRefine_JPEG_1u16s_C1(src, len, &pos, blk, &marker, s.Al, &st);
+            break;
+          case ScanKind::kAcFirst:
+            status = rvxiDecodeHuffman8x8_ACFirst_JPEG_1u16s_C1(src, len, &pos, blk, &marker, s.Ss, s.Se, s.Al,
+                                                               &t.ac[s.ta[0]], &st);
+            break;
+          case ScanKind::kAcRefine:
+            status = rvxiDecodeHuffman8x8_ACRefine_JPEG_1u16s_C1(src, len, &pos, blk, &marker, s.Ss, s.Se, s.Al,
+                                                                &t.ac[s.ta[0]], &st);
+            break;
+        }
+        return status == 0;
+      },
+      [&](int rst) {
+        if (marker == 0) marker = skipToMarker(s.data, &pos);
+        if (marker != 0xD0 + rst) status = 1000 + marker;
+        rvxiDecodeHuffmanStateInit_JPEG_8u(&st);
+        marker = 0;
+        for (auto& d : lastDC) d = 0;
+        return status == 0;
+      });
+  return status;
+}
+
+// Encodes one progressive scan from the full coefficients k.
+inline Bytes encodeProgressiveScan(const JpegFile& f, const Scan& s, Coefs& k, RvxStatus* pStatus) {
+  EncSpecs t(s);
+  RvxiEncodeHuffmanState st;
+  rvxiEncodeHuffmanStateInit_JPEG_8u(&st);
+  const int cap = static_cast<int>(s.data.size()) + 4096;
+  Bytes out(static_cast<size_t>(cap));
+  int pos = 0;
+  int16_t lastDC[4] = {};
+  RvxStatus status = 0;
+  const ScanKind kind = kindOf(s);
+  auto flush = [&]() {
+    switch (kind) {
+      case ScanKind::kDcFirst:
+        return rvxiEncodeHuffman8x8_DCFirst_JPEG_16s1u_C1(nullptr, out.data(), cap, &pos, nullptr, 0, nullptr, &st, 1);
+      case ScanKind::kDcRefine:
+        return rvxiEncodeHuffman8x8_DCRefine_JPEG_16s1u_C1(nullptr, out.data(), cap, &pos, 0, &st, 1);
+      case ScanKind::kAcFirst:
+        return rvxiEncodeHuffman8x8_ACFirst_JPEG_16s1u_C1(nullptr, out.data(), cap, &pos, 0, 0, 0, &t.ac[s.ta[0]],
+                                                          &st, 1);
+      case ScanKind::kAcRefine:
+        return rvxiEncodeHuffman8x8_ACRefine_JPEG_16s1u_C1(nullptr, out.data(), cap, &pos, 0, 0, 0, &t.ac[s.ta[0]],
+                                                           &st, 1);
+    }
+    return RvxStatus{-1};
+  };
+  const bool ok = walkScan(
+      f, s,
+      [&](const BlockRef& b) {
+        const int16_t* blk = k.block(f, b.comp, b.bx, b.by);
+        switch (kind) {
+          case ScanKind::kDcFirst:
+            status = rvxiEncodeHuffman8x8_DCFirst_JPEG_16s1u_C1(blk, out.data(), cap, &pos, &lastDC[b.inScan], s.Al,
+                                                               &t.dc[s.td[b.inScan]], &st, 0);
+            break;
+          case ScanKind::kDcRefine:
+            status = rvxiEncodeHuffman8x8_DCRefine_JPEG_16s1u_C1(blk, out.data(), cap, &pos, s.Al, &st, 0);
+            break;
+          case ScanKind::kAcFirst:
+            status = rvxiEncodeHuffman8x8_ACFirst_JPEG_16s1u_C1(blk, out.data(), cap, &pos, s.Ss, s.Se, s.Al,
+                                                               &t.ac[s.ta[0]], &st, 0);
+            break;
+          case ScanKind::kAcRefine:
+            status = rvxiEncodeHuffman8x8_ACRefine_JPEG_16s1u_C1(blk, out.data(), cap, &pos, s.Ss, s.Se, s.Al,
+                                                                &t.ac[s.ta[0]], &st, 0);
+            break;
+        }
+        return status == 0;
+      },
+      [&](int rst) {
+        status = flush();
+        if (status != 0) return false;
+        out[pos++] = 0xFF;
+        out[pos++] = static_cast<uint8_t>(0xD0 + rst);
+        for (auto& d : lastDC) d = 0;
+        return true;
+      });
+  if (ok) status = flush();
+  *pStatus = status;
+  if (status != 0) return {};
+  out.resize(static_cast<size_t>(pos));
+  return out;
+}
+
+// Symbol counts per table slot of a scan, gathered from the full
+// coefficients as its encoder would write them.
+struct ScanStats {
+  uint32_t dc[4][256] = {};
+  uint32_t ac[4][256] = {};
+};
+
+inline RvxStatus gatherStats(const JpegFile& f, const Scan& s, Coefs& k, ScanStats& out, bool progressive) {
+  RvxiEncodeHuffmanState st;
+  rvxiEncodeHuffmanStateInit_JPEG_8u(&st);
+  int16_t lastDC[4] = {};
+  RvxStatus status = 0;
+  const ScanKind kind = progressive ? kindOf(s) : ScanKind::kDcFirst;
+  auto flush = [&]() {
+    if (kind == ScanKind::kAcFirst)
+      return rvxiGetHuffmanStatistics8x8_ACFirst_JPEG_16s_C1(nullptr, out.ac[s.ta[0]], 0, 0, 0, &st, 1);
+    if (kind == ScanKind::kAcRefine)
+      return rvxiGetHuffmanStatistics8x8_ACRefine_JPEG_16s_C1(nullptr, out.ac[s.ta[0]], 0, 0, 0, &st, 1);
+    return RvxStatus{0};
+  };
+  const bool ok = walkScan(
+      f, s,
+      [&](const BlockRef& b) {
+        const int16_t* blk = k.block(f, b.comp, b.bx, b.by);
+        const int i = b.inScan;
+        if (!progressive)
+          status = rvxiGetHuffmanStatistics8x8_JPEG_16s_C1(blk, out.dc[s.td[i]], out.ac[s.ta[i]], &lastDC[i]);
+        else if (kind == ScanKind::kDcFirst)
+          status = rvxiGetHuffmanStatistics8x8_DCFirst_JPEG_16s_C1(blk, out.dc[s.td[i]], &lastDC[i], s.Al);
+        else if (kind == ScanKind::kAcFirst)
+          status = rvxiGetHuffmanStatistics8x8_ACFirst_JPEG_16s_C1(blk, out.ac[s.ta[0]], s.Ss, s.Se, s.Al, &st, 0);
+        else if (kind == ScanKind::kAcRefine)
+          status = rvxiGetHuffmanStatistics8x8_ACRefine_JPEG_16s_C1(blk, out.ac[s.ta[0]], s.Ss, s.Se, s.Al, &st, 0);
+        return status == 0;
+      },
+      [&](int) {
+        status = flush();
+        for (auto& d : lastDC) d = 0;
+        return status == 0;
+      });
+  if (ok) status = flush();
+  return status;
+}
+
+// BITS and HUFFVAL from counts, through the library.
+inline RvxStatus tableFromCounts(const uint32_t* counts, HuffTable* t) {
+  int32_t c[256];
+  for (int i = 0; i < 256; ++i) c[i] = static_cast<int32_t>(counts[i]);
+  *t = HuffTable{};
+  return rvxiEncodeHuffmanRawTableInit_JPEG_8u(c, t->bits, t->vals);
+}
+
 }  // namespace jtio
 
 #endif

@@ -364,6 +364,84 @@ inline HuffTable standardTable(int index) {
   return r;
 }
 
+
+// The file `orig` with the content of every DHT segment made from the
+// tables of the scan that follows it and every scan's entropy-coded data
+// taken from `scans` (in file order); all other bytes as they stand.
+inline Bytes rebuildJpeg(const Bytes& orig, const std::vector<Scan>& scans) {
+  Bytes o(orig.begin(), orig.begin() + 2);
+  size_t p = 2, scan = 0;
+  auto u16 = [&](size_t at) { return static_cast<size_t>((orig.at(at) << 8) | orig.at(at + 1)); };
+  for (;;) {
+    const int m = orig.at(p + 1);
+    if (m == 0xD9) {
+      o.insert(o.end(), orig.begin() + static_cast<long>(p), orig.begin() + static_cast<long>(p) + 2);
+      return o;
+    }
+    const size_t len = u16(p + 2), end = p + 2 + len;
+    if (m == 0xC4) {
+      Bytes seg;
+      for (size_t q = p + 4; q < end;) {
+        const int tc = orig.at(q) >> 4, th = orig.at(q) & 3;
+        int n = 0;
+        for (int i = 0; i < 16; ++i) n += orig.at(q + 1 + i);
+        const HuffTable& t = tc ? scans.at(scan).ac[th] : scans.at(scan).dc[th];
+        seg.push_back(orig.at(q));
+        seg.insert(seg.end(), t.bits, t.bits + 16);
+        seg.insert(seg.end(), t.vals, t.vals + t.count());
+        q += 17 + static_cast<size_t>(n);
+      }
+      put16(o, 0xFFC4);
+      put16(o, static_cast<int>(seg.size()) + 2);
+      o.insert(o.end(), seg.begin(), seg.end());
+      p = end;
+    } else if (m == 0xDA) {
+      o.insert(o.end(), orig.begin() + static_cast<long>(p), orig.begin() + static_cast<long>(end));
+      const Bytes& d = scans.at(scan).data;
+      o.insert(o.end(), d.begin(), d.end());
+      // Skip the original data up to the next marker that is not RSTn.
+      size_t q = end;
+      while (!(orig.at(q) == 0xFF && orig.at(q + 1) != 0x00 && !(orig.at(q + 1) >= 0xD0 && orig.at(q + 1) <= 0xD7)))
+        q += orig.at(q) == 0xFF ? 2 : 1;
+      p = q;
+      ++scan;
+    } else {
+      o.insert(o.end(), orig.begin() + static_cast<long>(p), orig.begin() + static_cast<long>(end));
+      p = end;
+    }
+  }
+}
+
+// What jpegtran -optimize does: the coefficients of `file` written again by
+// libjpeg-turbo with optimised tables.
+inline Bytes optimiseWithLibjpeg(const Bytes& file) {
+  jpeg_decompress_struct d;
+  jpeg_error_mgr de, ce;
+  d.err = jpeg_std_error(&de);
+  de.error_exit = throwingErrorExit;
+  jpeg_create_decompress(&d);
+  jpeg_mem_src(&d, file.data(), static_cast<unsigned long>(file.size()));
+  jpeg_read_header(&d, TRUE);
+  jvirt_barray_ptr* arrays = jpeg_read_coefficients(&d);
+  jpeg_compress_struct c;
+  c.err = jpeg_std_error(&ce);
+  ce.error_exit = throwingErrorExit;
+  jpeg_create_compress(&c);
+  unsigned char* out = nullptr;
+  unsigned long outLen = 0;
+  jpeg_mem_dest(&c, &out, &outLen);
+  jpeg_copy_critical_parameters(&d, &c);
+  c.optimize_coding = TRUE;
+  jpeg_write_coefficients(&c, arrays);
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  jpeg_finish_decompress(&d);
+  jpeg_destroy_decompress(&d);
+  Bytes r(out, out + outLen);
+  free(out);
+  return r;
+}
+
 // ---- walking a scan ----
 
 // One block of a scan: the component (index into comps), its index within

@@ -433,3 +433,66 @@ TEST(HuffmanBaselineBlock, DirectDecoderAtMarkers) {
     EXPECT_NE(marker, 0);
   }
 }
+
+// Blocks over the whole coefficient range (every category 1..15, DC
+// differences up to 32767 in magnitude) with a table holding every
+// symbol: the decoder gives the blocks back, from both encoders.
+TEST(HuffmanBaselineBlock, RoundTripOverTheWholeRange) {
+  uint8_t dcBits[16] = {0, 0, 0, 0, 16};
+  uint8_t acBits[16] = {0, 0, 0, 0, 0, 0, 0, 255, 1};
+  uint8_t vals[256];
+  for (int i = 0; i < 256; ++i) vals[i] = static_cast<uint8_t>(i);
+  RvxiEncodeHuffmanSpec edc, eac;
+  RvxiDecodeHuffmanSpec ddc, dac;
+  ASSERT_EQ(rvxiEncodeHuffmanSpecInit_JPEG_8u(dcBits, vals, &edc), 0);
+  ASSERT_EQ(rvxiEncodeHuffmanSpecInit_JPEG_8u(acBits, vals, &eac), 0);
+  ASSERT_EQ(rvxiDecodeHuffmanSpecInit_JPEG_8u(dcBits, vals, &ddc), 0);
+  ASSERT_EQ(rvxiDecodeHuffmanSpecInit_JPEG_8u(acBits, vals, &dac), 0);
+  std::mt19937 rng(11);
+  const int kBlocks = 400;
+  std::vector<int16_t> blocks(kBlocks * 64);
+  for (int b = 0; b < kBlocks; ++b) {
+    int16_t* blk = &blocks[b * 64];
+    blk[0] = static_cast<int16_t>(static_cast<int>(rng() % 32768) - 16384);
+    const int density = static_cast<int>(rng() % 65);
+    for (int i = 1; i < 64; ++i)
+      if (static_cast<int>(rng() % 64) < density) {
+        const int cat = 1 + static_cast<int>(rng() % 15);
+        const int mag = (1 << (cat - 1)) + static_cast<int>(rng() % (1u << (cat - 1)));
+        blk[i] = static_cast<int16_t>(rng() & 1 ? mag : -mag);
+      }
+  }
+  Bytes out(kBlocks * 300);
+  RvxiEncodeHuffmanState es;
+  rvxiEncodeHuffmanStateInit_JPEG_8u(&es);
+  int pos = 0;
+  int16_t last = 0;
+  for (int b = 0; b < kBlocks; ++b)
+    ASSERT_EQ(rvxiEncodeHuffman8x8_JPEG_16s1u_C1(&blocks[b * 64], out.data(), static_cast<int>(out.size()), &pos,
+                                                 &last, &edc, &eac, &es, 0),
+              0);
+  ASSERT_EQ(rvxiEncodeHuffman8x8_JPEG_16s1u_C1(nullptr, out.data(), static_cast<int>(out.size()), &pos, nullptr,
+                                               nullptr, nullptr, &es, 1),
+            0);
+  out.resize(static_cast<size_t>(pos));
+  // The Direct encoder, padded, gives the same bytes.
+  Bytes direct(out.size() + 16, 0);
+  int bitPos = 0;
+  last = 0;
+  for (int b = 0; b < kBlocks; ++b)
+    ASSERT_EQ(rvxiEncodeHuffman8x8_Direct_JPEG_16s1u_C1(&blocks[b * 64], direct.data(), &bitPos, &last, &edc, &eac), 0);
+  jtio::padDirect(direct, &bitPos);
+  direct.resize(static_cast<size_t>(bitPos / 8));
+  EXPECT_TRUE(direct == out);
+  RvxiDecodeHuffmanState ds;
+  rvxiDecodeHuffmanStateInit_JPEG_8u(&ds);
+  int dpos = 0, marker = 0;
+  int16_t pred = 0;
+  for (int b = 0; b < kBlocks; ++b) {
+    int16_t got[64];
+    ASSERT_EQ(rvxiDecodeHuffman8x8_JPEG_1u16s_C1(out.data(), static_cast<int>(out.size()), &dpos, got, &pred, &marker,
+                                                 &ddc, &dac, &ds),
+              0);
+    ASSERT_EQ(memcmp(got, &blocks[b * 64], 128), 0) << b;
+  }
+}

@@ -3,10 +3,12 @@
 // destination.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "huffman/huffman.h"
+#include "huffman/jpeg_test_io.h"
 #include "rvxj.h"
 
 namespace {
@@ -191,4 +193,41 @@ TEST(HuffmanBitWriter, FullDestinationKeepsWindow) {
   EXPECT_EQ(dst[0], 0xBF);
   EXPECT_EQ(st.bitWindow, window);
   EXPECT_EQ(st.bitCount, 3);
+}
+
+// The block decoders' symbol path (look-ahead, then a long code found on 16
+// bits at once when 17 are held) and the bit-by-bit decoder of the symbol
+// routine agree on value, status, count and position, over random bits
+// with the tables of K.5 and K.6 and a sparse table that leaves many
+// 16-bit strings without a code.
+TEST(HuffmanBitReader, SymbolPathsAgree) {
+  const uint8_t sparseBits[16] = {0, 1, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 1};
+  uint8_t vals[256];
+  for (int i = 0; i < 256; ++i) vals[i] = static_cast<uint8_t>(255 - i);
+  RvxiDecodeHuffmanSpec tables[3];
+  ASSERT_EQ(rvxiDecodeHuffmanSpecInit_JPEG_8u(jtio::standardTable(2).bits, jtio::standardTable(2).vals, &tables[0]), 0);
+  ASSERT_EQ(rvxiDecodeHuffmanSpecInit_JPEG_8u(jtio::standardTable(3).bits, jtio::standardTable(3).vals, &tables[1]), 0);
+  ASSERT_EQ(rvxiDecodeHuffmanSpecInit_JPEG_8u(sparseBits, vals, &tables[2]), 0);
+  std::mt19937 rng(3);
+  for (int trial = 0; trial < 300; ++trial) {
+    std::vector<uint8_t> src(64);
+    for (auto& b : src) b = static_cast<uint8_t>(rng() % 255);  // no 0xFF: plain data
+    if (trial % 7 == 0) src[rng() % 64] = 0xFF, src.push_back(0xD3);
+    const RvxiDecodeHuffmanSpec& t = tables[trial % 3];
+    OwnHuffReader a{src.data(), static_cast<int>(src.size()), 0, 0, 0, 0};
+    for (int i = 0; i < 40; ++i) {
+      OwnHuffReader b = a;
+      const int v = a.symbol(&t);
+      int w = -1;
+      const RvxStatus st = b.decode(&t, &w);
+      ASSERT_EQ(v < 0 ? v : 0, st) << trial << " " << i;
+      if (st == 0) {
+        ASSERT_EQ(v, w);
+      }
+      ASSERT_EQ(a.count, b.count);
+      ASSERT_EQ(a.pos, b.pos);
+      ASSERT_EQ(a.marker, b.marker);
+      if (st != 0) break;
+    }
+  }
 }

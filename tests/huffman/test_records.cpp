@@ -1,4 +1,4 @@
-// Huffman specifications and states: sizes, builds, resets, allocation, and
+// Huffman table records and states: sizes, builds, resets, allocation, and
 // the code words of ISO/IEC 10918-1 Annex K.
 #include <gtest/gtest.h>
 
@@ -96,7 +96,7 @@ TEST(HuffmanRecords, StateInitResetsEveryField) {
 
 // Every InitAlloc function: success takes one block that Free returns; a
 // failing allocation gives -8 and leaves the caller's pointer alone; a
-// specification build that fails with -64 still hands the record over.
+// table build that fails with -64 still hands the record over.
 TEST(HuffmanRecords, InitAllocAndFree) {
   rvxtest::CoreControls restore;
   Bits good = bitsOf({{2, 3}});
@@ -111,12 +111,12 @@ TEST(HuffmanRecords, InitAllocAndFree) {
     bool isSpec;
   };
   const Case cases[] = {
-      {"decode spec",
+      {"decode table",
        [&](void** pp, const uint8_t* b) {
          return rvxiDecodeHuffmanSpecInitAlloc_JPEG_8u(b, vals.data(), reinterpret_cast<RvxiDecodeHuffmanSpec**>(pp));
        },
        [](void* p) { return rvxiDecodeHuffmanSpecFree_JPEG_8u(static_cast<RvxiDecodeHuffmanSpec*>(p)); }, true},
-      {"encode spec",
+      {"encode table",
        [&](void** pp, const uint8_t* b) {
          return rvxiEncodeHuffmanSpecInitAlloc_JPEG_8u(b, vals.data(), reinterpret_cast<RvxiEncodeHuffmanSpec**>(pp));
        },

@@ -1,4 +1,4 @@
-// Fuzz target: the decode and encode specification builders on tables from
+// Fuzz target: the decode and encode table builders on BITS and HUFFVAL from
 // the input; every accepted decode table then decodes symbols from the rest
 // of the input, and every accepted encode table encodes blocks made from it.
 #include "huffman_fuzz_util.h"

@@ -1,0 +1,6 @@
+find_package(PkgConfig)
+pkg_check_modules(OPENJP2 IMPORTED_TARGET libopenjp2)
+if(OPENJP2_FOUND)
+  target_link_libraries(${RVXJ_BENCH_TARGET} PRIVATE PkgConfig::OPENJP2)
+  target_compile_definitions(${RVXJ_BENCH_TARGET} PRIVATE RVXJ_HAVE_OPENJP2=1)
+endif()

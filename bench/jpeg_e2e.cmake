@@ -1,0 +1,2 @@
+# The benchmark compiles the example codec (C) into its executable.
+target_sources(${RVXJ_BENCH_TARGET} PRIVATE ${CMAKE_SOURCE_DIR}/examples/jpeg_codec.c)

@@ -1,0 +1,250 @@
+// The symbol decisions of the 8x8 Huffman encoders (ISO/IEC 10918-1 F.1.2,
+// G.1.2), written once for two kinds of sink: a writer, which puts codes
+// and extra bits through a bit writer, and a counter, which adds 1 to the
+// symbol's count (the statistics for K.2).  Both see exactly the same
+// symbols in the same order.
+#ifndef RVXJ_HUFFMAN_BLOCK_SYMBOLS_H
+#define RVXJ_HUFFMAN_BLOCK_SYMBOLS_H
+
+#include <emmintrin.h>
+
+#include "huffman/huffman.h"
+
+// Puts codes from the DC and AC tables and extra bits through W.
+// The symbol functions below are always inlined, so that the writer they
+// reach through this sink stays in registers.
+template <class W>
+struct OwnHuffWriteSink {
+  W& w;
+  const uint32_t* dc;
+  const uint32_t* ac;
+  uint8_t* corr;  // the state's correction bytes
+
+  inline RvxStatus dcSym(int s, uint32_t extra) { return w.putSym(dc[s], extra, s); }
+  inline RvxStatus acSym(int sym, uint32_t extra, int n) { return w.putSym(ac[sym], extra, n); }
+  // The pending EOB run E as EOBr, r = floor(log2 E), with the low r bits
+  // of E (G.1.2.2); E becomes 0 once both are written.
+  inline RvxStatus eobRun(int32_t& eob) {
+    if (eob == 0) return rvxStatusOk;
+    const int r = ownrj_HuffBits(static_cast<uint32_t>(eob)) - 1;
+    const RvxStatus st = w.putSym(ac[r * 16], static_cast<uint32_t>(eob), r);
+    if (st == rvxStatusOk) eob = 0;
+    return st;
+  }
+  // n pending correction bits from byte `from` on, one put each.
+  inline RvxStatus corrBits(int from, int n) {
+    for (int i = 0; i < n; ++i) {
+      const RvxStatus st = w.put(corr[from + i], 1);
+      if (st != rvxStatusOk) return st;
+    }
+    return rvxStatusOk;
+  }
+  inline void storeCorr(int i, int bit) { corr[i] = static_cast<uint8_t>(bit); }
+};
+
+// Counts the symbols instead.
+struct OwnHuffCountSink {
+  uint32_t* dc;
+  uint32_t* ac;
+
+  inline RvxStatus dcSym(int s, uint32_t) {
+    dc[s] += 1;
+    return rvxStatusOk;
+  }
+  inline RvxStatus acSym(int sym, uint32_t, int) {
+    ac[sym] += 1;
+    return rvxStatusOk;
+  }
+  inline RvxStatus eobRun(int32_t& eob) {
+    if (eob != 0) ac[(ownrj_HuffBits(static_cast<uint32_t>(eob)) - 1) * 16] += 1;
+    eob = 0;
+    return rvxStatusOk;
+  }
+  inline RvxStatus corrBits(int, int) { return rvxStatusOk; }
+  inline void storeCorr(int, int) {}
+};
+
+// Eight coefficients in zig-zag order from position 8 * G, gathered with
+// word inserts (no store to reload).
+template <int G>
+inline __m128i ownrj_Gather8(const int16_t* src) {
+  __m128i v = _mm_cvtsi32_si128(static_cast<uint16_t>(src[rvxNaturalOrder[8 * G]]));
+  v = _mm_insert_epi16(v, src[rvxNaturalOrder[8 * G + 1]], 1);
+  v = _mm_insert_epi16(v, src[rvxNaturalOrder[8 * G + 2]], 2);
+  v = _mm_insert_epi16(v, src[rvxNaturalOrder[8 * G + 3]], 3);
+  v = _mm_insert_epi16(v, src[rvxNaturalOrder[8 * G + 4]], 4);
+  v = _mm_insert_epi16(v, src[rvxNaturalOrder[8 * G + 5]], 5);
+  v = _mm_insert_epi16(v, src[rvxNaturalOrder[8 * G + 6]], 6);
+  v = _mm_insert_epi16(v, src[rvxNaturalOrder[8 * G + 7]], 7);
+  return v;
+}
+
+// The AC coefficients of a block in zig-zag order, prepared eight at a
+// time: category (number of significant bits of |v|) and extra bits (v, or
+// v - 1 when negative), and the mask of the non-zero ones.
+struct OwnZigzagBlock {
+  alignas(16) int16_t cat[64];
+  alignas(16) int16_t extra[64];
+  uint64_t nonZero;
+};
+
+template <int G>
+inline void ownrj_PrepareEight(const int16_t* src, OwnZigzagBlock& z, uint64_t& zeroMask) {
+  const __m128i v = ownrj_Gather8<G>(src);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i sign = _mm_srai_epi16(v, 15);
+  const __m128i mag = _mm_sub_epi16(_mm_xor_si128(v, sign), sign);  // 32768 for -32768
+  // The exponent of |v| as a float is 126 + its number of bits (0 gives 0).
+  const __m128i explo = _mm_srli_epi32(_mm_castps_si128(_mm_cvtepi32_ps(_mm_unpacklo_epi16(mag, zero))), 23);
+  const __m128i exphi = _mm_srli_epi32(_mm_castps_si128(_mm_cvtepi32_ps(_mm_unpackhi_epi16(mag, zero))), 23);
+  const __m128i cat = _mm_max_epi16(_mm_sub_epi16(_mm_packs_epi32(explo, exphi), _mm_set1_epi16(126)), zero);
+  _mm_store_si128(reinterpret_cast<__m128i*>(z.cat + 8 * G), cat);
+  _mm_store_si128(reinterpret_cast<__m128i*>(z.extra + 8 * G), _mm_add_epi16(v, sign));
+  const __m128i isZero = _mm_cmpeq_epi16(v, zero);
+  zeroMask |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(isZero, zero))) & 0xFF)
+              << (8 * G);
+}
+
+[[gnu::always_inline]] inline void ownrj_PrepareBlock(const int16_t* src, OwnZigzagBlock& z) {
+  uint64_t zm = 0;
+  ownrj_PrepareEight<0>(src, z, zm);
+  ownrj_PrepareEight<1>(src, z, zm);
+  ownrj_PrepareEight<2>(src, z, zm);
+  ownrj_PrepareEight<3>(src, z, zm);
+  ownrj_PrepareEight<4>(src, z, zm);
+  ownrj_PrepareEight<5>(src, z, zm);
+  ownrj_PrepareEight<6>(src, z, zm);
+  ownrj_PrepareEight<7>(src, z, zm);
+  z.nonZero = ~zm;
+}
+
+// One baseline block: the DC difference (category at most 15: a difference
+// of 32768 or more has no code a baseline decoder reads back), then
+// run/size symbols of categories up to acMax, ZRL for 16 zeros and EOB for
+// the trailing zeros.  *pLastDC takes pSrc[0] first.  Stops at the first
+// failure.
+template <class Sink>
+[[gnu::always_inline]] inline RvxStatus ownrj_BaselineSymbols(const int16_t* src, int16_t* pLastDC, int acMax,
+                                                              Sink& sink) {
+  const int32_t diff = static_cast<int32_t>(src[0]) - *pLastDC;
+  *pLastDC = src[0];
+  const int sdc = ownrj_HuffBits(ownrj_HuffMagnitude(diff));
+  if (sdc > 15) return rvxStatusHuffmanCodeError;
+  RvxStatus st;
+  if ((st = sink.dcSym(sdc, ownrj_HuffExtraBits(diff))) != rvxStatusOk) return st;
+
+  OwnZigzagBlock z;
+  ownrj_PrepareBlock(src, z);
+  uint64_t mask = z.nonZero & ~uint64_t{1};
+  int last = 0;
+  while (mask != 0) {
+    const int k = __builtin_ctzll(mask);
+    mask &= mask - 1;
+    int r = k - last - 1;
+    last = k;
+    for (; r > 15; r -= 16)
+      if ((st = sink.acSym(0xF0, 0, 0)) != rvxStatusOk) return st;
+    const int s = z.cat[k];
+    if (s > acMax) return rvxStatusHuffmanCodeError;
+    if ((st = sink.acSym(r * 16 + s, static_cast<uint16_t>(z.extra[k]), s)) != rvxStatusOk) return st;
+  }
+  if (last < 63) return sink.acSym(0x00, 0, 0);
+  return rvxStatusOk;
+}
+
+// One block of a first AC scan of band Ss..Se at bit position Al (G.1.2.2):
+// magnitudes |v| >> Al, categories up to maxCat, the EOB run eob carried
+// from block to block and sent out when it reaches 32767.
+template <class Sink>
+[[gnu::always_inline]] inline RvxStatus ownrj_AcFirstSymbols(const int16_t* src, int Ss, int Se, int Al, int maxCat, int32_t& eob, Sink& sink) {
+  RvxStatus st;
+  int r = 0;
+  for (int k = Ss; k <= Se; ++k) {
+    const int32_t v = src[rvxNaturalOrder[k]];
+    const uint32_t t = ownrj_HuffMagnitude(v) >> Al;
+    if (t == 0) {
+      ++r;
+      continue;
+    }
+    if ((st = sink.eobRun(eob)) != rvxStatusOk) return st;
+    for (; r > 15; r -= 16)
+      if ((st = sink.acSym(0xF0, 0, 0)) != rvxStatusOk) return st;
+    const int s = ownrj_HuffBits(t);
+    if (s > maxCat) return rvxStatusHuffmanCodeError;
+    // Extra bits of -t are the ones' complement of t.
+    if ((st = sink.acSym(r * 16 + s, v < 0 ? ~t : t, s)) != rvxStatusOk) return st;
+    r = 0;
+  }
+  if (r > 0 && ++eob == kMaxEobRun + 1) return sink.eobRun(eob);
+  return rvxStatusOk;
+}
+
+// One block of an AC refinement scan (G.1.2.3): newly significant
+// coefficients as run/1 symbols with a sign bit, correction bits of the
+// others buffered behind the EOB run and sent out with it before the next
+// symbol, or at once when the run reaches 32767 or 938 bits are pending.
+// be is the number of pending bits (from earlier blocks).
+template <class Sink>
+[[gnu::always_inline]] inline RvxStatus ownrj_AcRefineSymbols(const int16_t* src, int Ss, int Se, int Al, int32_t& eob, int& be, Sink& sink) {
+  int a[64];
+  int eobPos = 0;
+  for (int k = Ss; k <= Se; ++k) {
+    a[k] = static_cast<int>(ownrj_HuffMagnitude(src[rvxNaturalOrder[k]]) >> Al);
+    if (a[k] == 1) eobPos = k;
+  }
+  RvxStatus st;
+  int br = 0, r = 0;
+  for (int k = Ss; k <= Se; ++k) {
+    if (a[k] == 0) {
+      ++r;
+      continue;
+    }
+    while (r > 15 && k <= eobPos) {
+      if ((st = sink.eobRun(eob)) != rvxStatusOk) return st;
+      if ((st = sink.corrBits(0, be)) != rvxStatusOk) return st;
+      if ((st = sink.acSym(0xF0, 0, 0)) != rvxStatusOk) return st;
+      r -= 16;
+      if ((st = sink.corrBits(be, br)) != rvxStatusOk) return st;
+      // Later bits of this block start again at the first correction byte.
+      be = 0;
+      br = 0;
+    }
+    if (a[k] > 1) {
+      sink.storeCorr(be + br++, a[k] & 1);
+      continue;
+    }
+    if ((st = sink.eobRun(eob)) != rvxStatusOk) return st;
+    if ((st = sink.corrBits(0, be)) != rvxStatusOk) return st;
+    if ((st = sink.acSym(r * 16 + 1, src[rvxNaturalOrder[k]] > 0 ? 1u : 0u, 1)) != rvxStatusOk) return st;
+    if ((st = sink.corrBits(be, br)) != rvxStatusOk) return st;
+    be = 0;
+    br = 0;
+    r = 0;
+  }
+  if (r > 0 || br > 0) {
+    ++eob;
+    be += br;
+    if (eob == kMaxEobRun + 1 || be > kMaxPendingCorrections) {
+      if ((st = sink.eobRun(eob)) != rvxStatusOk) return st;
+      if ((st = sink.corrBits(0, be)) != rvxStatusOk) return st;
+      be = 0;
+    }
+  }
+  return rvxStatusOk;
+}
+
+// Shared argument rules of the progressive coders.
+inline bool ownrj_BadApprox(int Al) { return Al < 0 || Al > 13; }
+inline bool ownrj_BadBand(int Ss, int Se, int Al) {
+  return Ss < 1 || Ss > 63 || Se < Ss || Se > 63 || ownrj_BadApprox(Al);
+}
+
+// A progressive state with an EOB run or pending correction bits that no
+// successful call leaves (only one that failed while writing them): the run
+// would need more than the 14 bits of EOB14, the bits might not fit.
+inline bool ownrj_StateOverrun(const RvxiEncodeHuffmanState* s) {
+  return s->eobRun < 0 || s->eobRun > kMaxEobRun || s->correctionCount < 0 ||
+         s->correctionCount > kMaxPendingCorrections;
+}
+
+#endif

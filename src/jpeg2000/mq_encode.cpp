@@ -1,0 +1,285 @@
+// Back end of the code-block encoder: the MQ encoder over the recorded
+// decisions of a pass (ISO/IEC 15444-1 C.2), the termination of an MQ
+// segment in three modes, and the raw packer of bypass passes.  Output is
+// pulled into caller buffers of any size; finished MQ bytes wait in a small
+// queue until there is room, so the stream does not depend on the split.
+#include "jpeg2000/t1_private.h"
+
+namespace {
+
+RVXJ_T1_INLINE void append(RvxiMQEncoder_JPEG2K* e, uint32_t b) { e->queue[e->queueCount++] = b & 0xFF; }
+
+// BYTEOUT (C.2.7): B goes to the queue, with bit stuffing after 0xFF and
+// the carry of C bit 27 into B.
+RVXJ_T1_INLINE void byteOut(RvxiMQEncoder_JPEG2K* e) {
+  ++e->byteOutCount;
+  if (e->B == 0xFF) {
+    append(e, e->B);
+    e->B = e->C >> 20;
+    e->C &= 0xFFFFF;
+    e->CT = 7;
+    return;
+  }
+  if (e->C < 0x8000000u) {
+    append(e, e->B);
+    e->B = (e->C >> 19) & 0xFF;
+    e->C &= 0x7FFFF;
+    e->CT = 8;
+    return;
+  }
+  e->B = (e->B + 1) & 0xFF;
+  if (e->B == 0xFF) {
+    e->C &= 0x7FFFFFF;
+    append(e, e->B);
+    e->B = e->C >> 20;
+    e->C &= 0xFFFFF;
+    e->CT = 7;
+  } else {
+    append(e, e->B);
+    e->B = (e->C >> 19) & 0xFF;
+    e->C &= 0x7FFFF;
+    e->CT = 8;
+  }
+}
+
+RVXJ_T1_INLINE void renormE(RvxiMQEncoder_JPEG2K* e) {
+  do {
+    e->A <<= 1;
+    e->C <<= 1;
+    if (--e->CT == 0) byteOut(e);
+  } while ((e->A & 0x8000u) == 0);
+}
+
+// CODEMPS / CODELPS (C.2.4, C.2.5) with conditional exchange; the contexts
+// are passed apart from the registers.
+RVXJ_T1_INLINE void encodeWith(RvxiMQEncoder_JPEG2K* e, uint32_t* st, uint32_t* mps, uint32_t d, uint32_t cx) {
+  const RvxiMQStateEntry& s = rvxJ2KMQStates[st[cx]];
+  const uint32_t q = s.qe;
+  e->A -= q;
+  if (d == mps[cx]) {
+    if ((e->A & 0x8000u) == 0) {
+      if (e->A < q) e->A = q;
+      else e->C += q;
+      st[cx] = s.nmps;
+      renormE(e);
+    } else {
+      e->C += q;
+    }
+  } else {
+    if (e->A < q) e->C += q;
+    else e->A = q;
+    mps[cx] ^= s.swtch;
+    st[cx] = s.nlps;
+    renormE(e);
+  }
+}
+
+// Moves queued bytes to dst, dropping the segment's first (dummy) byte.
+RVXJ_T1_INLINE int deliver(RvxiMQEncoder_JPEG2K* e, uint8_t* dst, int written, int n) {
+  if (e->dummyPending && e->queueCount > e->queueRead) {
+    ++e->queueRead;
+    e->dummyPending = 0;
+  }
+  while (e->queueRead < e->queueCount && written < n) dst[written++] = static_cast<uint8_t>(e->queue[e->queueRead++]);
+  return written;
+}
+
+// SETBITS and FLUSH (C.2.9): the last byte formed is discarded, and a
+// final 0xFF is not written.
+void termStandard(RvxiMQEncoder_JPEG2K* e) {
+  uint32_t t = e->C | 0xFFFF;
+  if (t >= e->A + e->C) t -= 0x8000;
+  e->C = t << e->CT;
+  byteOut(e);
+  e->C = (e->C | 0x7FFF) << e->CT;
+  byteOut(e);
+  e->C |= 0x7FFF;
+  if (e->B != 0xFF) {
+    e->C <<= e->CT;
+    byteOut(e);
+  }
+}
+
+// Predictable termination: flush the 12 bits of C above its fraction.
+void termPredictable(RvxiMQEncoder_JPEG2K* e) {
+  int k = 12 - static_cast<int>(e->CT);
+  while (k > 0) {
+    e->C <<= e->CT;
+    byteOut(e);
+    k -= static_cast<int>(e->CT);
+  }
+  if (e->B != 0xFF) {
+    e->C <<= e->CT;
+    byteOut(e);
+  }
+}
+
+// Near-optimal termination: commit the bytes of the interval's low end
+// until the high end lies above the committed prefix (decoders continue
+// with 1-bits past the end).
+void termNearOptimal(RvxiMQEncoder_JPEG2K* e) {
+  uint32_t lo = e->C << e->CT, hi = (e->C + e->A) << e->CT;
+  bool committed = false;
+  uint32_t x, y;
+  auto commit = [&](uint32_t v) {
+    if (committed) append(e, e->B);
+    e->B = v & 0xFF;
+    committed = true;
+    ++e->byteOutCount;
+  };
+  bool ffPosition = false;
+  if (e->B == 0xFF && (lo & 0x8000000u)) {
+    committed = true;
+    x = lo >> 20;
+    y = hi >> 20;
+    lo <<= 7;
+    hi = (hi & 0xFFFFF) << 7;
+    ffPosition = true;
+  } else {
+    x = e->B + ((lo >> 27) & 1);
+    y = e->B + ((hi >> 27) & 1);
+  }
+  for (;;) {
+    if (!ffPosition && y > 255) break;
+    ffPosition = false;
+    while (x == 255) {
+      commit(0xFF);
+      x = (lo >> 20) & 0x7F;
+      y = (hi >> 20) & 0x7F;
+      lo <<= 7;
+      hi <<= 7;
+    }
+    commit(x);
+    y = ((y - x) << 8) | ((hi >> 19) & 0xFF);
+    x = (lo >> 19) & 0xFF;
+    lo <<= 8;
+    hi <<= 8;
+  }
+  if (committed) append(e, e->B);
+}
+
+}  // namespace
+
+void ownrj_MQEncoderReset_JPEG2K(RvxiMQEncoder_JPEG2K* e) {
+  e->A = 0x8000;
+  e->C = 0;
+  e->CT = 12;
+  e->B = 0;
+  e->queueCount = 0;
+  e->queueRead = 0;
+  e->dummyPending = 1;
+  e->byteOutCount = 0;
+}
+
+void ownrj_RawPackerReset_JPEG2K(RvxiMQEncoder_JPEG2K* e) {
+  e->rawPartial = 0;
+  e->rawBitPos = 7;
+  e->rawAfterFF = 0;
+}
+
+int ownrj_MQEncodePass_JPEG2K(RvxiMQEncoder_JPEG2K* e, uint8_t* pDst, int* pLen) {
+  const int n = *pLen;
+  int written = deliver(e, pDst, 0, n);
+  if (written < n && e->nextDecision < e->passDecisions) {
+    // The registers live in a local copy while decisions are coded (the
+    // decision bytes could otherwise alias them); each decision's finished
+    // bytes are delivered before the next one is coded.
+    RvxiMQEncoder_JPEG2K r;
+    r.A = e->A;
+    r.C = e->C;
+    r.CT = e->CT;
+    r.B = e->B;
+    r.byteOutCount = e->byteOutCount;
+    r.dummyPending = e->dummyPending;
+    const uint8_t* dec = e->pDecision;
+    const uint8_t* ctx = e->pContext;
+    uint32_t* st = e->ctxState;
+    uint32_t* mps = e->ctxMPS;
+    uint32_t i = e->nextDecision;
+    const uint32_t count = e->passDecisions;
+    while (i < count && written < n) {
+      r.queueCount = 0;
+      r.queueRead = 0;
+      encodeWith(&r, st, mps, dec[i], ctx[i]);
+      ++i;
+      if (r.queueCount) written = deliver(&r, pDst, written, n);
+    }
+    e->A = r.A;
+    e->C = r.C;
+    e->CT = r.CT;
+    e->B = r.B;
+    e->byteOutCount = r.byteOutCount;
+    e->dummyPending = r.dummyPending;
+    for (uint32_t q = r.queueRead; q < r.queueCount; ++q) e->queue[q] = r.queue[q];
+    e->queueCount = r.queueCount;
+    e->queueRead = r.queueRead;
+    e->nextDecision = i;
+    e->codedSinceReset = 1;
+  }
+  *pLen = written;
+  e->passBytes += static_cast<uint32_t>(written);
+  return static_cast<int>(e->passDecisions - e->nextDecision);
+}
+
+int ownrj_MQFlush_JPEG2K(RvxiMQEncoder_JPEG2K* e, uint8_t* pDst, int* pLen) {
+  (void)pDst;
+  if (*pLen == 0) return 1;
+  if (e->codedSinceReset) {
+    // The queue has been delivered: the termination starts it afresh.
+    e->queueCount = 0;
+    e->queueRead = 0;
+    if (e->termMode == 1) termNearOptimal(e);
+    else if (e->termMode == 2) termPredictable(e);
+    else termStandard(e);
+    e->codedSinceReset = 0;
+  }
+  if (e->dummyPending && e->queueCount > e->queueRead) {
+    ++e->queueRead;
+    e->dummyPending = 0;
+  }
+  *pLen = 0;
+  if (e->queueRead == e->queueCount) {
+    ownrj_MQEncoderReset_JPEG2K(e);
+    return 0;
+  }
+  return static_cast<int>(e->queueCount - e->queueRead);
+}
+
+void ownrj_RawPack_JPEG2K(RvxiMQEncoder_JPEG2K* e, uint8_t* pDst, int* pLen) {
+  const int n = *pLen;
+  int written = 0;
+  uint32_t pos = e->rawBitPos, partial = e->rawPartial, i = e->nextDecision;
+  const uint32_t count = e->passDecisions;
+  const uint8_t* d = e->pDecision;
+  while (i < count && written < n) {
+    partial |= (d[i++] & 1u) << pos;
+    if (pos == 0) {
+      pDst[written++] = static_cast<uint8_t>(partial);
+      // After 0xFF the next byte carries a stuffed 0 in its top bit.
+      e->rawAfterFF = partial == 0xFF;
+      pos = partial == 0xFF ? 6 : 7;
+      partial = 0;
+    } else {
+      --pos;
+    }
+  }
+  e->rawBitPos = pos;
+  e->rawPartial = partial;
+  e->nextDecision = i;
+  e->passBytes += static_cast<uint32_t>(written);
+  *pLen = written;
+}
+
+bool ownrj_RawTerminate_JPEG2K(RvxiMQEncoder_JPEG2K* e, uint8_t* pDst, int* pLen) {
+  if (ownrj_RawHasPartial(e)) {
+    if (*pLen < 1) return false;
+    // Free low bits take 0, 1, 0, ... from the highest.
+    pDst[0] = static_cast<uint8_t>(e->rawPartial | (0x2Au >> (6 - e->rawBitPos)));
+    *pLen = 1;
+    ++e->passBytes;
+  } else {
+    *pLen = 0;
+  }
+  ownrj_RawPackerReset_JPEG2K(e);
+  return true;
+}

@@ -1,0 +1,455 @@
+// Progressive code-block decoder: state lifecycle, attach, the pass
+// decoders over the MQ decoder and the raw reader, and the decoding step
+// that consumes one codeword segment per call (ISO/IEC 15444-1 C.3, D).
+#include <stddef.h>
+#include <string.h>
+
+#include "jpeg2000/t1_private.h"
+
+static_assert(sizeof(RvxiDecodeCBProgrState_JPEG2K) == 408, "fixed part of the decoder state");
+static_assert(sizeof(RvxiDecodeCBProgrState_JPEG2K) <= 440, "fixed part within its bound");
+static_assert(offsetof(RvxiDecodeCBProgrState_JPEG2K, ctxState) == 204 &&
+                  offsetof(RvxiDecodeCBProgrState_JPEG2K, nextPassKind) == 384,
+              "decoder state layout");
+
+namespace {
+
+// Kinds of the next segment's first pass.
+enum : uint32_t {
+  kKindStart = 0,
+  kKindMagRef = 1,
+  kKindSigProp = 2,
+  kKindCleanupAfterRaw = 3,
+  kKindRawMagRef = 4,
+  kKindRawSigProp = 5
+};
+
+RVXJ_T1_INLINE int64_t stateSize(RvxiRoiSize s) {
+  return ownrj_J2KFlagStride(s.width) * ownrj_J2KFlagRows(s.height) + 472;
+}
+
+bool tagOk(const RvxiDecodeCBProgrState_JPEG2K* s) { return s->tag == kJ2KDecTag; }
+
+// The raw reader of a bypass segment: 0xFF past the end, and after an 0xFF
+// byte the next byte's most significant bit is a stuffed 0 and is skipped.
+struct RawReader {
+  const uint8_t* seg;
+  int len;
+  int pos;
+  int bitIndex;
+  uint32_t cur;
+  void start(const uint8_t* s, int n) {
+    seg = s;
+    len = n < 0 ? 0 : n;
+    pos = 0;
+    bitIndex = -1;
+    cur = 0;
+  }
+  RVXJ_T1_INLINE uint32_t bit() {
+    if (bitIndex < 0) {
+      bitIndex = cur == 0xFF ? 6 : 7;
+      cur = pos < len ? seg[pos] : 0xFFu;
+      ++pos;
+    }
+    return (cur >> bitIndex--) & 1;
+  }
+  // The unread bits of the last byte must be 0101... (the encoder's padding).
+  bool checkTerm() const {
+    if (bitIndex < 0) return true;
+    const uint32_t m = (2u << bitIndex) - 1;
+    return (cur & m) == ((0x55u >> (7 - bitIndex)) & m);
+  }
+};
+
+struct MQSource {
+  J2KMQDec mq;
+  uint32_t* st;
+  uint32_t* mps;
+  static constexpr bool kSetsRefined = true;
+  RVXJ_T1_INLINE uint32_t bit(uint32_t cx) { return mq.decode(st, mps, cx); }
+  RVXJ_T1_INLINE uint32_t sign(uint32_t e) { return mq.decode(st, mps, e & 0xF) ^ (e >> 31); }
+};
+
+struct RawSource {
+  RawReader rd;
+  static constexpr bool kSetsRefined = false;
+  RVXJ_T1_INLINE uint32_t bit(uint32_t) { return rd.bit(); }
+  RVXJ_T1_INLINE uint32_t sign(uint32_t) { return rd.bit(); }
+};
+
+// Decoding policy of the pass walker: decisions from Src, samples
+// reconstructed in the destination at plane p.
+template <class Src>
+struct DecOp {
+  Src src;
+  uint8_t* dst;
+  ptrdiff_t step;
+  uint8_t* stripeBase;
+  uint32_t p, halfway, half, mask;
+  static constexpr bool kSetsRefined = Src::kSetsRefined;
+  RVXJ_T1_INLINE void stripe(int j) { stripeBase = dst + static_cast<ptrdiff_t>(4 * j) * step; }
+  RVXJ_T1_INLINE uint32_t* at(int r, int c) {
+    return reinterpret_cast<uint32_t*>(stripeBase + r * step) + c;
+  }
+  RVXJ_T1_INLINE uint32_t zc(uint32_t cx, int, int) { return src.bit(cx); }
+  RVXJ_T1_INLINE uint32_t sign(uint32_t e, int, int) { return src.sign(e); }
+  // A new significant sample: sign and 1.5 x 2^p.
+  RVXJ_T1_INLINE void sig(int r, int c, uint32_t neg) { *at(r, c) = (neg << 31) | halfway; }
+  // Refinement: bit p takes d, the bits below become the mid-point 2^(p-1).
+  RVXJ_T1_INLINE uint32_t mr(uint32_t cx, int r, int c) {
+    const uint32_t d = src.bit(cx);
+    uint32_t* s = at(r, c);
+    *s = (*s & mask) | (d << p) | half;
+    return d;
+  }
+  RVXJ_T1_INLINE int runLength(int) {
+    if (!src.bit(1)) return -1;
+    int r = static_cast<int>(src.bit(0)) << 1;
+    return r | static_cast<int>(src.bit(0));
+  }
+};
+
+template <class Src>
+void initOp(DecOp<Src>& op, RvxiDecodeCBProgrState_JPEG2K* s) {
+  const uint32_t p = static_cast<uint32_t>(s->bitPlane);
+  s->planeOne = 1u << p;
+  s->planeHalfway = (3u << p) >> 1;
+  s->planeHalf = (1u << p) >> 1;
+  s->planeMask = p >= 31 ? 0u : ~0u << (p + 1);
+  op.dst = reinterpret_cast<uint8_t*>(s->pDst);
+  op.step = s->dstStep;
+  op.stripeBase = op.dst;
+  op.p = p;
+  op.halfway = s->planeHalfway;
+  op.half = s->planeHalf;
+  op.mask = s->planeMask;
+}
+
+J2KWalk walkOf(const RvxiDecodeCBProgrState_JPEG2K* s) {
+  J2KWalk g;
+  g.sw = s->flagStride / 4;
+  g.F = s->pFlags + g.sw + 1;
+  g.w = s->width;
+  g.h = s->height;
+  g.zc = s->pZCTable;
+  g.causal = (s->styleFlags & rvxJ2KStyleVertCausal) != 0;
+  return g;
+}
+
+enum class Pass { SigProp, MagRef, Cleanup };
+
+// One MQ-coded pass at the current plane, on the MQ decoder held in the
+// state.  Returns true when a requested check found corrupt data.
+template <Pass P>
+bool mqPass(RvxiDecodeCBProgrState_JPEG2K* s, bool checkTerm) {
+  DecOp<MQSource> op;
+  initOp(op, s);
+  op.src.mq.seg = s->mqSeg;
+  op.src.mq.len = s->mqLen;
+  op.src.mq.pos = s->mqPos;
+  op.src.mq.A = s->mqA;
+  op.src.mq.C = s->mqC;
+  op.src.mq.CT = s->mqCT;
+  op.src.mq.marker = s->mqMarker;
+  op.src.st = s->ctxState;
+  op.src.mps = s->ctxMPS;
+  const J2KWalk g = walkOf(s);
+  bool bad = false;
+  if (P == Pass::SigProp) ownrj_J2KSigPropPass(op, g);
+  if (P == Pass::MagRef) ownrj_J2KMagRefPass(op, g);
+  if (P == Pass::Cleanup) {
+    ownrj_J2KCleanupPass(op, g);
+    if (s->styleFlags & rvxJ2KStyleSegSymbol) {
+      uint32_t sym = op.src.bit(0) << 3;
+      sym |= op.src.bit(0) << 2;
+      sym |= op.src.bit(0) << 1;
+      sym |= op.src.bit(0);
+      bad = sym != 0xA;
+    }
+  }
+  if (checkTerm && !op.src.mq.checkTerm()) bad = true;
+  s->mqPos = op.src.mq.pos;
+  s->mqA = op.src.mq.A;
+  s->mqC = op.src.mq.C;
+  s->mqCT = op.src.mq.CT;
+  s->mqMarker = op.src.mq.marker;
+  if (s->styleFlags & rvxJ2KStyleResetCtx) ownrj_J2KCtxReset(s->ctxState, s->ctxMPS);
+  return bad;
+}
+
+template <Pass P>
+bool rawPass(RvxiDecodeCBProgrState_JPEG2K* s, bool checkTerm) {
+  DecOp<RawSource> op;
+  initOp(op, s);
+  op.src.rd.seg = s->rawSeg;
+  op.src.rd.len = s->rawLen;
+  op.src.rd.pos = s->rawPos;
+  op.src.rd.bitIndex = s->rawBitIndex;
+  op.src.rd.cur = s->rawByte;
+  const J2KWalk g = walkOf(s);
+  if (P == Pass::SigProp) ownrj_J2KSigPropPass(op, g);
+  else ownrj_J2KMagRefPass(op, g);
+  s->rawPos = op.src.rd.pos;
+  s->rawBitIndex = op.src.rd.bitIndex;
+  s->rawByte = static_cast<uint8_t>(op.src.rd.cur);
+  return checkTerm && !op.src.rd.checkTerm();
+}
+
+void mqStart(RvxiDecodeCBProgrState_JPEG2K* s, const uint8_t* seg, int len) {
+  J2KMQDec mq;
+  mq.start(seg, len);
+  s->mqSeg = seg;
+  s->mqLen = mq.len;
+  s->mqPos = mq.pos;
+  s->mqA = mq.A;
+  s->mqC = mq.C;
+  s->mqCT = mq.CT;
+  s->mqMarker = mq.marker;
+}
+
+void rawStart(RvxiDecodeCBProgrState_JPEG2K* s, const uint8_t* seg, int len) {
+  s->rawSeg = seg;
+  s->rawLen = len < 0 ? 0 : len;
+  s->rawPos = 0;
+  s->rawBitIndex = -1;
+  s->rawByte = 0;
+}
+
+// One segment without terminate-all: the first MQ segment (down to the
+// cleanup at plane T), then alternating raw and MQ segments.
+bool stepSegments(RvxiDecodeCBProgrState_JPEG2K* s, const uint8_t* seg, int len) {
+  const bool check = (s->styleFlags & rvxJ2KDecCheckTerm) != 0;
+  const int T = s->rawThreshold;
+  int n = s->passCounter;
+  bool bad = false;
+  switch (s->nextPassKind) {
+    case kKindRawSigProp:
+      rawStart(s, seg, len);
+      rawPass<Pass::SigProp>(s, false);
+      --n;
+      if (n > 0) {
+        if (rawPass<Pass::MagRef>(s, true)) {
+          bad = true;
+          break;
+        }
+        --n;
+        s->nextPassKind = kKindCleanupAfterRaw;
+      }
+      break;
+    case kKindCleanupAfterRaw:
+      mqStart(s, seg, len);
+      if (mqPass<Pass::Cleanup>(s, check)) {
+        bad = true;
+        break;
+      }
+      --n;
+      if (n > 0) {
+        --s->bitPlane;
+        s->nextPassKind = kKindRawSigProp;
+      }
+      break;
+    default:
+      mqStart(s, seg, len);
+      do {
+        if (mqPass<Pass::Cleanup>(s, check && s->bitPlane == T)) {
+          bad = true;
+          break;
+        }
+        --n;
+        if (s->bitPlane <= T) {
+          if (n >= 1) {
+            --s->bitPlane;
+            s->nextPassKind = kKindRawSigProp;
+          }
+          break;
+        }
+        if (n < 1) break;
+        --s->bitPlane;
+        mqPass<Pass::SigProp>(s, false);
+        if (--n < 1) break;
+        mqPass<Pass::MagRef>(s, false);
+        --n;
+      } while (n > 0);
+      break;
+  }
+  s->passCounter = n;
+  return bad;
+}
+
+// One pass per segment (terminate-all).
+bool stepTermAll(RvxiDecodeCBProgrState_JPEG2K* s, const uint8_t* seg, int len) {
+  const bool check = (s->styleFlags & rvxJ2KDecCheckTerm) != 0;
+  bool bad = false;
+  const uint32_t kind = s->nextPassKind;
+  if (kind <= kKindCleanupAfterRaw) mqStart(s, seg, len);
+  else rawStart(s, seg, len);
+  switch (kind) {
+    case kKindSigProp:
+      bad = mqPass<Pass::SigProp>(s, check);
+      s->nextPassKind = kKindMagRef;
+      break;
+    case kKindMagRef:
+      bad = mqPass<Pass::MagRef>(s, check);
+      s->nextPassKind = kKindStart;
+      break;
+    case kKindRawSigProp:
+      bad = rawPass<Pass::SigProp>(s, true);
+      s->nextPassKind = kKindRawMagRef;
+      break;
+    case kKindRawMagRef:
+      bad = rawPass<Pass::MagRef>(s, true);
+      s->nextPassKind = kKindCleanupAfterRaw;
+      break;
+    default:  // a cleanup pass, first or after raw passes
+      bad = mqPass<Pass::Cleanup>(s, check);
+      if (!bad) {
+        s->nextPassKind =
+            (kind == kKindStart && s->bitPlane - 1 >= s->rawThreshold) ? kKindSigProp : kKindRawSigProp;
+        --s->bitPlane;
+      }
+      break;
+  }
+  --s->passCounter;
+  return bad;
+}
+
+}  // namespace
+
+RVXJ_EXPORT RvxStatus rvxiDecodeCBProgrGetStateSize_JPEG2K(RvxiRoiSize codeBlockMaxSize, int* pStateSize) {
+  if (codeBlockMaxSize.height < 1 || codeBlockMaxSize.width < 1) return rvxStatusBadSize;
+  if (!pStateSize) return rvxStatusNullPointer;
+  const int64_t size = stateSize(codeBlockMaxSize);
+  // A size that does not fit the 32-bit result could not be allocated.
+  if (size > INT32_MAX) return rvxStatusBadSize;
+  *pStateSize = static_cast<int>(size);
+  return rvxStatusOk;
+}
+
+RVXJ_EXPORT RvxStatus rvxiDecodeGetBufSize_JPEG2K(RvxiRoiSize codeBlockMaxSize, int* pSize) {
+  return rvxiDecodeCBProgrGetStateSize_JPEG2K(codeBlockMaxSize, pSize);
+}
+
+RVXJ_EXPORT RvxStatus rvxiDecodeCBProgrInit_JPEG2K(RvxiDecodeCBProgrState_JPEG2K* pState) {
+  if (!pState) return rvxStatusNullPointer;
+  pState->tag = kJ2KDecTag;
+  pState->attached = 0;
+  const uintptr_t end = reinterpret_cast<uintptr_t>(pState) + sizeof(*pState);
+  pState->pFlagsAligned = reinterpret_cast<uint32_t*>((end + 31) & ~uintptr_t(31));
+  return rvxStatusOk;
+}
+
+RVXJ_EXPORT RvxStatus rvxiDecodeCBProgrInitAlloc_JPEG2K(RvxiDecodeCBProgrState_JPEG2K** ppState,
+                                                        RvxiRoiSize codeBlockMaxSize) {
+  if (!ppState) return rvxStatusNullPointer;
+  if (codeBlockMaxSize.height < 1 || codeBlockMaxSize.width < 1) return rvxStatusBadSize;
+  const int64_t size = stateSize(codeBlockMaxSize);
+  void* p = size > INT32_MAX ? nullptr : ownrj_Malloc(static_cast<int>(size));
+  if (!p) {
+    *ppState = nullptr;
+    return rvxStatusNoMemory;
+  }
+  auto* s = static_cast<RvxiDecodeCBProgrState_JPEG2K*>(p);
+  rvxiDecodeCBProgrInit_JPEG2K(s);
+  *ppState = s;
+  return rvxStatusOk;
+}
+
+RVXJ_EXPORT RvxStatus rvxiDecodeCBProgrFree_JPEG2K(RvxiDecodeCBProgrState_JPEG2K* pState) {
+  if (!pState) return rvxStatusNullPointer;
+  if (!tagOk(pState)) return rvxStatusBadState;
+  ownrj_Free(pState);
+  return rvxStatusOk;
+}
+
+RVXJ_EXPORT RvxStatus rvxiDecodeCBProgrAttach_JPEG2K_32s_C1R(int32_t* pDst, int dstStep,
+                                                             RvxiRoiSize codeBlockSize,
+                                                             RvxiDecodeCBProgrState_JPEG2K* pState,
+                                                             RvxiJ2KSubband subband, int sfBits,
+                                                             int codeStyleFlags) {
+  if (!pState) return rvxStatusNullPointer;
+  if (!tagOk(pState)) return rvxStatusBadState;
+  if (!pDst) return rvxStatusNullPointer;
+  if (dstStep < 1) return rvxStatusBadStep;
+  if (codeBlockSize.height < 1 || codeBlockSize.width < 1) return rvxStatusBadSize;
+  // The magnitude has 31 bits: more planes cannot be reconstructed.
+  if (sfBits > 31) return rvxStatusOutOfRange;
+  const int w = codeBlockSize.width, h = codeBlockSize.height;
+  RvxiDecodeCBProgrState_JPEG2K* s = pState;
+  s->styleFlags = static_cast<uint32_t>(codeStyleFlags);
+  s->pDst = pDst;
+  s->dstStep = dstStep;
+  s->width = w;
+  s->height = h;
+  if (!(codeStyleFlags & rvxJ2KDecKeepDst)) {
+    for (int y = 0; y < h; ++y) ownrj_Zero_8u(reinterpret_cast<uint8_t*>(ownrj_Row(pDst, dstStep, y)), 4 * w);
+  }
+  const int S = static_cast<int>(ownrj_J2KFlagStride(w));
+  const int rows = static_cast<int>(ownrj_J2KFlagRows(h));
+  s->pFlags = s->pFlagsAligned;
+  s->flagStride = S;
+  if (!(codeStyleFlags & rvxJ2KDecKeepFlags)) {
+    uint8_t* f = reinterpret_cast<uint8_t*>(s->pFlags);
+    for (int r = 0; r < rows; ++r) ownrj_Zero_8u(f + static_cast<ptrdiff_t>(r) * S, S);
+  }
+  ownrj_J2KCtxReset(s->ctxState, s->ctxMPS);
+  s->stripeStep = static_cast<int32_t>(4u * static_cast<uint32_t>(dstStep));
+  s->pSample = s->pColumn = s->pStripe = s->pRowEnd = pDst;
+  s->pFlagWord0 = s->pFlagWord1 = s->pFlags;
+  s->flagStride2 = 2 * S;
+  s->flagOffs[0] = -S;
+  s->flagOffs[1] = S;
+  s->flagOffs[2] = -S - 4;
+  s->flagOffs[3] = -S + 4;
+  s->flagOffs[4] = S - 4;
+  s->flagOffs[5] = S + 4;
+  s->rowsDone = 0;
+  s->pZCTable = ownrj_J2KZCTable(subband);
+  s->rawThreshold = (codeStyleFlags & rvxJ2KStyleBypass) && sfBits > 4 ? sfBits - 4 : 0;
+  s->bitPlane = sfBits > INT32_MIN ? sfBits - 1 : INT32_MIN;
+  s->passCounter = 0;
+  s->nextPassKind = kKindStart;
+  s->errorLatch = 0;
+  s->attached = 1;
+  return rvxStatusOk;
+}
+
+RVXJ_EXPORT RvxStatus rvxiDecodeCBProgrSetPassCounter_JPEG2K(int nPasses,
+                                                             RvxiDecodeCBProgrState_JPEG2K* pState) {
+  if (!pState) return rvxStatusNullPointer;
+  if (!tagOk(pState)) return rvxStatusBadState;
+  pState->passCounter = nPasses;
+  return rvxStatusOk;
+}
+
+RVXJ_EXPORT RvxStatus rvxiDecodeCBProgrGetPassCounter_JPEG2K(RvxiDecodeCBProgrState_JPEG2K* pState,
+                                                             int* pNOfResidualPasses) {
+  if (!pState || !pNOfResidualPasses) return rvxStatusNullPointer;
+  if (!tagOk(pState)) return rvxStatusBadState;
+  *pNOfResidualPasses = pState->passCounter;
+  return rvxStatusOk;
+}
+
+RVXJ_EXPORT RvxStatus rvxiDecodeCBProgrGetCurBitPlaneNum_JPEG2K(RvxiDecodeCBProgrState_JPEG2K* pState,
+                                                                int* pBitPlaneNum) {
+  if (!pState) return rvxStatusNullPointer;
+  if (!tagOk(pState)) return rvxStatusBadState;
+  if (!pBitPlaneNum) return rvxStatusNullPointer;
+  *pBitPlaneNum = pState->bitPlane;
+  return rvxStatusOk;
+}
+
+RVXJ_EXPORT RvxStatus rvxiDecodeCBProgrStep_JPEG2K(const uint8_t* pSrc, int srcLen,
+                                                   RvxiDecodeCBProgrState_JPEG2K* pState) {
+  if (!pSrc || !pState) return rvxStatusNullPointer;
+  if (!tagOk(pState)) return rvxStatusBadState;
+  if (!pState->attached) return rvxStatusNotAttached;
+  if (pState->errorLatch) return rvxStatusCorruptCodeBlock;
+  if (pState->passCounter < 1 || pState->bitPlane < 0) return rvxStatusOk;
+  const bool bad = (pState->styleFlags & rvxJ2KStyleTermAll) ? stepTermAll(pState, pSrc, srcLen)
+                                                             : stepSegments(pState, pSrc, srcLen);
+  if (bad) {
+    pState->errorLatch = 1;
+    return rvxStatusCorruptCodeBlock;
+  }
+  return rvxStatusOk;
+}

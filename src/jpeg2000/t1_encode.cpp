@@ -1,0 +1,322 @@
+// Code-block encoder: the state records, and the modelling of a code block
+// into recorded decisions with the distortion reduction of every pass
+// (ISO/IEC 15444-1 Annex D).  Arithmetic coding happens when the codeword
+// is stored.
+#include <stddef.h>
+
+#include "jpeg2000/t1_private.h"
+
+static_assert(offsetof(RvxiEncodeState_JPEG2K, dist) == 16 && offsetof(RvxiEncodeState_JPEG2K, exp) == 452,
+              "encoder state layout");
+static_assert(sizeof(RvxiEncodeState_JPEG2K) == 944, "encoder state size");
+static_assert(offsetof(RvxiMQEncoder_JPEG2K, ctxState) == 92 && offsetof(RvxiMQEncoder_JPEG2K, pDecision) == 264,
+              "coder record layout");
+static_assert(sizeof(RvxiMQEncoder_JPEG2K) == 2112, "coder record size");
+
+namespace {
+
+// Recording policy of the pass walker.  RAW passes store bare bits.
+template <bool RAW>
+struct EncOp {
+  const uint8_t* src;
+  ptrdiff_t step;
+  const uint8_t* stripeBase;
+  uint8_t* dec;
+  uint8_t* ctx;
+  int wp;
+  uint32_t p;
+  int32_t dist;
+  const int32_t* sigTable;
+  const int32_t* mrTable;
+  uint32_t rshift, lshift;
+  static constexpr bool kSetsRefined = !RAW;
+  RVXJ_T1_INLINE void stripe(int j) { stripeBase = src + static_cast<ptrdiff_t>(4 * j) * step; }
+  RVXJ_T1_INLINE uint32_t at(int r, int c) const {
+    return reinterpret_cast<const uint32_t*>(stripeBase + r * step)[c];
+  }
+  RVXJ_T1_INLINE void put(uint32_t d, uint32_t cx) {
+    dec[wp] = static_cast<uint8_t>(d);
+    if (!RAW) ctx[wp] = static_cast<uint8_t>(cx);
+    ++wp;
+  }
+  // The bits just below plane p (six for significance, seven with bit p for
+  // refinement), zeros below plane 0.
+  RVXJ_T1_INLINE uint32_t index(uint32_t x) const { return (x >> rshift) << lshift; }
+  RVXJ_T1_INLINE uint32_t zc(uint32_t cx, int r, int c) {
+    const uint32_t d = (at(r, c) >> p) & 1;
+    put(d, cx);
+    return d;
+  }
+  RVXJ_T1_INLINE uint32_t sign(uint32_t e, int r, int c) {
+    const uint32_t neg = at(r, c) >> 31;
+    if (RAW) put(neg, 0);
+    else put(neg ^ (e >> 31), e & 0xF);
+    return neg;
+  }
+  RVXJ_T1_INLINE void sig(int r, int c, uint32_t) { dist += sigTable[index(at(r, c)) & 63]; }
+  RVXJ_T1_INLINE uint32_t mr(uint32_t cx, int r, int c) {
+    const uint32_t x = at(r, c);
+    const uint32_t d = (x >> p) & 1;
+    put(d, cx);
+    dist += mrTable[index(x) & 127];
+    return d;
+  }
+  RVXJ_T1_INLINE int runLength(int c) {
+    int r = 0;
+    while (r < 4 && !((at(r, c) >> p) & 1)) ++r;
+    if (r == 4) {
+      put(0, 1);
+      return -1;
+    }
+    put(1, 1);
+    put(static_cast<uint32_t>(r) >> 1, 0);
+    put(static_cast<uint32_t>(r) & 1, 0);
+    return r;
+  }
+};
+
+enum class Pass { SigProp, MagRef, Cleanup };
+
+struct Model {
+  RvxiEncodeState_JPEG2K* s;
+  RvxiMQEncoder_JPEG2K* e;
+  J2KWalk g;
+  const uint8_t* src;
+  ptrdiff_t step;
+  bool segSymbol;
+};
+
+template <bool RAW, Pass P>
+void modelPass(Model& m, int p) {
+  RvxiEncodeState_JPEG2K* s = m.s;
+  RvxiMQEncoder_JPEG2K* e = m.e;
+  EncOp<RAW> op;
+  op.src = m.src;
+  op.step = m.step;
+  op.stripeBase = m.src;
+  op.dec = e->pDecisionBuf;
+  op.ctx = e->pContextBuf;
+  op.wp = e->writePos;
+  op.p = static_cast<uint32_t>(p);
+  op.dist = 0;
+  const bool final = s->lastPlaneLossless && p == s->lowestPlane;
+  op.sigTable = final ? rvxJ2KDistSigFinal.data() : rvxJ2KDistSig.data();
+  op.mrTable = final ? rvxJ2KDistMRFinal.data() : rvxJ2KDistMR.data();
+  s->rightShift = p > 6 ? static_cast<uint32_t>(p - 6) : 0;
+  s->leftShift = p < 6 ? static_cast<uint32_t>(6 - p) : 0;
+  op.rshift = s->rightShift;
+  op.lshift = s->leftShift;
+  if (P == Pass::SigProp) {
+    s->pDistTable = op.sigTable;
+    s->indexMask = 63;
+    ownrj_J2KSigPropPass(op, m.g);
+  } else if (P == Pass::MagRef) {
+    s->pDistTable = op.mrTable;
+    s->indexMask = 127;
+    ownrj_J2KMagRefPass(op, m.g);
+  } else {
+    s->pDistTable = op.sigTable;
+    s->indexMask = 63;
+    ownrj_J2KCleanupPass(op, m.g);
+    if (m.segSymbol) {
+      op.put(1, 0);
+      op.put(0, 0);
+      op.put(1, 0);
+      op.put(0, 0);
+    }
+  }
+  // End of the pass: its decisions, kind, distortion and exponent.
+  const int k = e->passCount;
+  e->decisions[k] = op.wp - e->passStart;
+  e->raw[k] = RAW ? 1 : 0;
+  e->passStart = op.wp;
+  e->writePos = op.wp;
+  e->passCount = k + 1;
+  s->dist[s->passCounter] += op.dist;
+  s->exp[s->passCounter] = s->planeExp;
+  ++s->passCounter;
+  s->dist[s->passCounter] = 0;
+}
+
+}  // namespace
+
+RVXJ_EXPORT RvxStatus rvxiEncodeInitAlloc_JPEG2K(RvxiEncodeState_JPEG2K** ppState, RvxiRoiSize codeBlockMaxSize) {
+  if (!ppState) return rvxStatusNullPointer;
+  if (codeBlockMaxSize.height < 1 || codeBlockMaxSize.width < 1) return rvxStatusBadSize;
+  const int W = codeBlockMaxSize.width, H = codeBlockMaxSize.height;
+  // Up to 1090 decisions per column of a stripe over all planes; sizes that
+  // do not fit 32 bits cannot be allocated.
+  const int64_t decBytes = static_cast<int64_t>(W) * 1090 * ((static_cast<int64_t>(H) + 3) / 4);
+  const int64_t flagBytes = ownrj_J2KFlagStride(W) * ownrj_J2KFlagRows(H);
+  auto* s = static_cast<RvxiEncodeState_JPEG2K*>(ownrj_Malloc(sizeof(RvxiEncodeState_JPEG2K)));
+  ownrj_Zero_8u(reinterpret_cast<uint8_t*>(s), sizeof(RvxiEncodeState_JPEG2K));
+  RvxiMQEncoder_JPEG2K* e = nullptr;
+  if (s) {
+    e = static_cast<RvxiMQEncoder_JPEG2K*>(ownrj_Malloc(sizeof(RvxiMQEncoder_JPEG2K)));
+    ownrj_Zero_8u(reinterpret_cast<uint8_t*>(e), sizeof(RvxiMQEncoder_JPEG2K));
+    s->pCoder = e;
+  }
+  if (e && decBytes <= INT32_MAX && flagBytes <= INT32_MAX) {
+    e->pDecisionBuf = static_cast<uint8_t*>(ownrj_Malloc(static_cast<int>(decBytes)));
+    if (e->pDecisionBuf) e->pContextBuf = static_cast<uint8_t*>(ownrj_Malloc(static_cast<int>(decBytes)));
+    if (e->pContextBuf) s->pFlags = static_cast<uint32_t*>(ownrj_Malloc(static_cast<int>(flagBytes)));
+  }
+  if (!s || !e || !e->pDecisionBuf || !e->pContextBuf || !s->pFlags) {
+    if (e) {
+      ownrj_Free(e->pDecisionBuf);
+      ownrj_Free(e->pContextBuf);
+    }
+    ownrj_Free(e);
+    ownrj_Free(s);
+    *ppState = nullptr;
+    return rvxStatusNoMemory;
+  }
+  s->maxWidth = W;
+  s->maxHeight = H;
+  s->tag = kJ2KEncTag;
+  *ppState = s;
+  return rvxStatusOk;
+}
+
+RVXJ_EXPORT RvxStatus rvxiEncodeFree_JPEG2K(RvxiEncodeState_JPEG2K* pState) {
+  if (!pState) return rvxStatusNullPointer;
+  ownrj_Free(pState->pFlags);
+  if (RvxiMQEncoder_JPEG2K* e = pState->pCoder) {
+    ownrj_Free(e->pDecisionBuf);
+    ownrj_Free(e->pContextBuf);
+    ownrj_Free(e);
+  }
+  ownrj_Free(pState);
+  return rvxStatusOk;
+}
+
+RVXJ_EXPORT RvxStatus rvxiEncodeLoadCodeBlock_JPEG2K_32s_C1R(
+    const int32_t* pSrc, int srcStep, RvxiRoiSize codeBlockSize, RvxiEncodeState_JPEG2K* pState,
+    RvxiJ2KSubband subband, int magnBits, RvxiMQTermMode mqTermType, int mqRateAppr, int codeStyleFlags,
+    int* pSfBits, int* pNOfPasses, int* pNOfTermPasses) {
+  (void)mqRateAppr;
+  if (!pState) return rvxStatusNullPointer;
+  if (pState->tag != kJ2KEncTag) return rvxStatusBadState;
+  if (!pSfBits || !pNOfPasses || !pNOfTermPasses) return rvxStatusNullPointer;
+  if (codeBlockSize.height < 1 || codeBlockSize.width < 1) return rvxStatusBadSize;
+  if (!pSrc) return rvxStatusNullPointer;
+  if (srcStep < 1) return rvxStatusBadStep;
+  // The buffers hold blocks up to the size given at allocation, and the
+  // magnitude has 31 bit planes.
+  if (codeBlockSize.width > pState->maxWidth || codeBlockSize.height > pState->maxHeight)
+    return rvxStatusBadSize;
+  if (magnBits > 31) return rvxStatusOutOfRange;
+
+  RvxiEncodeState_JPEG2K* s = pState;
+  RvxiMQEncoder_JPEG2K* e = s->pCoder;
+  const int w = codeBlockSize.width, h = codeBlockSize.height;
+  const int S = static_cast<int>(ownrj_J2KFlagStride(w));
+  const int rows = static_cast<int>(ownrj_J2KFlagRows(h));
+  uint8_t* f = reinterpret_cast<uint8_t*>(s->pFlags);
+  for (int r = 0; r < rows; ++r) ownrj_Zero_8u(f + static_cast<ptrdiff_t>(r) * S, 4 * w + 8);
+
+  Model m;
+  m.s = s;
+  m.e = e;
+  m.g.sw = S / 4;
+  m.g.F = s->pFlags + m.g.sw + 1;
+  m.g.w = w;
+  m.g.h = h;
+  m.g.zc = ownrj_J2KZCTable(subband);
+  m.g.causal = (codeStyleFlags & rvxJ2KStyleVertCausal) != 0;
+  m.src = reinterpret_cast<const uint8_t*>(pSrc);
+  m.step = srcStep;
+  m.segSymbol = (codeStyleFlags & rvxJ2KStyleSegSymbol) != 0;
+
+  e->passCount = 0;
+  e->writePos = 0;
+  e->passStart = 0;
+  e->outputPass = 0;
+  ownrj_MQEncoderReset_JPEG2K(e);
+  ownrj_J2KCtxReset(e->ctxState, e->ctxMPS);
+  ownrj_RawPackerReset_JPEG2K(e);
+  e->codedSinceReset = 0;
+  e->termMode = static_cast<uint32_t>(mqTermType);
+  e->resetCtx = static_cast<uint32_t>(codeStyleFlags & rvxJ2KStyleResetCtx);
+  e->termAll = static_cast<uint32_t>(codeStyleFlags & rvxJ2KStyleTermAll);
+
+  uint32_t maxMag = 0;
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* row = reinterpret_cast<const uint32_t*>(ownrj_Row(pSrc, srcStep, y));
+    for (int x = 0; x < w; ++x) maxMag |= row[x] & 0x7FFFFFFFu;
+  }
+  int sfBits = 0;
+  while (sfBits < 31 && (maxMag >> sfBits)) ++sfBits;
+  *pSfBits = sfBits;
+
+  const int L = magnBits < 0 ? 32 : 31 - magnBits;
+  s->lastPlaneLossless = static_cast<uint32_t>(codeStyleFlags & rvxJ2KStyleLastPlaneLossless);
+  s->passCounter = 0;
+  s->dist[0] = 0;
+  s->lowestPlane = L;
+  s->planeExp = 2 * (sfBits - 1 - L) - 13;
+  const bool bypass = (codeStyleFlags & rvxJ2KStyleBypass) != 0;
+  if (sfBits - 1 >= L) {
+    modelPass<false, Pass::Cleanup>(m, sfBits - 1);
+    s->planeExp -= 2;
+    for (int p = sfBits - 2; p >= L; --p) {
+      if (bypass && p < sfBits - 4) {
+        modelPass<true, Pass::SigProp>(m, p);
+        modelPass<true, Pass::MagRef>(m, p);
+      } else {
+        modelPass<false, Pass::SigProp>(m, p);
+        modelPass<false, Pass::MagRef>(m, p);
+      }
+      modelPass<false, Pass::Cleanup>(m, p);
+      s->planeExp -= 2;
+    }
+  }
+  const int n = e->passCount;
+  int segs = 1;
+  if (e->termAll) segs = n;
+  else
+    for (int k = 0; k + 1 < n; ++k) segs += e->raw[k] != e->raw[k + 1];
+  *pNOfPasses = n;
+  *pNOfTermPasses = segs;
+
+  e->bytesBeforePass = 0;
+  e->passStart = 0;
+  e->outputPass = 0;
+  if (n > 0) {
+    e->pDecision = e->pDecisionBuf;
+    e->pContext = e->pContextBuf;
+    e->passDecisions = static_cast<uint32_t>(e->decisions[0]);
+    e->nextDecision = 0;
+    e->passBytes = 0;
+    e->curPassRaw = static_cast<uint32_t>(e->raw[0]);
+  }
+  if (e->resetCtx) ownrj_J2KCtxReset(e->ctxState, e->ctxMPS);
+  return rvxStatusOk;
+}
+
+RVXJ_EXPORT RvxStatus rvxiEncodeGetDist_JPEG2K(const RvxiEncodeState_JPEG2K* pState, int passNumber,
+                                               double* pDist) {
+  if (!pState) return rvxStatusNullPointer;
+  if (pState->tag != kJ2KEncTag) return rvxStatusBadState;
+  if (!pDist) return rvxStatusNullPointer;
+  if (passNumber < 0 || passNumber >= pState->pCoder->passCount) return rvxStatusBadPassIndex;
+  // Terms in groups of four: even and odd indices summed apart, then the
+  // rest one by one; every term dist x 2^exp is exact.
+  auto term = [pState](int j) {
+    double v = pState->dist[j];
+    int x = pState->exp[j];
+    while (x > 0) { v *= 2.0; --x; }
+    while (x < 0) { v *= 0.5; ++x; }
+    return v;
+  };
+  const int grouped = 4 * ((passNumber + 1) / 4);
+  double even = 0.0, odd = 0.0;
+  for (int j = 0; j < grouped; j += 2) {
+    even += term(j);
+    odd += term(j + 1);
+  }
+  double sum = even + odd;
+  for (int j = grouped; j <= passNumber; ++j) sum += term(j);
+  *pDist = sum;
+  return rvxStatusOk;
+}
