@@ -53,6 +53,15 @@ struct GTile {
     for (int r = 0; r < h; ++r)
       for (int c = 0; c < w; ++c) at(r, c) = static_cast<T>(t[r][c]);
   }
+  // The guard zones and the padding after each row still hold the fill.
+  bool untouched() {
+    for (int r = 0; r < h; ++r) {
+      const uint8_t* b = mem.data() + static_cast<size_t>(step) * r;
+      for (size_t i = w * sizeof(T); i < static_cast<size_t>(step); ++i)
+        if (b[i] != 0xA5) return false;
+    }
+    return mem.intact();
+  }
   Tile<int64_t> get() {
     Tile<int64_t> t(h, std::vector<int64_t>(w));
     for (int r = 0; r < h; ++r)
@@ -71,7 +80,7 @@ void RunIR(RvxStatus (*fn)(T*, int, const RvxiTileRect*, uint8_t*), const Fns<T>
   rvxtest::Guarded buf(size > 0 ? size : 1);
   ASSERT_EQ(rvxStatusOk, fn(t.row(0), t.step, &r, buf.data()));
   EXPECT_TRUE(buf.intact());
-  EXPECT_TRUE(t.mem.intact());
+  EXPECT_TRUE(t.untouched());
 }
 
 Tile<int64_t> RandomTile(std::mt19937& rng, int w, int h, int64_t lo, int64_t hi) {
@@ -321,7 +330,7 @@ void RegionForms(const Fns<T>& f, uint32_t seed, int64_t range, int tolerance) {
       ASSERT_EQ(rvxStatusOk, f.fwdR(src.row(0), src.step, &r, dst, steps, buf.data()));
       EXPECT_TRUE(buf.intact());
       for (int b = 0; b < 4; ++b) {
-        EXPECT_TRUE(bands[b]->mem.intact());
+        EXPECT_TRUE(bands[b]->untouched());
         // Untouched when empty (the guard fill 0xA5A5 stays in place).
         if (bw[b] == 0 || bh[b] == 0) {
           EXPECT_EQ(static_cast<T>(std::is_same<T, int16_t>::value ? int16_t(0xA5A5) : int32_t(0xA5A5A5A5)),
@@ -337,7 +346,7 @@ void RegionForms(const Fns<T>& f, uint32_t seed, int64_t range, int tolerance) {
       rvxtest::Guarded buf2(size);
       ASSERT_EQ(rvxStatusOk, f.invR(csrc, steps, out.row(0), out.step, &r, buf2.data()));
       EXPECT_TRUE(buf2.intact());
-      EXPECT_TRUE(out.mem.intact());
+      EXPECT_TRUE(out.untouched());
       const Tile<int64_t> back = out.get();
       for (int yy = 0; yy < h; ++yy)
         for (int xx = 0; xx < w; ++xx) ASSERT_NEAR(in[yy][xx], back[yy][xx], tolerance);
