@@ -79,7 +79,10 @@ inline void Extend(L* x, int n, int left, int right) {
 // Forward gather: copies the line and extends it.
 template <class T>
 inline void GatherFwd(const T* s, ptrdiff_t stride, Line<T>* x, int n, int left, int right) {
-  for (int i = 0; i < n; ++i) x[i] = At(const_cast<T*>(s), stride, i);
+  if (stride == static_cast<ptrdiff_t>(sizeof(T)))
+    ownrj_CopyBytes(s, x, static_cast<int>(n * sizeof(T)));
+  else
+    for (int i = 0; i < n; ++i) x[i] = At(const_cast<T*>(s), stride, i);
   Extend(x, n, left, right);
 }
 
@@ -104,7 +107,10 @@ inline void StoreFwd(const Line<T>* x, T* d, ptrdiff_t stride, int n, int p) {
 
 template <class T>
 inline void StoreInv(const Line<T>* x, T* d, ptrdiff_t stride, int n) {
-  for (int i = 0; i < n; ++i) At(d, stride, i) = x[i];
+  if (stride == static_cast<ptrdiff_t>(sizeof(T)))
+    ownrj_CopyBytes(x, d, static_cast<int>(n * sizeof(T)));
+  else
+    for (int i = 0; i < n; ++i) At(d, stride, i) = x[i];
 }
 
 // All columns of a tile of n rows of w samples: row(i) is row i of the
