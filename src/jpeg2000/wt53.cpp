@@ -56,6 +56,64 @@ struct B53 {
     for (int i = 1 - p; i < n; i += 2) x[i] = static_cast<T>(U(x[i]) + U(Sra(U(x[i - 1]) + U(x[i + 1]), 1)));
     StoreInv<T>(x, s, stride, n);
   }
+
+  // The same lifting down all columns, row by row.
+  static void FwdCols(const ColumnSet<T>& t, int p, Line<T>* work) {
+    const int n = t.n, w = t.w;
+    if (n == 1) {
+      if (p)
+        for (T *r = t.row(0), *e = r + w; r < e; ++r) *r = static_cast<T>(U(*r) * 2u);
+      return;
+    }
+    if (n == 2) {
+      T *r0 = t.row(0), *r1 = t.row(1);
+      for (int c = 0; c < w; ++c) {
+        const uint32_t e = U(p ? r1[c] : r0[c]), o = U(p ? r0[c] : r1[c]);
+        const uint32_t hi = o - e;
+        r0[c] = static_cast<T>(e + U(Sra(hi + 1u, 1)));
+        r1[c] = static_cast<T>(hi);
+      }
+      return;
+    }
+    for (int i = 1 - p; i < n; i += 2) {
+      T *x = t.row(i), *a = t.row(i - 1), *b = t.row(i + 1);
+      for (int c = 0; c < w; ++c) x[c] = static_cast<T>(U(x[c]) - U(Sra(U(a[c]) + U(b[c]), 1)));
+    }
+    for (int i = p; i < n; i += 2) {
+      T *x = t.row(i), *a = t.row(i - 1), *b = t.row(i + 1);
+      for (int c = 0; c < w; ++c) x[c] = static_cast<T>(U(x[c]) + U(Sra(U(a[c]) + U(b[c]) + 2u, 2)));
+    }
+    PermuteRows(t, p, true, work);
+  }
+
+  static void InvCols(const ColumnSet<T>& t, int p, Line<T>* work) {
+    const int n = t.n, w = t.w;
+    if (n == 1) {
+      if (p)
+        for (T *r = t.row(0), *e = r + w; r < e; ++r) *r = static_cast<T>(static_cast<int32_t>(*r) / 2);
+      return;
+    }
+    if (n == 2) {
+      T *r0 = t.row(0), *r1 = t.row(1);
+      for (int c = 0; c < w; ++c) {
+        const uint32_t lo = U(r0[c]), hi = U(r1[c]);
+        const T e = static_cast<T>(lo - U(Sra(hi + 1u, 1)));
+        const T o = static_cast<T>(hi + U(e));
+        (p ? r1 : r0)[c] = e;
+        (p ? r0 : r1)[c] = o;
+      }
+      return;
+    }
+    PermuteRows(t, p, false, work);
+    for (int i = p; i < n; i += 2) {
+      T *x = t.row(i), *a = t.row(i - 1), *b = t.row(i + 1);
+      for (int c = 0; c < w; ++c) x[c] = static_cast<T>(U(x[c]) - U(Sra(U(a[c]) + U(b[c]) + 2u, 2)));
+    }
+    for (int i = 1 - p; i < n; i += 2) {
+      T *x = t.row(i), *a = t.row(i - 1), *b = t.row(i + 1);
+      for (int c = 0; c < w; ++c) x[c] = static_cast<T>(U(x[c]) + U(Sra(U(a[c]) + U(b[c]), 1)));
+    }
+  }
 };
 
 }  // namespace

@@ -53,6 +53,16 @@ inline int32_t SatTrunc(float v) {
   return static_cast<int32_t>(v);
 }
 
+// One lifting pass down all columns: rows first, first + 2, ... below n,
+// each updated from its own value and its two (mirrored) neighbour rows.
+template <class T, class Fn>
+void RowPass(const ColumnSet<T>& t, int first, Fn fn) {
+  for (int i = first; i < t.n; i += 2) {
+    T *x = t.row(i), *a = t.row(i - 1), *b = t.row(i + 1);
+    for (int c = 0; c < t.w; ++c) x[c] = fn(x[c], a[c], b[c]);
+  }
+}
+
 template <class T>
 struct D97;
 
@@ -94,6 +104,38 @@ struct D97<int16_t> {
     for (int i = -p; i <= n; i += 2) x[i] = LiftSub14(x[i], x[i - 1], x[i + 1], kBeta);
     for (int i = 1 - p; i < n; i += 2) x[i] = LiftSub14(x[i], x[i - 1], x[i + 1], kAlpha);
     StoreInv<T>(x, s, stride, n);
+  }
+
+  static void FwdCols(const ColumnSet<T>& t, int p, Line<T>* work) {
+    if (t.n == 1) {
+      if (p)
+        for (T *r = t.row(0), *e = r + t.w; r < e; ++r) *r = static_cast<T>(*r * 2);
+      return;
+    }
+    using namespace fix14;
+    RowPass(t, 1 - p, [](T x, T a, T b) { return LiftAdd14(x, a, b, kAlpha); });
+    RowPass(t, p, [](T x, T a, T b) { return LiftAdd14(x, a, b, kBeta); });
+    RowPass(t, 1 - p, [](T x, T a, T b) { return LiftAdd14(x, a, b, kGamma); });
+    RowPass(t, p, [](T x, T a, T b) { return LiftAdd14(x, a, b, kDelta); });
+    RowPass(t, p, [](T x, T, T) { return Scale14(x, kInvK); });
+    RowPass(t, 1 - p, [](T x, T, T) { return Scale14(x, kK); });
+    PermuteRows(t, p, true, work);
+  }
+
+  static void InvCols(const ColumnSet<T>& t, int p, Line<T>* work) {
+    if (t.n == 1) {
+      if (p)
+        for (T *r = t.row(0), *e = r + t.w; r < e; ++r) *r = static_cast<T>(*r / 2);
+      return;
+    }
+    using namespace fix14;
+    PermuteRows(t, p, false, work);
+    RowPass(t, p, [](T x, T, T) { return Scale14(x, kK); });
+    RowPass(t, 1 - p, [](T x, T, T) { return Scale14(x, kInvK); });
+    RowPass(t, p, [](T x, T a, T b) { return LiftSub14(x, a, b, kDelta); });
+    RowPass(t, 1 - p, [](T x, T a, T b) { return LiftSub14(x, a, b, kGamma); });
+    RowPass(t, p, [](T x, T a, T b) { return LiftSub14(x, a, b, kBeta); });
+    RowPass(t, 1 - p, [](T x, T a, T b) { return LiftSub14(x, a, b, kAlpha); });
   }
 };
 
@@ -148,6 +190,86 @@ struct D97<int32_t> {
     for (int i = 1 - p; i < n; i += 2) x[i] = B(F(x[i]) - kAlpha * (F(x[i - 1]) + F(x[i + 1])));
     for (int i = 0; i < n; ++i) x[i] = SatTrunc(F(x[i]));
     StoreInv<T>(x, s, stride, n);
+  }
+
+  // Down all columns: the rows hold the float values (as bits) between the
+  // steps, as the line buffer does.
+  static void FwdCols(const ColumnSet<T>& t, int p, Line<T>* work) {
+    if (t.n == 1) {
+      if (p)
+        for (T *r = t.row(0), *e = r + t.w; r < e; ++r) *r = static_cast<T>(U(*r) * 2u);
+      return;
+    }
+    using namespace flt;
+    RowPass(t, 1 - p, [](T x, T a, T b) {
+      return B(static_cast<float>(x) + kAlpha * static_cast<float>(static_cast<int32_t>(U(a) + U(b))));
+    });
+    RowPass(t, p, [](T x, T a, T b) { return B(static_cast<float>(x) + kBeta * (F(a) + F(b))); });
+    RowPass(t, 1 - p, [](T x, T a, T b) { return B(F(x) + kGamma * (F(a) + F(b))); });
+    RowPass(t, p, [](T x, T a, T b) { return B(F(x) + kDelta * (F(a) + F(b))); });
+    RowPass(t, p, [](T x, T, T) { return SatTrunc(F(x) * kInvK); });
+    RowPass(t, 1 - p, [](T x, T, T) { return SatTrunc(F(x) * kK); });
+    PermuteRows(t, p, true, work);
+  }
+
+  static void InvCols(const ColumnSet<T>& t, int p, Line<T>* work) {
+    if (t.n == 1) {
+      if (p)
+        for (T *r = t.row(0), *e = r + t.w; r < e; ++r) *r = *r / 2;
+      return;
+    }
+    using namespace flt;
+    PermuteRows(t, p, false, work);
+    RowPass(t, p, [](T x, T, T) { return B(static_cast<float>(x) * kK); });
+    RowPass(t, 1 - p, [](T x, T, T) { return B(static_cast<float>(x) * kInvK); });
+    // G(-1-p), the first high value left of the column, folds D(-2-p) into
+    // its sum; it serves only B(-p), so it is formed in the work buffer
+    // before the steps overwrite the scaled rows.
+    {
+      const T *sm1 = t.row(-1 - p), *sm2 = t.row(-2 - p), *sm3 = t.row(-3 - p);
+      const T *s0 = t.row(-p), *sl = t.row(-p - 1), *sr = t.row(1 - p);
+      for (int c = 0; c < t.w; ++c) {
+        const float d0 = F(s0[c]) - kDelta * (F(sl[c]) + F(sr[c]));
+        const float sum = (F(sm2[c]) + d0) - kDelta * (F(sm3[c]) + F(sm1[c]));
+        work[c] = B(F(sm1[c]) - kGamma * sum);
+      }
+    }
+    RowPass(t, p, [](T x, T a, T b) { return B(F(x) - kDelta * (F(a) + F(b))); });
+    RowPass(t, 1 - p, [](T x, T a, T b) { return B(F(x) - kGamma * (F(a) + F(b))); });
+    auto beta = [](T x, T a, T b) { return B(F(x) - kBeta * (F(a) + F(b))); };
+    auto alpha = [](T x, T a, T b) { return B(F(x) - kAlpha * (F(a) + F(b))); };
+    if (p == 0 && t.n == 2) {
+      // B(0) from the folded G(-1); X(1) also reads B(2), which mirrors
+      // position 0 but is formed by its rule from G(1) on both sides.
+      T *r0 = t.row(0), *r1 = t.row(1);
+      for (int c = 0; c < t.w; ++c) {
+        const float d = F(r0[c]), g = F(r1[c]);
+        const float b0 = d - kBeta * (F(work[c]) + g), b2 = d - kBeta * (g + g);
+        r0[c] = B(b0);
+        r1[c] = B(g - kAlpha * (b0 + b2));
+      }
+    } else if (p == 0) {
+      // B(0) from the folded G(-1).
+      T *x = t.row(0);
+      const T* b = t.row(1);
+      for (int c = 0; c < t.w; ++c) x[c] = B(F(x[c]) - kBeta * (F(work[c]) + F(b[c])));
+      RowPass(t, 2, beta);
+      RowPass(t, 1, alpha);
+    } else {
+      // B(-1) from the folded G(-2), into the work buffer; D(-1) is row 1.
+      const T *d = t.row(-1), *g0 = t.row(0);
+      for (int c = 0; c < t.w; ++c) work[c] = B(F(d[c]) - kBeta * (F(work[c]) + F(g0[c])));
+      RowPass(t, 1, beta);
+      // X(0) from B(-1), then the other high rows.
+      T *x = t.row(0);
+      const T* b = t.row(1);
+      for (int c = 0; c < t.w; ++c) x[c] = B(F(x[c]) - kAlpha * (F(work[c]) + F(b[c])));
+      RowPass(t, 2, alpha);
+    }
+    for (int i = 0; i < t.n; ++i) {
+      T* x = t.row(i);
+      for (int c = 0; c < t.w; ++c) x[c] = SatTrunc(F(x[c]));
+    }
   }
 };
 

@@ -9,7 +9,17 @@
 //   static void Fwd(T* line0, ptrdiff_t stride, int n, int p, Line<T>* work);
 //   static void Inv(T* line0, ptrdiff_t stride, int n, int p, Line<T>* work);
 // that transforms one line of n samples of the tile (sample i at
-// line0 + i * stride bytes) with phase p, using work[0 .. n + 2E - 1].
+// line0 + i * stride bytes) with phase p, using work[0 .. n + 2E - 1]; and
+//   static void FwdCols(ColumnSet<T>& t, int p, Line<T>* work);
+//   static void InvCols(ColumnSet<T>& t, int p, Line<T>* work);
+// that run the same lifting down all columns at once, a whole row at a
+// time, so that memory is walked row by row.  Under the whole-sample
+// symmetric extension every value that a step forms beyond a line's end
+// equals the value at its mirror position (each step is a symmetric filter
+// whose sums commute exactly), so the column pass reads mirrored rows in
+// place of an extension and gives the results of the line-by-line pass
+// bit for bit; the few values that do not follow the mirror are formed in
+// the work buffer.
 #ifndef RVXJ_JPEG2000_WT_FRAME_H
 #define RVXJ_JPEG2000_WT_FRAME_H
 
@@ -69,7 +79,10 @@ inline void Extend(L* x, int n, int left, int right) {
 // Forward gather: copies the line and extends it.
 template <class T>
 inline void GatherFwd(const T* s, ptrdiff_t stride, Line<T>* x, int n, int left, int right) {
-  for (int i = 0; i < n; ++i) x[i] = At(const_cast<T*>(s), stride, i);
+  if (stride == static_cast<ptrdiff_t>(sizeof(T)))
+    ownrj_CopyBytes(s, x, static_cast<int>(n * sizeof(T)));
+  else
+    for (int i = 0; i < n; ++i) x[i] = At(const_cast<T*>(s), stride, i);
   Extend(x, n, left, right);
 }
 
@@ -94,7 +107,48 @@ inline void StoreFwd(const Line<T>* x, T* d, ptrdiff_t stride, int n, int p) {
 
 template <class T>
 inline void StoreInv(const Line<T>* x, T* d, ptrdiff_t stride, int n) {
-  for (int i = 0; i < n; ++i) At(d, stride, i) = x[i];
+  if (stride == static_cast<ptrdiff_t>(sizeof(T)))
+    ownrj_CopyBytes(x, d, static_cast<int>(n * sizeof(T)));
+  else
+    for (int i = 0; i < n; ++i) At(d, stride, i) = x[i];
+}
+
+// All columns of a tile of n rows of w samples: row(i) is row i of the
+// column's symmetric extension (n >= 2).
+template <class T>
+struct ColumnSet {
+  T* tile;
+  int step, w, n;
+  T* row(int i) const { return ownrj_Row(tile, step, n >= 2 ? Mirror(i, n) : 0); }
+};
+
+// Row index of band row k in the interleaved order (k < L: low-pass).
+inline int InterleavedIndex(int k, int n, int p) {
+  const int nl = LowCount(n, p);
+  return k < nl ? 2 * k + p : 2 * (k - nl) + 1 - p;
+}
+inline int DeinterleavedIndex(int i, int n, int p) {
+  return ((i - p) & 1) ? LowCount(n, p) + ((i - 1 + p) >> 1) : ((i - p) >> 1);
+}
+
+// Moves the rows into the deinterleaved order (forward) or back, following
+// each cycle of the permutation once with one row of the work buffer.
+template <class T>
+void PermuteRows(const ColumnSet<T>& t, int p, bool forward, Line<T>* tmp) {
+  const int n = t.n, bytes = static_cast<int>(t.w * sizeof(T));
+  auto to = [&](int i) { return forward ? DeinterleavedIndex(i, n, p) : InterleavedIndex(i, n, p); };
+  auto from = [&](int i) { return forward ? InterleavedIndex(i, n, p) : DeinterleavedIndex(i, n, p); };
+  for (int s = 0; s < n; ++s) {
+    int j = to(s);
+    if (j == s) continue;
+    while (j > s) j = to(j);
+    if (j < s) continue;  // not the smallest index of its cycle
+    ownrj_CopyBytes(ownrj_Row(t.tile, t.step, s), tmp, bytes);
+    int i = s;
+    for (int g = from(i); g != s; i = g, g = from(i))
+      ownrj_CopyBytes(ownrj_Row(t.tile, t.step, g), ownrj_Row(t.tile, t.step, i), bytes);
+    ownrj_CopyBytes(tmp, ownrj_Row(t.tile, t.step, i), bytes);
+  }
 }
 
 // One level over the tile: forward runs the columns then the rows, inverse
@@ -104,12 +158,11 @@ void TileInPlace(T* tile, int step, const RvxiTileRect& r, uint8_t* buf, bool fo
   Line<T>* work = reinterpret_cast<Line<T>*>(buf);
   const int w = r.width, h = r.height, px = r.x & 1, py = r.y & 1;
   auto columns = [&] {
-    for (int c = 0; c < w; ++c) {
-      if (forward)
-        F::Fwd(tile + c, step, h, py, work);
-      else
-        F::Inv(tile + c, step, h, py, work);
-    }
+    ColumnSet<T> t{tile, step, w, h};
+    if (forward)
+      F::FwdCols(t, py, work);
+    else
+      F::InvCols(t, py, work);
   };
   auto rows = [&] {
     for (int y = 0; y < h; ++y) {
@@ -164,8 +217,9 @@ RvxStatus SizeInPlace(const RvxiTileRect* pRect, int* pSize) {
 template <class T, class F>
 RvxStatus SizeRegion(const RvxiTileRect* pRect, int* pSize) {
   if (!pRect || !pSize) return rvxStatusNullPointer;
-  const int64_t h = pRect->height > 0 ? pRect->height : 0;
-  return PutSize(TileCopyStep(pRect->width, sizeof(T)) * h +
+  // An empty rectangle (a side below 1) has no tile copy.
+  const int64_t h = pRect->height > 0 && pRect->width > 0 ? pRect->height : 0;
+  return PutSize(TileCopyStep(pRect->width > 0 ? pRect->width : 0, sizeof(T)) * h +
                      InPlaceBytes(*pRect, sizeof(T), F::kExt, F::kMaxShort),
                  pSize);
 }

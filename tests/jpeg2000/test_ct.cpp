@@ -27,6 +27,16 @@ struct Planes {
     for (int k = 0; k < 3; ++k)
       p[k] = reinterpret_cast<T*>(mem.data() + offset * sizeof(T) + static_cast<size_t>(k) * step * h_);
   }
+  // Nothing but the samples of the region has changed.
+  bool untouched() {
+    for (int k = 0; k < 3; ++k)
+      for (int y = 0; y < h; ++y) {
+        const uint8_t* b = reinterpret_cast<const uint8_t*>(&at(k, y, 0));
+        for (size_t i = w * sizeof(T); i < static_cast<size_t>(step); ++i)
+          if (b[i] != 0xA5) return false;
+      }
+    return mem.intact();
+  }
   T& at(int k, int y, int x) { return reinterpret_cast<T*>(reinterpret_cast<uint8_t*>(p[k]) + step * y)[x]; }
 };
 
@@ -130,7 +140,7 @@ void RctRoundTrip(int64_t range, uint32_t seed,
         ASSERT_EQ(px(pix, y, x, k), px(back, y, x, k));
         ASSERT_EQ(px(pix, y, x, k), pl2.at(k, y, x));
       }
-  EXPECT_TRUE(pix.intact() && back.intact() && pl.mem.intact() && pl2.mem.intact());
+  EXPECT_TRUE(pix.intact() && back.intact() && pl.untouched() && pl2.untouched());
 }
 
 TEST(CT, RctRoundTrip) {
@@ -165,7 +175,7 @@ void RctInverseAlignments(RvxStatus (*inv)(T* const[3], int, RvxiRoiSize), uint3
           ASSERT_EQ(g, pl.at(1, y, x));
           ASSERT_EQ(static_cast<T>(static_cast<uint32_t>(p1 + g)), pl.at(2, y, x));
         }
-      EXPECT_TRUE(pl.mem.intact());
+      EXPECT_TRUE(pl.untouched());
     }
 }
 

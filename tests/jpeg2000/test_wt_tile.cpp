@@ -53,6 +53,15 @@ struct GTile {
     for (int r = 0; r < h; ++r)
       for (int c = 0; c < w; ++c) at(r, c) = static_cast<T>(t[r][c]);
   }
+  // The guard zones and the padding after each row still hold the fill.
+  bool untouched() {
+    for (int r = 0; r < h; ++r) {
+      const uint8_t* b = mem.data() + static_cast<size_t>(step) * r;
+      for (size_t i = w * sizeof(T); i < static_cast<size_t>(step); ++i)
+        if (b[i] != 0xA5) return false;
+    }
+    return mem.intact();
+  }
   Tile<int64_t> get() {
     Tile<int64_t> t(h, std::vector<int64_t>(w));
     for (int r = 0; r < h; ++r)
@@ -71,7 +80,7 @@ void RunIR(RvxStatus (*fn)(T*, int, const RvxiTileRect*, uint8_t*), const Fns<T>
   rvxtest::Guarded buf(size > 0 ? size : 1);
   ASSERT_EQ(rvxStatusOk, fn(t.row(0), t.step, &r, buf.data()));
   EXPECT_TRUE(buf.intact());
-  EXPECT_TRUE(t.mem.intact());
+  EXPECT_TRUE(t.untouched());
 }
 
 Tile<int64_t> RandomTile(std::mt19937& rng, int w, int h, int64_t lo, int64_t hi) {
@@ -321,7 +330,7 @@ void RegionForms(const Fns<T>& f, uint32_t seed, int64_t range, int tolerance) {
       ASSERT_EQ(rvxStatusOk, f.fwdR(src.row(0), src.step, &r, dst, steps, buf.data()));
       EXPECT_TRUE(buf.intact());
       for (int b = 0; b < 4; ++b) {
-        EXPECT_TRUE(bands[b]->mem.intact());
+        EXPECT_TRUE(bands[b]->untouched());
         // Untouched when empty (the guard fill 0xA5A5 stays in place).
         if (bw[b] == 0 || bh[b] == 0) {
           EXPECT_EQ(static_cast<T>(std::is_same<T, int16_t>::value ? int16_t(0xA5A5) : int32_t(0xA5A5A5A5)),
@@ -337,7 +346,7 @@ void RegionForms(const Fns<T>& f, uint32_t seed, int64_t range, int tolerance) {
       rvxtest::Guarded buf2(size);
       ASSERT_EQ(rvxStatusOk, f.invR(csrc, steps, out.row(0), out.step, &r, buf2.data()));
       EXPECT_TRUE(buf2.intact());
-      EXPECT_TRUE(out.mem.intact());
+      EXPECT_TRUE(out.untouched());
       const Tile<int64_t> back = out.get();
       for (int yy = 0; yy < h; ++yy)
         for (int xx = 0; xx < w; ++xx) ASSERT_NEAR(in[yy][xx], back[yy][xx], tolerance);
@@ -456,6 +465,58 @@ TEST(WTTile, D97InverseMatchesLifting32s) { D97InverseAgainstReference(kD97_32, 
 TEST(WTTile, D97RegionForms) {
   RegionForms(kD97_16, 11, 3000, kTol97);
   RegionForms(kD97_32, 12, 100000, kTol97);
+}
+
+// The 2-D transform is the 1-D transform of every column, then of every row
+// (2D_SD of F.3.2; 2D_SR runs rows then columns): composed here from
+// one-row tiles, each column transformed as a row, bit for bit.
+template <class T>
+void ComposedOfLines(const Fns<T>& f, uint32_t seed) {
+  std::mt19937 rng(seed);
+  auto lines = [&](Tile<int64_t> t, int x0, int y0, bool forward, bool columns) {
+    const int h = static_cast<int>(t.size()), w = static_cast<int>(t[0].size());
+    if (columns) {  // transpose, transform the rows, transpose back
+      Tile<int64_t> tr(w, std::vector<int64_t>(h));
+      for (int r = 0; r < h; ++r)
+        for (int c = 0; c < w; ++c) tr[c][r] = t[r][c];
+      for (auto& row : tr) {
+        GTile<T> g(h, 1);
+        g.put(Tile<int64_t>{row});
+        RunIR(forward ? f.fwdIR : f.invIR, f, g, RvxiTileRect{y0, 0, h, 1});
+        row = g.get()[0];
+      }
+      for (int r = 0; r < h; ++r)
+        for (int c = 0; c < w; ++c) t[r][c] = tr[c][r];
+    } else {
+      for (auto& row : t) {
+        GTile<T> g(w, 1);
+        g.put(Tile<int64_t>{row});
+        RunIR(forward ? f.fwdIR : f.invIR, f, g, RvxiTileRect{x0, 0, w, 1});
+        row = g.get()[0];
+      }
+    }
+    return t;
+  };
+  for (const auto& sz : kSizes) {
+    for (int org = 0; org < 4; ++org) {
+      const int w = sz[0], h = sz[1], x0 = org & 1, y0 = (org >> 1) & 1;
+      const Tile<int64_t> in = RandomTile(rng, w, h, -5000, 5000);
+      GTile<T> t(w, h);
+      t.put(in);
+      RunIR(f.fwdIR, f, t, RvxiTileRect{x0, y0, w, h});
+      const Tile<int64_t> fwd = t.get();
+      ASSERT_EQ(lines(lines(in, x0, y0, true, true), x0, y0, true, false), fwd) << w << "x" << h << " " << org;
+      RunIR(f.invIR, f, t, RvxiTileRect{x0, y0, w, h});
+      ASSERT_EQ(lines(lines(fwd, x0, y0, false, false), x0, y0, false, true), t.get()) << w << "x" << h;
+    }
+  }
+}
+
+TEST(WTTile, ComposedOfLines) {
+  ComposedOfLines(kB53_16, 13);
+  ComposedOfLines(kB53_32, 14);
+  ComposedOfLines(kD97_16, 15);
+  ComposedOfLines(kD97_32, 16);
 }
 
 // A 3 x 3 tile at origin (1, 1): every sample lands in its quadrant once.

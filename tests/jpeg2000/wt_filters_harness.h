@@ -4,7 +4,7 @@
 // of n samples with kBandOff on each side.  Row forms take one row per
 // line; column forms the same lines transposed into columns.  Everything
 // outside the lines that a call may read is filled with a poison value, and
-// every output image is guarded.
+// every output image is checked to change only in its band or line cells.
 #ifndef RVXJ_TESTS_JPEG2000_WT_FILTERS_HARNESS_H
 #define RVXJ_TESTS_JPEG2000_WT_FILTERS_HARNESS_H
 
@@ -56,6 +56,17 @@ struct Img {
     for (int l = 0; l < count; ++l)
       for (int p = from; p < to; ++p) at(l, p) = v[l][p + off];
   }
+  // True when nothing but the cells of positions from .. to-1 differs from
+  // the fill byte (checked by refilling those cells).
+  bool onlyCells(int from, int to, uint8_t fill) {
+    T f;
+    memset(&f, fill, sizeof(T));
+    for (int l = 0; l < count; ++l)
+      for (int p = from; p < to; ++p) at(l, p) = f;
+    for (size_t i = 0; i < mem.size(); ++i)
+      if (mem.data()[i] != fill) return false;
+    return mem.intact();
+  }
   Lines<T> get(int from, int to) {
     Lines<T> v(count, std::vector<T>(len + 2 * off));
     for (int l = 0; l < count; ++l)
@@ -83,9 +94,9 @@ Bands<T> Forward(FwdFn<T> fn, bool col, const Lines<T>& x, int n, int phase, int
   const RvxiRoiSize roi = col ? RvxiRoiSize{count, n} : RvxiRoiSize{n, count};
   Bands<T> b;
   b.status = fn(src.origin(), src.step, low.origin(), low.step, high.origin(), high.step, roi, phase);
-  b.intact = src.mem.intact() && low.mem.intact() && high.mem.intact();
   b.low = low.get(0, n);
   b.high = high.get(0, n);
+  b.intact = src.mem.intact() && low.onlyCells(0, n, 0x5A) && high.onlyCells(0, n, 0x5A);
   for (auto* v : {&b.low, &b.high})
     for (auto& line : *v) line.insert(line.begin(), kBandOff, T(0)), line.resize(n + 2 * kBandOff, T(0));
   return b;
@@ -105,8 +116,9 @@ Lines<T> Inverse(InvFn<T> fn, bool col, const Lines<T>& low, const Lines<T>& hig
   const RvxiRoiSize roi = col ? RvxiRoiSize{count, n} : RvxiRoiSize{n, count};
   const RvxStatus st = fn(l.origin(), l.step, h.origin(), h.step, roi, dst.origin(), dst.step, phase);
   if (status) *status = st;
-  if (intact) *intact = l.mem.intact() && h.mem.intact() && dst.mem.intact();
-  return dst.get(0, 2 * n);
+  Lines<T> out = dst.get(0, 2 * n);
+  if (intact) *intact = l.mem.intact() && h.mem.intact() && dst.onlyCells(0, 2 * n, 0x5A);
+  return out;
 }
 
 }  // namespace wtf
