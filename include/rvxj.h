@@ -687,7 +687,6 @@ RVXJ_API RvxStatus rvxiJoin422LS_MCU_16s8u_P3C2R(const int16_t* const pSrcMCU[3]
 /* JPEG 2000 wavelet and component transforms                               */
 /* ------------------------------------------------------------------------ */
 
-/* (section: JPEG 2000 transforms) */
 
 /* A tile on the image grid: only the lowest bits of x and y are used, and
  * they set the phase of each axis (an even coordinate is a low-pass sample).

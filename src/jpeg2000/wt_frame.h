@@ -70,8 +70,8 @@ inline int Mirror(int i, int n) {
 }
 
 // Extends x[0 .. n-1] to x[-left .. n-1+right] by whole-sample symmetry.
-template <class L>
-inline void Extend(L* x, int n, int left, int right) {
+template <class T>
+inline void Extend(Line<T>* x, int n, int left, int right) {
   for (int k = 1; k <= left; ++k) x[-k] = x[Mirror(-k, n)];
   for (int k = 0; k < right; ++k) x[n + k] = x[Mirror(n + k, n)];
 }
@@ -83,7 +83,7 @@ inline void GatherFwd(const T* s, ptrdiff_t stride, Line<T>* x, int n, int left,
     ownrj_CopyBytes(s, x, static_cast<int>(n * sizeof(T)));
   else
     for (int i = 0; i < n; ++i) x[i] = At(const_cast<T*>(s), stride, i);
-  Extend(x, n, left, right);
+  Extend<T>(x, n, left, right);
 }
 
 // Inverse gather: interleaves the deinterleaved line (low-pass samples to the
@@ -94,7 +94,7 @@ inline void GatherInv(const T* s, ptrdiff_t stride, Line<T>* x, int n, int p, in
   T* b = const_cast<T*>(s);
   for (int k = 0; k < nl; ++k) x[2 * k + p] = At(b, stride, k);
   for (int k = 0; k < n - nl; ++k) x[2 * k + 1 - p] = At(b, stride, nl + k);
-  Extend(x, n, left, right);
+  Extend<T>(x, n, left, right);
 }
 
 // Forward store: low-pass positions first, then the high-pass positions.
