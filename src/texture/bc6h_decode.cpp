@@ -12,26 +12,6 @@
 
 namespace {
 
-struct BlockBits {
-  uint64_t lo, hi;
-  int pos;
-  explicit BlockBits(const uint8_t* blk) : pos(0) {
-    memcpy(&lo, blk, 8);
-    memcpy(&hi, blk + 8, 8);
-  }
-  inline uint32_t get(int n) {
-    const uint64_t mask = (1ull << n) - 1;
-    uint64_t v;
-    if (pos >= 64)
-      v = hi >> (pos - 64);
-    else if (pos + n <= 64)
-      v = lo >> pos;
-    else
-      v = (lo >> pos) | (hi << (64 - pos));
-    pos += n;
-    return (uint32_t)(v & mask);
-  }
-};
 
 inline int32_t signExtend(int32_t v, int bits) {
   const uint32_t m = 1u << (bits - 1);

@@ -11,28 +11,6 @@
 
 namespace {
 
-// Reads fields from the 128-bit block, low bit first.
-struct BlockBits {
-  uint64_t lo, hi;
-  int pos;
-  explicit BlockBits(const uint8_t* blk, int start) : pos(start) {
-    memcpy(&lo, blk, 8);
-    memcpy(&hi, blk + 8, 8);
-  }
-  inline uint32_t get(int n) {
-    if (n == 0) return 0;
-    const uint64_t mask = (1ull << n) - 1;
-    uint64_t v;
-    if (pos >= 64)
-      v = hi >> (pos - 64);
-    else if (pos + n <= 64)
-      v = lo >> pos;
-    else
-      v = (lo >> pos) | (hi << (64 - pos));
-    pos += n;
-    return (uint32_t)(v & mask);
-  }
-};
 
 inline int interp(int e0, int e1, int w) { return ((64 - w) * e0 + w * e1 + 32) >> 6; }
 

@@ -111,4 +111,27 @@ inline RvxStatus ownrj_EncodeWalk(const uint8_t* pSrc, int srcStep, RvxiRoiSize 
   return rvxStatusOk;
 }
 
+// Reads fields of n bits (0..32) from a 128-bit BC6H/BC7 block, low bit first.
+struct BlockBits {
+  uint64_t lo, hi;
+  int pos;
+  explicit BlockBits(const uint8_t* blk, int start = 0) : pos(start) {
+    memcpy(&lo, blk, 8);
+    memcpy(&hi, blk + 8, 8);
+  }
+  inline uint32_t get(int n) {
+    if (n == 0) return 0;
+    const uint64_t mask = (1ull << n) - 1;
+    uint64_t v;
+    if (pos >= 64)
+      v = hi >> (pos - 64);
+    else if (pos + n <= 64)
+      v = lo >> pos;
+    else
+      v = (lo >> pos) | (hi << (64 - pos));
+    pos += n;
+    return (uint32_t)(v & mask);
+  }
+};
+
 #endif
