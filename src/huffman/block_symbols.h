@@ -142,11 +142,15 @@ template <class Sink>
     mask &= mask - 1;
     int r = k - last - 1;
     last = k;
-    for (; r > 15; r -= 16)
-      if ((st = sink.acSym(0xF0, 0, 0)) != rvxStatusOk) return st;
+    if (r > 15) [[unlikely]] {
+      do {
+        if ((st = sink.acSym(0xF0, 0, 0)) != rvxStatusOk) return st;
+        r -= 16;
+      } while (r > 15);
+    }
     const int s = z.cat[k];
-    if (s > acMax) return rvxStatusHuffmanCodeError;
-    if ((st = sink.acSym(r * 16 + s, static_cast<uint16_t>(z.extra[k]), s)) != rvxStatusOk) return st;
+    if (s > acMax) [[unlikely]] return rvxStatusHuffmanCodeError;
+    if ((st = sink.acSym(r * 16 + s, static_cast<uint16_t>(z.extra[k]), s)) != rvxStatusOk) [[unlikely]] return st;
   }
   if (last < 63) return sink.acSym(0x00, 0, 0);
   return rvxStatusOk;

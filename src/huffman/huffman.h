@@ -292,7 +292,7 @@ struct OwnHuffWriterFast {
 
   inline void start() {
     nbits = count;
-    acc = count ? (window >> (24 - count)) & ((1u << count) - 1) : 0;
+    acc = (window >> (24 - count)) & ((1u << count) - 1);
   }
   inline void emitByte(uint32_t b) {
     dst[pos++] = static_cast<uint8_t>(b);
@@ -311,7 +311,7 @@ struct OwnHuffWriterFast {
   }
   // n = 1..31 bits of v (higher bits of v zero).
   inline void putRaw(uint64_t v, int n) {
-    if (nbits + n < 64) {
+    if (nbits + n < 64) [[likely]] {
       acc = (acc << n) | v;
       nbits += n;
       return;
@@ -329,17 +329,44 @@ struct OwnHuffWriterFast {
   // Code and s = 0..15 extra bits in one step (at most 31 bits).
   inline RvxStatus putSym(uint32_t entry, uint32_t extra, int s) {
     const int len = static_cast<int>(entry >> 16);
-    if (len == 0) return rvxStatusBadHuffmanTable;
+    if (len == 0) [[unlikely]] return rvxStatusBadHuffmanTable;
     putRaw((static_cast<uint64_t>(entry & 0xFFFF) << s) | (extra & ((1u << s) - 1)), len + s);
     return rvxStatusOk;
   }
   inline void finish() {
-    while (nbits >= 8) {
-      nbits -= 8;
-      emitByte(static_cast<uint32_t>(acc >> nbits) & 0xFF);
+    const int nb = nbits >> 3;  // whole bytes pending, 0..7
+    const int rem = nbits & 7;
+    // The nb bytes at the top of a word, zero bytes below them (none for
+    // nb = 0: the two shifts then move every bit out).
+    const uint64_t w = ((acc >> rem) << 1) << (63 - 8 * nb);
+    const uint64_t x = ~w;
+    if (((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) == 0) {
+      // No 0xFF among them: stored as they stand, exactly nb bytes.
+      uint64_t be = __builtin_bswap64(w);
+      uint8_t* d = dst + pos;
+      pos += nb;
+      if (nb & 4) {
+        const uint32_t b4 = static_cast<uint32_t>(be);
+        __builtin_memcpy(d, &b4, 4);
+        be >>= 32;
+        d += 4;
+      }
+      if (nb & 2) {
+        const uint16_t b2 = static_cast<uint16_t>(be);
+        __builtin_memcpy(d, &b2, 2);
+        be >>= 16;
+        d += 2;
+      }
+      if (nb & 1) *d = static_cast<uint8_t>(be);
+      nbits = rem;
+    } else {
+      while (nbits >= 8) {
+        nbits -= 8;
+        emitByte(static_cast<uint32_t>(acc >> nbits) & 0xFF);
+      }
     }
     count = nbits;
-    window = count ? static_cast<uint32_t>(acc & ((1u << count) - 1)) << (24 - count) : 0;
+    window = static_cast<uint32_t>(acc & ((1u << count) - 1)) << (24 - count);
   }
 };
 
@@ -375,7 +402,7 @@ inline RvxStatus ownrj_EncodeWith(uint8_t* pDst, int dstLenBytes, int* pDstCurrP
 // (the low bits of v, of v - 1 when v < 0) of a value (F.1.2.1).
 inline uint32_t ownrj_HuffMagnitude(int32_t v) { return static_cast<uint32_t>(v < 0 ? -v : v); }
 inline int ownrj_HuffBits(uint32_t a) { return a == 0 ? 0 : 32 - __builtin_clz(a); }
-inline uint32_t ownrj_HuffExtraBits(int32_t v) { return static_cast<uint32_t>(v < 0 ? v - 1 : v); }
+inline uint32_t ownrj_HuffExtraBits(int32_t v) { return static_cast<uint32_t>(v + (v >> 31)); }
 
 // Zeroes every field of the state, the correction bytes included.
 void ownrj_ResetEncodeHuffmanState_JPEG(RvxiEncodeHuffmanState* pState);
