@@ -22,6 +22,15 @@ struct OwnHuffWriteSink {
 
   inline RvxStatus dcSym(int s, uint32_t extra) { return w.putSym(dc[s], extra, s); }
   inline RvxStatus acSym(int sym, uint32_t extra, int n) { return w.putSym(ac[sym], extra, n); }
+  // A non-zero coefficient v of category s: ext is v, or v - 1 when v < 0,
+  // sign-extended.
+  inline RvxStatus acCoef(uint32_t sym, int32_t ext, int s) {
+    if constexpr (requires { w.putCoef(0u, 0, 0); }) {
+      return w.putCoef(ac[sym], ext, s);
+    } else {
+      return w.putSym(ac[sym], static_cast<uint32_t>(ext), s);
+    }
+  }
   // The pending EOB run E as EOBr, r = floor(log2 E), with the low r bits
   // of E (G.1.2.2); E becomes 0 once both are written.
   inline RvxStatus eobRun(int32_t& eob) {
@@ -52,6 +61,10 @@ struct OwnHuffCountSink {
     return rvxStatusOk;
   }
   inline RvxStatus acSym(int sym, uint32_t, int) {
+    ac[sym] += 1;
+    return rvxStatusOk;
+  }
+  inline RvxStatus acCoef(uint32_t sym, int32_t, int) {
     ac[sym] += 1;
     return rvxStatusOk;
   }
@@ -136,12 +149,12 @@ template <class Sink>
   OwnZigzagBlock z;
   ownrj_PrepareBlock(src, z);
   uint64_t mask = z.nonZero & ~uint64_t{1};
-  int last = 0;
+  uint32_t next = 1;  // the zig-zag position after the last one coded
   while (mask != 0) {
-    const int k = __builtin_ctzll(mask);
+    const uint32_t k = static_cast<uint32_t>(__builtin_ctzll(mask));
     mask &= mask - 1;
-    int r = k - last - 1;
-    last = k;
+    uint32_t r = k - next;
+    next = k + 1;
     if (r > 15) [[unlikely]] {
       do {
         if ((st = sink.acSym(0xF0, 0, 0)) != rvxStatusOk) return st;
@@ -150,9 +163,10 @@ template <class Sink>
     }
     const int s = z.cat[k];
     if (s > acMax) [[unlikely]] return rvxStatusHuffmanCodeError;
-    if ((st = sink.acSym(r * 16 + s, static_cast<uint16_t>(z.extra[k]), s)) != rvxStatusOk) [[unlikely]] return st;
+    if ((st = sink.acCoef(r * 16 + static_cast<uint32_t>(s), z.extra[k], s)) != rvxStatusOk) [[unlikely]]
+      return st;
   }
-  if (last < 63) return sink.acSym(0x00, 0, 0);
+  if (next < 64) return sink.acSym(0x00, 0, 0);
   return rvxStatusOk;
 }
 

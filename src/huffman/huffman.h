@@ -333,6 +333,17 @@ struct OwnHuffWriterFast {
     putRaw((static_cast<uint64_t>(entry & 0xFFFF) << s) | (extra & ((1u << s) - 1)), len + s);
     return rvxStatusOk;
   }
+  // A code from a table entry and the s = 1..15 extra bits of a coefficient
+  // v, given as ext = v, or v - 1 when v < 0, sign-extended: the code is
+  // complemented for a negative v, so that XOR-ing ext both clears the ones
+  // above the extra bits and restores the code, giving code << s | extra.
+  inline RvxStatus putCoef(uint32_t entry, int32_t ext, int s) {
+    const int len = static_cast<int>(entry >> 16);
+    if (len == 0) [[unlikely]] return rvxStatusBadHuffmanTable;
+    const uint32_t sign = static_cast<uint32_t>(ext >> 31);
+    putRaw((((entry & 0xFFFF) ^ sign) << s) ^ static_cast<uint32_t>(ext), len + s);
+    return rvxStatusOk;
+  }
   inline void finish() {
     const int nb = nbits >> 3;  // whole bytes pending, 0..7
     const int rem = nbits & 7;
