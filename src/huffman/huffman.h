@@ -54,8 +54,9 @@ inline int ownrj_HuffCategory(uint32_t a) {
 // bit is set, else b - (2^s - 1).  Without a branch: the sign of b - 2^(s-1)
 // selects the offset (half the values take each way).
 inline int32_t ownrj_HuffExtend(uint32_t b, int s) {
-  const int32_t below = static_cast<int32_t>(b - (1u << (s - 1))) >> 31;  // -1 when b < 2^(s-1)
-  return static_cast<int32_t>(b) - (below & static_cast<int32_t>((1u << s) - 1));
+  const uint32_t half = 1u << (s - 1);
+  const int32_t below = static_cast<int32_t>(b - half) >> 31;  // -1 when b < 2^(s-1)
+  return static_cast<int32_t>(b) - (below & static_cast<int32_t>(2 * half - 1));
 }
 
 // ---- canonical code assignment (Annex C, Figures C.1 and C.2) ----
@@ -157,13 +158,13 @@ struct OwnHuffReader {
 
   // One symbol (0..255), or a negative status.
   inline int symbol(const RvxiDecodeHuffmanSpec* t) {
-    if (count < 8) {
+    if (count < 8) [[unlikely]] {
       const RvxStatus st = fill(0);
       if (st < 0) return st;
       if (count < 8) return decodeSlow(t, 1);
     }
     const uint32_t e = t->lookAhead[(acc >> (count - 8)) & 0xFF];
-    if (e != 0) {
+    if (e != 0) [[likely]] {
       count -= static_cast<int>(e >> 16);
       return static_cast<int>(e & 0xFFFF);
     }
@@ -175,7 +176,7 @@ struct OwnHuffReader {
 
   // n = 1..16 bits as a non-negative number, or a negative status.
   inline int32_t take(int n) {
-    if (count < n) {
+    if (count < n) [[unlikely]] {
       const RvxStatus st = fill(n);
       if (st < 0) return st;
     }
