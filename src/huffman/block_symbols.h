@@ -101,8 +101,9 @@ struct OwnZigzagBlock {
   uint64_t nonZero;
 };
 
+// Returns the lanes that are zero (all ones there).
 template <int G>
-inline void ownrj_PrepareEight(const int16_t* src, OwnZigzagBlock& z, uint64_t& zeroMask) {
+inline __m128i ownrj_PrepareEight(const int16_t* src, OwnZigzagBlock& z) {
   const __m128i v = ownrj_Gather8<G>(src);
   const __m128i zero = _mm_setzero_si128();
   const __m128i sign = _mm_srai_epi16(v, 15);
@@ -113,22 +114,20 @@ inline void ownrj_PrepareEight(const int16_t* src, OwnZigzagBlock& z, uint64_t& 
   const __m128i cat = _mm_max_epi16(_mm_sub_epi16(_mm_packs_epi32(explo, exphi), _mm_set1_epi16(126)), zero);
   _mm_store_si128(reinterpret_cast<__m128i*>(z.cat + 8 * G), cat);
   _mm_store_si128(reinterpret_cast<__m128i*>(z.extra + 8 * G), _mm_add_epi16(v, sign));
-  const __m128i isZero = _mm_cmpeq_epi16(v, zero);
-  zeroMask |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(isZero, zero))) & 0xFF)
-              << (8 * G);
+  return _mm_cmpeq_epi16(v, zero);
+}
+
+// The zero lanes of groups G and G + 1 as 16 bits.
+inline uint64_t ownrj_ZeroBits16(__m128i a, __m128i b) {
+  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(a, b)));
 }
 
 [[gnu::always_inline]] inline void ownrj_PrepareBlock(const int16_t* src, OwnZigzagBlock& z) {
-  uint64_t zm = 0;
-  ownrj_PrepareEight<0>(src, z, zm);
-  ownrj_PrepareEight<1>(src, z, zm);
-  ownrj_PrepareEight<2>(src, z, zm);
-  ownrj_PrepareEight<3>(src, z, zm);
-  ownrj_PrepareEight<4>(src, z, zm);
-  ownrj_PrepareEight<5>(src, z, zm);
-  ownrj_PrepareEight<6>(src, z, zm);
-  ownrj_PrepareEight<7>(src, z, zm);
-  z.nonZero = ~zm;
+  const uint64_t z01 = ownrj_ZeroBits16(ownrj_PrepareEight<0>(src, z), ownrj_PrepareEight<1>(src, z));
+  const uint64_t z23 = ownrj_ZeroBits16(ownrj_PrepareEight<2>(src, z), ownrj_PrepareEight<3>(src, z));
+  const uint64_t z45 = ownrj_ZeroBits16(ownrj_PrepareEight<4>(src, z), ownrj_PrepareEight<5>(src, z));
+  const uint64_t z67 = ownrj_ZeroBits16(ownrj_PrepareEight<6>(src, z), ownrj_PrepareEight<7>(src, z));
+  z.nonZero = ~(z01 | z23 << 16 | z45 << 32 | z67 << 48);
 }
 
 // One baseline block: the DC difference (category at most 15: a difference
