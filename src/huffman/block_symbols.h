@@ -22,6 +22,15 @@ struct OwnHuffWriteSink {
 
   inline RvxStatus dcSym(int s, uint32_t extra) { return w.putSym(dc[s], extra, s); }
   inline RvxStatus acSym(int sym, uint32_t extra, int n) { return w.putSym(ac[sym], extra, n); }
+  // A non-zero coefficient v of category s: ext is v, or v - 1 when v < 0,
+  // sign-extended.
+  inline RvxStatus acCoef(uint32_t sym, int32_t ext, int s) {
+    if constexpr (requires { w.putCoef(0u, 0, 0); }) {
+      return w.putCoef(ac[sym], ext, s);
+    } else {
+      return w.putSym(ac[sym], static_cast<uint32_t>(ext), s);
+    }
+  }
   // The pending EOB run E as EOBr, r = floor(log2 E), with the low r bits
   // of E (G.1.2.2); E becomes 0 once both are written.
   inline RvxStatus eobRun(int32_t& eob) {
@@ -52,6 +61,10 @@ struct OwnHuffCountSink {
     return rvxStatusOk;
   }
   inline RvxStatus acSym(int sym, uint32_t, int) {
+    ac[sym] += 1;
+    return rvxStatusOk;
+  }
+  inline RvxStatus acCoef(uint32_t sym, int32_t, int) {
     ac[sym] += 1;
     return rvxStatusOk;
   }
@@ -88,8 +101,9 @@ struct OwnZigzagBlock {
   uint64_t nonZero;
 };
 
+// Returns the lanes that are zero (all ones there).
 template <int G>
-inline void ownrj_PrepareEight(const int16_t* src, OwnZigzagBlock& z, uint64_t& zeroMask) {
+inline __m128i ownrj_PrepareEight(const int16_t* src, OwnZigzagBlock& z) {
   const __m128i v = ownrj_Gather8<G>(src);
   const __m128i zero = _mm_setzero_si128();
   const __m128i sign = _mm_srai_epi16(v, 15);
@@ -100,22 +114,20 @@ inline void ownrj_PrepareEight(const int16_t* src, OwnZigzagBlock& z, uint64_t& 
   const __m128i cat = _mm_max_epi16(_mm_sub_epi16(_mm_packs_epi32(explo, exphi), _mm_set1_epi16(126)), zero);
   _mm_store_si128(reinterpret_cast<__m128i*>(z.cat + 8 * G), cat);
   _mm_store_si128(reinterpret_cast<__m128i*>(z.extra + 8 * G), _mm_add_epi16(v, sign));
-  const __m128i isZero = _mm_cmpeq_epi16(v, zero);
-  zeroMask |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(isZero, zero))) & 0xFF)
-              << (8 * G);
+  return _mm_cmpeq_epi16(v, zero);
+}
+
+// The zero lanes of groups G and G + 1 as 16 bits.
+inline uint64_t ownrj_ZeroBits16(__m128i a, __m128i b) {
+  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(a, b)));
 }
 
 [[gnu::always_inline]] inline void ownrj_PrepareBlock(const int16_t* src, OwnZigzagBlock& z) {
-  uint64_t zm = 0;
-  ownrj_PrepareEight<0>(src, z, zm);
-  ownrj_PrepareEight<1>(src, z, zm);
-  ownrj_PrepareEight<2>(src, z, zm);
-  ownrj_PrepareEight<3>(src, z, zm);
-  ownrj_PrepareEight<4>(src, z, zm);
-  ownrj_PrepareEight<5>(src, z, zm);
-  ownrj_PrepareEight<6>(src, z, zm);
-  ownrj_PrepareEight<7>(src, z, zm);
-  z.nonZero = ~zm;
+  const uint64_t z01 = ownrj_ZeroBits16(ownrj_PrepareEight<0>(src, z), ownrj_PrepareEight<1>(src, z));
+  const uint64_t z23 = ownrj_ZeroBits16(ownrj_PrepareEight<2>(src, z), ownrj_PrepareEight<3>(src, z));
+  const uint64_t z45 = ownrj_ZeroBits16(ownrj_PrepareEight<4>(src, z), ownrj_PrepareEight<5>(src, z));
+  const uint64_t z67 = ownrj_ZeroBits16(ownrj_PrepareEight<6>(src, z), ownrj_PrepareEight<7>(src, z));
+  z.nonZero = ~(z01 | z23 << 16 | z45 << 32 | z67 << 48);
 }
 
 // One baseline block: the DC difference (category at most 15: a difference
@@ -136,19 +148,24 @@ template <class Sink>
   OwnZigzagBlock z;
   ownrj_PrepareBlock(src, z);
   uint64_t mask = z.nonZero & ~uint64_t{1};
-  int last = 0;
+  uint32_t next = 1;  // the zig-zag position after the last one coded
   while (mask != 0) {
-    const int k = __builtin_ctzll(mask);
+    const uint32_t k = static_cast<uint32_t>(__builtin_ctzll(mask));
     mask &= mask - 1;
-    int r = k - last - 1;
-    last = k;
-    for (; r > 15; r -= 16)
-      if ((st = sink.acSym(0xF0, 0, 0)) != rvxStatusOk) return st;
+    uint32_t r = k - next;
+    next = k + 1;
+    if (r > 15) [[unlikely]] {
+      do {
+        if ((st = sink.acSym(0xF0, 0, 0)) != rvxStatusOk) return st;
+        r -= 16;
+      } while (r > 15);
+    }
     const int s = z.cat[k];
-    if (s > acMax) return rvxStatusHuffmanCodeError;
-    if ((st = sink.acSym(r * 16 + s, static_cast<uint16_t>(z.extra[k]), s)) != rvxStatusOk) return st;
+    if (s > acMax) [[unlikely]] return rvxStatusHuffmanCodeError;
+    if ((st = sink.acCoef(r * 16 + static_cast<uint32_t>(s), z.extra[k], s)) != rvxStatusOk) [[unlikely]]
+      return st;
   }
-  if (last < 63) return sink.acSym(0x00, 0, 0);
+  if (next < 64) return sink.acSym(0x00, 0, 0);
   return rvxStatusOk;
 }
 

@@ -145,18 +145,18 @@ RVXJ_EXPORT RvxStatus rvxiDecodeHuffman8x8_JPEG_1u16s_C1(const uint8_t* pSrc, in
 
   // AC coefficients as run/size symbols (F.2.2.2).
   for (int k = 1;;) {
-    if ((sym = r.symbol(pAcTable)) < 0) {
+    if ((sym = r.symbol(pAcTable)) < 0) [[unlikely]] {
       st = sym;
       reached = k;
       goto done;
     }
     const int run = (sym >> 4) & 15;
     const int s = sym & 15;
-    if (s != 0) {
+    if (s != 0) [[likely]] {
       const int p = k + run;
       k = p + 1;
       const int32_t b = r.take(s);
-      if (b < 0) {
+      if (b < 0) [[unlikely]] {
         st = b;
         reached = k;
         goto done;

@@ -54,8 +54,9 @@ inline int ownrj_HuffCategory(uint32_t a) {
 // bit is set, else b - (2^s - 1).  Without a branch: the sign of b - 2^(s-1)
 // selects the offset (half the values take each way).
 inline int32_t ownrj_HuffExtend(uint32_t b, int s) {
-  const int32_t below = static_cast<int32_t>(b - (1u << (s - 1))) >> 31;  // -1 when b < 2^(s-1)
-  return static_cast<int32_t>(b) - (below & static_cast<int32_t>((1u << s) - 1));
+  const uint32_t half = 1u << (s - 1);
+  const int32_t below = static_cast<int32_t>(b - half) >> 31;  // -1 when b < 2^(s-1)
+  return static_cast<int32_t>(b) - (below & static_cast<int32_t>(2 * half - 1));
 }
 
 // ---- canonical code assignment (Annex C, Figures C.1 and C.2) ----
@@ -157,13 +158,13 @@ struct OwnHuffReader {
 
   // One symbol (0..255), or a negative status.
   inline int symbol(const RvxiDecodeHuffmanSpec* t) {
-    if (count < 8) {
+    if (count < 8) [[unlikely]] {
       const RvxStatus st = fill(0);
       if (st < 0) return st;
       if (count < 8) return decodeSlow(t, 1);
     }
     const uint32_t e = t->lookAhead[(acc >> (count - 8)) & 0xFF];
-    if (e != 0) {
+    if (e != 0) [[likely]] {
       count -= static_cast<int>(e >> 16);
       return static_cast<int>(e & 0xFFFF);
     }
@@ -175,7 +176,7 @@ struct OwnHuffReader {
 
   // n = 1..16 bits as a non-negative number, or a negative status.
   inline int32_t take(int n) {
-    if (count < n) {
+    if (count < n) [[unlikely]] {
       const RvxStatus st = fill(n);
       if (st < 0) return st;
     }
@@ -292,7 +293,7 @@ struct OwnHuffWriterFast {
 
   inline void start() {
     nbits = count;
-    acc = count ? (window >> (24 - count)) & ((1u << count) - 1) : 0;
+    acc = (window >> (24 - count)) & ((1u << count) - 1);
   }
   inline void emitByte(uint32_t b) {
     dst[pos++] = static_cast<uint8_t>(b);
@@ -311,7 +312,7 @@ struct OwnHuffWriterFast {
   }
   // n = 1..31 bits of v (higher bits of v zero).
   inline void putRaw(uint64_t v, int n) {
-    if (nbits + n < 64) {
+    if (nbits + n < 64) [[likely]] {
       acc = (acc << n) | v;
       nbits += n;
       return;
@@ -329,17 +330,55 @@ struct OwnHuffWriterFast {
   // Code and s = 0..15 extra bits in one step (at most 31 bits).
   inline RvxStatus putSym(uint32_t entry, uint32_t extra, int s) {
     const int len = static_cast<int>(entry >> 16);
-    if (len == 0) return rvxStatusBadHuffmanTable;
+    if (len == 0) [[unlikely]] return rvxStatusBadHuffmanTable;
     putRaw((static_cast<uint64_t>(entry & 0xFFFF) << s) | (extra & ((1u << s) - 1)), len + s);
     return rvxStatusOk;
   }
+  // A code from a table entry and the s = 1..15 extra bits of a coefficient
+  // v, given as ext = v, or v - 1 when v < 0, sign-extended: the code is
+  // complemented for a negative v, so that XOR-ing ext both clears the ones
+  // above the extra bits and restores the code, giving code << s | extra.
+  inline RvxStatus putCoef(uint32_t entry, int32_t ext, int s) {
+    const int len = static_cast<int>(entry >> 16);
+    if (len == 0) [[unlikely]] return rvxStatusBadHuffmanTable;
+    const uint32_t sign = static_cast<uint32_t>(ext >> 31);
+    putRaw((((entry & 0xFFFF) ^ sign) << s) ^ static_cast<uint32_t>(ext), len + s);
+    return rvxStatusOk;
+  }
   inline void finish() {
-    while (nbits >= 8) {
-      nbits -= 8;
-      emitByte(static_cast<uint32_t>(acc >> nbits) & 0xFF);
+    const int nb = nbits >> 3;  // whole bytes pending, 0..7
+    const int rem = nbits & 7;
+    // The nb bytes at the top of a word, zero bytes below them (none for
+    // nb = 0: the two shifts then move every bit out).
+    const uint64_t w = ((acc >> rem) << 1) << (63 - 8 * nb);
+    const uint64_t x = ~w;
+    if (((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) == 0) {
+      // No 0xFF among them: stored as they stand, exactly nb bytes.
+      uint64_t be = __builtin_bswap64(w);
+      uint8_t* d = dst + pos;
+      pos += nb;
+      if (nb & 4) {
+        const uint32_t b4 = static_cast<uint32_t>(be);
+        __builtin_memcpy(d, &b4, 4);
+        be >>= 32;
+        d += 4;
+      }
+      if (nb & 2) {
+        const uint16_t b2 = static_cast<uint16_t>(be);
+        __builtin_memcpy(d, &b2, 2);
+        be >>= 16;
+        d += 2;
+      }
+      if (nb & 1) *d = static_cast<uint8_t>(be);
+      nbits = rem;
+    } else {
+      while (nbits >= 8) {
+        nbits -= 8;
+        emitByte(static_cast<uint32_t>(acc >> nbits) & 0xFF);
+      }
     }
     count = nbits;
-    window = count ? static_cast<uint32_t>(acc & ((1u << count) - 1)) << (24 - count) : 0;
+    window = static_cast<uint32_t>(acc & ((1u << count) - 1)) << (24 - count);
   }
 };
 
@@ -375,7 +414,7 @@ inline RvxStatus ownrj_EncodeWith(uint8_t* pDst, int dstLenBytes, int* pDstCurrP
 // (the low bits of v, of v - 1 when v < 0) of a value (F.1.2.1).
 inline uint32_t ownrj_HuffMagnitude(int32_t v) { return static_cast<uint32_t>(v < 0 ? -v : v); }
 inline int ownrj_HuffBits(uint32_t a) { return a == 0 ? 0 : 32 - __builtin_clz(a); }
-inline uint32_t ownrj_HuffExtraBits(int32_t v) { return static_cast<uint32_t>(v < 0 ? v - 1 : v); }
+inline uint32_t ownrj_HuffExtraBits(int32_t v) { return static_cast<uint32_t>(v + (v >> 31)); }
 
 // Zeroes every field of the state, the correction bytes included.
 void ownrj_ResetEncodeHuffmanState_JPEG(RvxiEncodeHuffmanState* pState);
