@@ -13,6 +13,7 @@
 
 #include "huffman/huffman_drivers.h"
 #include "huffman/jpeg_test_io.h"
+#include "peer_libjpeg.h"
 #include "rvxj.h"
 
 namespace {
@@ -129,16 +130,8 @@ void BM_DecodeProgressive_Ours(benchmark::State& state) {
 void BM_DecodeProgressive_LibjpegTurbo(benchmark::State& state) {
   Fixture& f = progressive();
   for (auto _ : state) {
-    jpeg_decompress_struct d;
-    jpeg_error_mgr e;
-    d.err = jpeg_std_error(&e);
-    jpeg_create_decompress(&d);
-    jpeg_mem_src(&d, f.bytes.data(), static_cast<unsigned long>(f.bytes.size()));
-    jpeg_read_header(&d, TRUE);
-    jvirt_barray_ptr* arrays = jpeg_read_coefficients(&d);
-    benchmark::DoNotOptimize(arrays);
-    jpeg_finish_decompress(&d);
-    jpeg_destroy_decompress(&d);
+    rvxbench::PeerReader peer(f.bytes);
+    benchmark::DoNotOptimize(peer.arrays());
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.bytes.size()));
 }
@@ -192,16 +185,8 @@ void BM_DecodeBaseline_OursDirect(benchmark::State& state) {
 void BM_DecodeBaseline_LibjpegTurbo(benchmark::State& state) {
   Fixture& f = baseline();
   for (auto _ : state) {
-    jpeg_decompress_struct d;
-    jpeg_error_mgr e;
-    d.err = jpeg_std_error(&e);
-    jpeg_create_decompress(&d);
-    jpeg_mem_src(&d, f.bytes.data(), static_cast<unsigned long>(f.bytes.size()));
-    jpeg_read_header(&d, TRUE);
-    jvirt_barray_ptr* arrays = jpeg_read_coefficients(&d);
-    benchmark::DoNotOptimize(arrays);
-    jpeg_finish_decompress(&d);
-    jpeg_destroy_decompress(&d);
+    rvxbench::PeerReader peer(f.bytes);
+    benchmark::DoNotOptimize(peer.arrays());
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.file.scans[0].data.size()));
 }
@@ -231,30 +216,8 @@ void BM_EncodeBaseline_Ours(benchmark::State& state) {
 
 void BM_EncodeBaseline_LibjpegTurbo(benchmark::State& state) {
   Fixture& f = baseline();
-  jpeg_decompress_struct d;
-  jpeg_error_mgr e;
-  d.err = jpeg_std_error(&e);
-  jpeg_create_decompress(&d);
-  jpeg_mem_src(&d, f.bytes.data(), static_cast<unsigned long>(f.bytes.size()));
-  jpeg_read_header(&d, TRUE);
-  jvirt_barray_ptr* arrays = jpeg_read_coefficients(&d);
-  for (auto _ : state) {
-    jpeg_compress_struct c;
-    jpeg_error_mgr ce;
-    c.err = jpeg_std_error(&ce);
-    jpeg_create_compress(&c);
-    unsigned char* out = nullptr;
-    unsigned long outLen = 0;
-    jpeg_mem_dest(&c, &out, &outLen);
-    jpeg_copy_critical_parameters(&d, &c);
-    jpeg_write_coefficients(&c, arrays);
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    benchmark::DoNotOptimize(out);
-    free(out);
-  }
-  jpeg_finish_decompress(&d);
-  jpeg_destroy_decompress(&d);
+  rvxbench::PeerReader peer(f.bytes);
+  for (auto _ : state) peer.writeCoefficients();
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.file.scans[0].data.size()));
 }
 

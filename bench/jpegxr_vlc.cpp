@@ -14,6 +14,7 @@
 #include <string>
 
 #include "huffman/jpeg_test_io.h"
+#include "peer_libjpeg.h"
 #include "rvxj.h"
 
 namespace {
@@ -149,16 +150,8 @@ void BM_Decode4x4_Ours(benchmark::State& state) {
 void BM_Decode_LibjpegTurbo(benchmark::State& state) {
   Fixture& f = fixture();
   for (auto _ : state) {
-    jpeg_decompress_struct d;
-    jpeg_error_mgr e;
-    d.err = jpeg_std_error(&e);
-    jpeg_create_decompress(&d);
-    jpeg_mem_src(&d, f.bytes.data(), static_cast<unsigned long>(f.bytes.size()));
-    jpeg_read_header(&d, TRUE);
-    jvirt_barray_ptr* arrays = jpeg_read_coefficients(&d);
-    benchmark::DoNotOptimize(arrays);
-    jpeg_finish_decompress(&d);
-    jpeg_destroy_decompress(&d);
+    rvxbench::PeerReader peer(f.bytes);
+    benchmark::DoNotOptimize(peer.arrays());
   }
   state.counters["stream_bytes"] = double(f.entropyBytes);
   state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(f.blocks.size()));
@@ -166,30 +159,8 @@ void BM_Decode_LibjpegTurbo(benchmark::State& state) {
 
 void BM_Encode_LibjpegTurbo(benchmark::State& state) {
   Fixture& f = fixture();
-  jpeg_decompress_struct d;
-  jpeg_error_mgr e;
-  d.err = jpeg_std_error(&e);
-  jpeg_create_decompress(&d);
-  jpeg_mem_src(&d, f.bytes.data(), static_cast<unsigned long>(f.bytes.size()));
-  jpeg_read_header(&d, TRUE);
-  jvirt_barray_ptr* arrays = jpeg_read_coefficients(&d);
-  for (auto _ : state) {
-    jpeg_compress_struct c;
-    jpeg_error_mgr ce;
-    c.err = jpeg_std_error(&ce);
-    jpeg_create_compress(&c);
-    unsigned char* out = nullptr;
-    unsigned long outLen = 0;
-    jpeg_mem_dest(&c, &out, &outLen);
-    jpeg_copy_critical_parameters(&d, &c);
-    jpeg_write_coefficients(&c, arrays);
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    benchmark::DoNotOptimize(out);
-    free(out);
-  }
-  jpeg_finish_decompress(&d);
-  jpeg_destroy_decompress(&d);
+  rvxbench::PeerReader peer(f.bytes);
+  for (auto _ : state) peer.writeCoefficients();
   state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(f.blocks.size()));
 }
 
