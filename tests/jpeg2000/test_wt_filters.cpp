@@ -146,6 +146,24 @@ TEST(WTFilters, B53ColumnsMatchLifting) {
   B53AgainstLifting<int32_t>(rvxiWTFwdCol_B53_JPEG2K_32s_C1R, rvxiWTInvCol_B53_JPEG2K_32s_C1R, true, 4);
 }
 
+// Forward over a line of 2(n + margin) samples, then the inverse of the
+// n-sample window of its bands that starts `margin` band samples in, with
+// the neighbouring band samples as its borders.  The result holds the 2n
+// samples of x from kOff + 2*margin on, as far as the filter restores them.
+template <class T>
+Lines<T> InverseOfWindow(wtf::FwdFn<T> fwd, wtf::InvFn<T> inv, bool col, const Lines<T>& x, int n, int margin,
+                         int phase) {
+  const int N = n + 2 * margin, count = static_cast<int>(x.size());
+  auto big = wtf::Forward(fwd, col, x, N, phase, -kOff, 2 * N + kOff - 1);
+  Lines<T> wl(count, std::vector<T>(n + 2 * kBandOff)), wh = wl;
+  for (int l = 0; l < count; ++l)
+    for (int k = -kBandOff; k < n + kBandOff; ++k) {
+      wl[l][k + kBandOff] = big.low[l][k + margin + kBandOff];
+      wh[l][k + kBandOff] = big.high[l][k + margin + kBandOff];
+    }
+  return wtf::Inverse(inv, col, wl, wh, n, phase, -kBandOff, n + kBandOff - 1, -kBandOff, n + kBandOff - 1);
+}
+
 // Forward over a long line, then the inverse of a window of its bands with
 // the neighbouring band samples as borders: the window's source comes back
 // exactly, wrap-around included, for samples over the whole range.
@@ -159,15 +177,7 @@ void B53WindowRoundTrip(wtf::FwdFn<T> fwd, wtf::InvFn<T> inv, bool col, uint32_t
       Lines<T> x(count, std::vector<T>(2 * N + 2 * kOff));
       for (auto& line : x)
         for (auto& v : line) v = static_cast<T>(d(rng));
-      auto big = wtf::Forward(fwd, col, x, N, phase, -kOff, 2 * N + kOff - 1);
-      Lines<T> wl(count, std::vector<T>(n + 2 * kBandOff)), wh = wl;
-      for (int l = 0; l < count; ++l)
-        for (int k = -kBandOff; k < n + kBandOff; ++k) {
-          wl[l][k + kBandOff] = big.low[l][k + 3 + kBandOff];
-          wh[l][k + kBandOff] = big.high[l][k + 3 + kBandOff];
-        }
-      const Lines<T> back = wtf::Inverse(inv, col, wl, wh, n, phase, -kBandOff, n + kBandOff - 1, -kBandOff,
-                                         n + kBandOff - 1);
+      const Lines<T> back = InverseOfWindow(fwd, inv, col, x, n, 3, phase);
       for (int l = 0; l < count; ++l)
         ASSERT_EQ(Interior(x[l], kOff + 6, 2 * n), Interior(back[l], 0, 2 * n)) << n << " phase " << phase;
     }
@@ -401,15 +411,7 @@ void D97WindowRoundTrip(wtf::FwdFn<T> fwd, wtf::InvFn<T> inv, bool col, double t
       Lines<T> x(count, std::vector<T>(2 * N + 2 * kOff));
       for (auto& line : x)
         for (auto& v : line) v = static_cast<T>(d(rng));
-      auto big = wtf::Forward(fwd, col, x, N, phase, -kOff, 2 * N + kOff - 1);
-      Lines<T> wl(count, std::vector<T>(n + 2 * kBandOff)), wh = wl;
-      for (int l = 0; l < count; ++l)
-        for (int k = -kBandOff; k < n + kBandOff; ++k) {
-          wl[l][k + kBandOff] = big.low[l][k + 4 + kBandOff];
-          wh[l][k + kBandOff] = big.high[l][k + 4 + kBandOff];
-        }
-      const Lines<T> back = wtf::Inverse(inv, col, wl, wh, n, phase, -kBandOff, n + kBandOff - 1, -kBandOff,
-                                         n + kBandOff - 1);
+      const Lines<T> back = InverseOfWindow(fwd, inv, col, x, n, 4, phase);
       for (int l = 0; l < count; ++l)
         for (int i = 0; i < 2 * n; ++i)
           ASSERT_NEAR(x[l][kOff + 8 + i], back[l][i], tol) << n << " phase " << phase << " i " << i;
