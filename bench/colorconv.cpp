@@ -25,7 +25,7 @@ struct Data {
   std::vector<uint8_t> rgb, planes[3], out;
   Data() {
     rgb.resize(size_t(kPitch) * kSide);
-    const rvxtest::Image img = rvxtest::readPnm(rvxtest::dataPath("images/coffee.ppm"));
+    const rvxtest::Image img = rvxtest::readPhoto("coffee.ppm");
     auto fold = [](int v, int n) {
       v %= 2 * n;
       return v < n ? v : 2 * n - 1 - v;
@@ -34,9 +34,7 @@ struct Data {
       for (int x = 0; x < kSide; ++x)
         for (int c = 0; c < 3; ++c)
           rgb[size_t(r) * kPitch + 3 * x + c] =
-              img.channels == 3 ? img.pixels[(size_t(fold(r, img.height)) * img.width + fold(x, img.width)) * 3 + c]
-                                : uint8_t((r * 7 + x * 3 + c * 85) ^ (x >> 3));
-    if (img.channels != 3) fprintf(stderr, "coffee.ppm not found: synthetic image\n");
+              img.pixels[(size_t(fold(r, img.height)) * img.width + fold(x, img.width)) * 3 + c];
     for (auto& p : planes) p.assign(size_t(kStride) * kSide, 0);
     out.assign(rgb.size(), 0);
     uint8_t* const d[3] = {planes[0].data(), planes[1].data(), planes[2].data()};

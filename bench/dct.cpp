@@ -32,16 +32,7 @@ struct Data {
   uint16_t fwd[64], inv[64];       // our tables
   uint8_t steps[64];               // the steps in natural order, for the peer
   Data() : samples(size_t(kBlocks) * 64), coefs(size_t(kBlocks) * 64) {
-    rvxtest::Image img = rvxtest::readPnm(rvxtest::dataPath("images/coffee.ppm"));
-    if (img.pixels.empty()) {
-      // Without the photograph: a smooth gradient with texture (the kernels'
-      // cost does not depend on the values).
-      fprintf(stderr, "coffee.ppm not found; using a synthetic image\n");
-      img.width = 512, img.height = 512, img.channels = 3;
-      img.pixels.resize(size_t(512) * 512 * 3);
-      for (size_t i = 0; i < img.pixels.size(); ++i)
-        img.pixels[i] = uint8_t((i / 3 % 512) / 3 + (i / 1536) / 5 + ((i * 2654435761u) >> 29));
-    }
+    rvxtest::Image img = rvxtest::readPhoto("coffee.ppm");
     const int bw = img.width / 8, bh = img.height / 8;
     for (int b = 0; b < kBlocks; ++b) {
       const int bx = b % bw, by = (b / bw) % bh;

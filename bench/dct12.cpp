@@ -40,14 +40,7 @@ struct Data {
   std::vector<int16_t> coefs;     // 64 per block, from our forward
   float fwd[64], inv[64];
   Data() {
-    // RVXJ_DATA_DIR in the environment names another folder of the images.
-    const char* dir = getenv("RVXJ_DATA_DIR");
-    const rvxtest::Image img = rvxtest::readPnm(dir ? std::string(dir) + "/images/coffee.ppm"
-                                                    : rvxtest::dataPath("images/coffee.ppm"));
-    if (img.width < 8 || img.height < 8) {
-      fprintf(stderr, "coffee.ppm not found\n");
-      exit(1);
-    }
+    const rvxtest::Image img = rvxtest::readPhoto("coffee.ppm");
     width = img.width & ~7;
     height = img.height & ~7;
     plane12.resize(size_t(width) * height);

@@ -6,7 +6,7 @@
 // of a progressive file of the same picture (libjpeg-turbo's default script).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
-#include <sys/stat.h>
+#include <string>
 
 #include <algorithm>
 #include <string>
@@ -20,13 +20,7 @@ namespace {
 
 constexpr int kWidth = 3456, kHeight = 2304;  // 7.96 megapixels
 
-std::string photoPath() {
-  std::string p = std::string(RVXJ_TEST_DATA_DIR) + "/images/coffee.ppm";
-  struct stat st;
-  if (stat(p.c_str(), &st) != 0 && getenv("RVXJ_DATA_DIR"))
-    p = std::string(getenv("RVXJ_DATA_DIR")) + "/images/coffee.ppm";
-  return p;
-}
+std::string photoPath() { return rvxtest::dataPath("images/coffee.ppm"); }
 
 struct Fixture {
   jtio::Bytes bytes;

@@ -23,7 +23,7 @@ namespace {
 constexpr int kSize = 64;
 
 std::vector<int32_t> luma128() {
-  const rvxtest::Image img = rvxtest::readPnm(rvxtest::dataPath("images/coffee.ppm"));
+  const rvxtest::Image img = rvxtest::readPhoto("coffee.ppm");
   std::vector<int32_t> y(128 * 128);
   const int x0 = img.width / 2 - 64, y0 = img.height / 2 - 64;
   for (int r = 0; r < 128; ++r)

@@ -17,7 +17,7 @@ constexpr int kSide = 1024;
 
 template <class T>
 std::vector<T> PhotoTile() {
-  const rvxtest::Image img = rvxtest::readPnm(rvxtest::dataPath("images/coffee.ppm"));
+  const rvxtest::Image img = rvxtest::readPhoto("coffee.ppm");
   std::vector<T> tile(size_t(kSide) * kSide);
   for (int y = 0; y < kSide; ++y)
     for (int x = 0; x < kSide; ++x) {

@@ -31,7 +31,7 @@ constexpr int kSize = 4096, kQuality = 90;
 
 const e2e::Img& image() {
   static const e2e::Img img = [] {
-    rvxtest::Image p = rvxtest::readPnm(rvxtest::dataPath("images/astronaut.ppm"));
+    rvxtest::Image p = rvxtest::readPhoto("astronaut.ppm");
     e2e::Img src;
     src.width = p.width;
     src.height = p.height;

@@ -8,7 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
+#include <string>
 
 #include <memory>
 #include <string>
@@ -21,13 +21,7 @@ namespace {
 
 constexpr int kWidth = 3456, kHeight = 2304;
 
-std::string photoPath() {
-  std::string p = std::string(RVXJ_TEST_DATA_DIR) + "/images/coffee.ppm";
-  struct stat st;
-  if (stat(p.c_str(), &st) != 0 && getenv("RVXJ_DATA_DIR"))
-    p = std::string(getenv("RVXJ_DATA_DIR")) + "/images/coffee.ppm";
-  return p;
-}
+std::string photoPath() { return rvxtest::dataPath("images/coffee.ppm"); }
 
 struct Fixture {
   jtio::Bytes bytes;

@@ -119,7 +119,7 @@ struct Coded {
     const uint8_t vals[17] = {1, 2, 0, 3, 4, 5, 6, 16, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     rvxiEncodeHuffmanSpecInit_JPEG_8u(bits, vals, &enc);
     rvxiDecodeHuffmanSpecInit_JPEG_8u(bits, vals, &dec);
-    const auto img = rvxtest::readPnm(rvxtest::dataPath("images/coffee.ppm"));
+    const auto img = rvxtest::readPhoto("coffee.ppm");
     for (int c = 0; c < 3; ++c)
       for (int y = 0; y < kRows; ++y) {
         std::vector<int16_t> cur(kLen), up(kLen);

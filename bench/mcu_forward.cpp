@@ -19,7 +19,7 @@ constexpr int kW = 2048, kH = 2048;
 // it serves 2-, 3- and 4-byte pixels alike (rows of W x bytes per pixel).
 const std::vector<uint8_t>& picture() {
   static const std::vector<uint8_t> bytes = [] {
-    rvxtest::Image img = rvxtest::readPnm(rvxtest::dataPath("images/coffee.ppm"));
+    rvxtest::Image img = rvxtest::readPhoto("coffee.ppm");
     std::vector<uint8_t> p(size_t(kW) * kH * 4);
     for (size_t i = 0; i < p.size(); ++i) {
       const size_t px = i / 3, y = px / kW % kH, x = px % kW;

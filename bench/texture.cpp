@@ -17,7 +17,7 @@ constexpr int kW = 600, kH = 400;  // the photograph's size, a multiple of 4
 // RGBA pixels of the photograph (alpha from the luma so that it varies).
 const std::vector<uint8_t>& rgba() {
   static const std::vector<uint8_t> px = [] {
-    rvxtest::Image img = rvxtest::readPnm(rvxtest::dataPath("images/coffee.ppm"));
+    rvxtest::Image img = rvxtest::readPhoto("coffee.ppm");
     std::vector<uint8_t> p((size_t)kW * kH * 4);
     for (int y = 0; y < kH; ++y)
       for (int x = 0; x < kW; ++x) {

@@ -26,7 +26,7 @@ struct Rows {
 const Rows& photoRows() {
   static Rows rows = [] {
     Rows r;
-    rvxtest::Image img = rvxtest::readPnm(rvxtest::dataPath("images/coffee.ppm"));
+    rvxtest::Image img = rvxtest::readPhoto("coffee.ppm");
     r.width = img.width;
     r.height = img.height;
     r.pixels.resize(static_cast<size_t>(img.width) * img.height);

@@ -7,8 +7,4 @@ scripts/deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build/release
 build/release/examples/version
-photo=../shared/images/coffee.ppm
-[ -f "$photo" ] || photo=../../shared/images/coffee.ppm
-if [ -f "$photo" ]; then
-  build/release/examples/jpeg_tool demo "$photo"
-fi
+build/release/examples/jpeg_tool demo tests/data/images/coffee.ppm

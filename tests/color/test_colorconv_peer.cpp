@@ -25,7 +25,7 @@ std::vector<uint8_t> mirrored(const rvxtest::Image& img, int w, int h, int pitch
 }  // namespace
 
 TEST(ColorPeer, MatchesTurboJpegPlanarYuv444) {
-  const rvxtest::Image img = rvxtest::readPnm(rvxtest::dataPath("images/coffee.ppm"));
+  const rvxtest::Image img = rvxtest::readPhoto("coffee.ppm");
   ASSERT_EQ(img.channels, 3);
   const int w = 1801, h = 1203, pitch = 3 * w + 5, stride = w + 3;
   const std::vector<uint8_t> rgb = mirrored(img, w, h, pitch);

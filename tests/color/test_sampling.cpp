@@ -27,7 +27,7 @@ using PlaneFn = RvxStatus (*)(const uint8_t*, int, RvxiRoiSize, uint8_t*, int, R
 // A w x h crop of a photograph as RGB pixels (a synthetic picture when the
 // photograph is not there).
 Bytes photo(int w, int h, int x0, int y0) {
-  static const rvxtest::Image img = rvxtest::readPnm(rvxtest::dataPath("images/coffee.ppm"));
+  static const rvxtest::Image img = rvxtest::readPhoto("coffee.ppm");
   Bytes rgb(size_t(w) * h * 3);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)

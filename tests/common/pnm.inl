@@ -1,6 +1,8 @@
 // Binary PNM reading for the tests (header-only).
 #include <stdio.h>
 
+#include <stdexcept>
+
 namespace rvxtest {
 
 inline Image readPnm(const std::string& path) {
@@ -22,6 +24,13 @@ inline Image readPnm(const std::string& path) {
     }
   }
   fclose(f);
+  return img;
+}
+
+inline Image readPhoto(const std::string& name) {
+  const std::string path = dataPath("images/" + name);
+  Image img = readPnm(path);
+  if (img.width == 0) throw std::runtime_error("cannot read the test input " + path);
   return img;
 }
 

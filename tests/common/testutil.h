@@ -61,6 +61,11 @@ struct Image {
 };
 Image readPnm(const std::string& path);
 
+// One of the repository's test photographs (tests/data/images/NAME). A test
+// whose input is missing fails with the file's name; it never goes on with an
+// empty image.
+Image readPhoto(const std::string& name);
+
 }  // namespace rvxtest
 
 #include "common/pnm.inl"

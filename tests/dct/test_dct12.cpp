@@ -200,7 +200,7 @@ bool sameBits(const float* a, const float* b, int n) {
 // fine texture in the low bits, random blocks, and extremes.
 std::vector<std::vector<uint16_t>> sampleBlocks() {
   std::vector<std::vector<uint16_t>> blocks;
-  const rvxtest::Image img = rvxtest::readPnm(rvxtest::dataPath("images/coffee.ppm"));
+  const rvxtest::Image img = rvxtest::readPhoto("coffee.ppm");
   EXPECT_GT(img.width, 0);
   for (int by = 0; by + 8 <= img.height; by += 24)
     for (int bx = 0; bx + 8 <= img.width; bx += 24) {

@@ -26,7 +26,7 @@ class OneThread : public ::testing::Environment {
 const auto* const kOneThread = ::testing::AddGlobalTestEnvironment(new OneThread);
 
 Img photo(const char* name) {
-  rvxtest::Image p = rvxtest::readPnm(rvxtest::dataPath(std::string("images/") + name));
+  rvxtest::Image p = rvxtest::readPhoto(name);
   Img r;
   r.width = p.width;
   r.height = p.height;

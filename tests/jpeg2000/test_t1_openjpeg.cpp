@@ -186,7 +186,7 @@ void expectSameCodeword(const std::vector<int32_t>& v, int n, int subband, const
 
 TEST(T1OpenJPEG, DecodesAndEncodesTheCodeBlocksOfOpj_compress) {
   if (std::system("command -v opj_compress > /dev/null 2>&1") != 0) GTEST_SKIP() << "opj_compress not installed";
-  const rvxtest::Image img = rvxtest::readPnm(rvxtest::dataPath("images/chelsea.ppm"));
+  const rvxtest::Image img = rvxtest::readPhoto("chelsea.ppm");
   std::vector<uint8_t> grey(kN * kN);
   for (int y = 0; y < kN; ++y)
     for (int x = 0; x < kN; ++x) {
@@ -257,7 +257,7 @@ void forward53(std::vector<int32_t>& a, int n) {
 
 TEST(T1OpenJPEG, DecodesAndEncodesEverySubbandOfOneWaveletLevel) {
   if (std::system("command -v opj_compress > /dev/null 2>&1") != 0) GTEST_SKIP() << "opj_compress not installed";
-  const rvxtest::Image img = rvxtest::readPnm(rvxtest::dataPath("images/astronaut.ppm"));
+  const rvxtest::Image img = rvxtest::readPhoto("astronaut.ppm");
   std::vector<uint8_t> grey(kN * kN);
   for (int y = 0; y < kN; ++y)
     for (int x = 0; x < kN; ++x) {

@@ -45,7 +45,7 @@ int64_t FloorDiv4(int64_t v) { return v >= 0 ? v / 4 : -((-v + 3) / 4); }
 TEST(WTOpenJPEG, HalfResolutionDecodeIsOurLLBands) {
   if (std::system("command -v opj_compress > /dev/null 2>&1 && command -v opj_decompress > /dev/null 2>&1") != 0)
     GTEST_SKIP() << "OpenJPEG tools not installed";
-  const rvxtest::Image img = rvxtest::readPnm(rvxtest::dataPath("images/coffee.ppm"));
+  const rvxtest::Image img = rvxtest::readPhoto("coffee.ppm");
   ASSERT_GT(img.width, 0);
   const int W = 61, H = 45;
   const std::string dir = testing::TempDir();

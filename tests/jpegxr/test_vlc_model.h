@@ -29,7 +29,9 @@ using CodeList = std::map<int, std::map<int, std::map<int, std::string>>>;
 inline const CodeList& codes() {
   static const CodeList list = [] {
     CodeList c;
-    std::ifstream f(rvxtest::dataPath("data/jpegxr-vlc-codes.tsv"));
+    const std::string path = rvxtest::dataPath("jpegxr/jpegxr-vlc-codes.tsv");
+    std::ifstream f(path);
+    if (!f) throw std::runtime_error("cannot read the test input " + path);
     std::string line;
     std::getline(f, line);  // header
     while (std::getline(f, line)) {

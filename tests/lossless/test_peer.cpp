@@ -29,16 +29,12 @@ Picture picture(int w, int h) {
   p.width = w;
   p.height = h;
   p.rgb.resize(size_t(w) * h * 3);
-  const auto img = rvxtest::readPnm(rvxtest::dataPath("images/coffee.ppm"));
+  const auto img = rvxtest::readPhoto("coffee.ppm");  // a crop at (100, 100)
+  if (img.width < w + 100 || img.height < h + 100) throw std::runtime_error("coffee.ppm is too small");
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
       for (int c = 0; c < 3; ++c) {
-        uint8_t v;
-        if (img.width >= w + 100 && img.height >= h + 100)
-          v = img.pixels[(size_t(y + 100) * img.width + x + 100) * img.channels + c % img.channels];
-        else
-          v = uint8_t((x * 7 + y * 13 + c * 50) ^ (x * y));
-        p.rgb[(size_t(y) * w + x) * 3 + c] = v;
+        p.rgb[(size_t(y) * w + x) * 3 + c] = img.pixels[(size_t(y + 100) * img.width + x + 100) * 3 + c];
       }
   return p;
 }

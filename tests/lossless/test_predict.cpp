@@ -223,8 +223,7 @@ TEST(LosslessPredict, RandomRowsMatchTableAndRoundTrip) {
 // later row predicted with each predictor, then reconstructed row by row
 // from the reconstructed row above, gives back every row.
 TEST(LosslessPredict, ImageReconstructsEveryRow) {
-  const auto img = rvxtest::readPnm(rvxtest::dataPath("images/coffee.ppm"));
-  if (img.width == 0) GTEST_SKIP() << "no test image";
+  const auto img = rvxtest::readPhoto("coffee.ppm");
   const int w = img.width, h = img.height;
   std::vector<int16_t> samples(size_t(w) * h);
   for (size_t i = 0; i < samples.size(); ++i) samples[i] = img.pixels[i * img.channels + 1];

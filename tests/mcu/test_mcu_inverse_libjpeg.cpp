@@ -156,7 +156,7 @@ struct PeerCase {
 }  // namespace
 
 TEST(McuInverseLibjpeg, DecodedPlanesGivePeerPixels) {
-  const rvxtest::Image img = rvxtest::readPnm(rvxtest::dataPath("images/coffee.ppm"));
+  const rvxtest::Image img = rvxtest::readPhoto("coffee.ppm");
   ASSERT_EQ(img.channels, 3);
   const int w = img.width / 16 * 16, h = img.height / 16 * 16;
   std::vector<uint8_t> rgb(size_t(w) * h * 3), cmyk(size_t(w) * h * 4);

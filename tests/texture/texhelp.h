@@ -135,7 +135,7 @@ struct Rgba {
   std::vector<uint8_t> px;
 };
 inline Rgba loadRgba(const char* name, int maxW = 0, int maxH = 0) {
-  rvxtest::Image img = rvxtest::readPnm(rvxtest::dataPath(std::string("images/") + name));
+  rvxtest::Image img = rvxtest::readPhoto(name);
   Rgba r;
   if (img.width == 0) return r;
   r.w = maxW && img.width > maxW ? maxW : img.width;
