@@ -1017,7 +1017,7 @@ typedef struct RvxiMQEncoder_JPEG2K {
 typedef struct RvxiEncodeState_JPEG2K {
   uint32_t tag; /* "DSML" */
   RvxiMQEncoder_JPEG2K* pCoder;
-  int32_t dist[109]; /* distortion reduction per pass, 13 fraction bits */
+  int64_t dist[109]; /* distortion reduction per pass, 13 fraction bits (64 bits: no block overflows it) */
   int32_t exp[109];  /* its power-of-two exponent */
   int32_t planeExp;
   const int32_t* pDistTable;
