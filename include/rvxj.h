@@ -927,11 +927,12 @@ enum { rvxJ2KSubbandLL = 0, rvxJ2KSubbandLH = 1, rvxJ2KSubbandHL = 2, rvxJ2KSubb
 typedef int32_t RvxiMQTermMode;
 enum { rvxMQTermStandard = 0, rvxMQTermNearOptimal = 1, rvxMQTermPredictable = 2 };
 
-/* The progressive decoder state: this fixed part (408 bytes), then the flag
+/* The progressive decoder state: this fixed part (416 bytes), then the flag
  * buffer on the next 32-byte boundary, in one block of the size that
  * rvxiDecodeCBProgrGetStateSize_JPEG2K reports.  It holds its own address
  * and the caller's destination: use it where it was made ready, never move
- * or copy it.  The block must be aligned for a pointer (8 bytes). */
+ * or copy it.  The block may lie at any alignment: the record then starts
+ * at the block's first 8-byte boundary (within the reported size). */
 typedef struct RvxiDecodeCBProgrState_JPEG2K {
   uint32_t tag; /* "PAMC" */
   int32_t* pDst;
@@ -974,6 +975,8 @@ typedef struct RvxiDecodeCBProgrState_JPEG2K {
   uint32_t styleFlags;
   uint32_t errorLatch;
   uint32_t attached;
+  int32_t maxWidth; /* the size given to InitAlloc; larger blocks are refused (0 after Init: not known) */
+  int32_t maxHeight;
 } RvxiDecodeCBProgrState_JPEG2K;
 
 /* The coder record of the encoder (made with the encoder state). */
@@ -1039,7 +1042,9 @@ RVXJ_API RvxStatus rvxiDecodeCBProgrInit_JPEG2K(RvxiDecodeCBProgrState_JPEG2K* p
 RVXJ_API RvxStatus rvxiDecodeCBProgrInitAlloc_JPEG2K(RvxiDecodeCBProgrState_JPEG2K** ppState,
                                                      RvxiRoiSize codeBlockMaxSize);
 RVXJ_API RvxStatus rvxiDecodeCBProgrFree_JPEG2K(RvxiDecodeCBProgrState_JPEG2K* pState);
-/* N (sfBits) is the number of coded bit planes, at most 31. */
+/* N (sfBits) is the number of coded bit planes, at most 31.  A block wider
+ * or higher than the size an InitAlloc state was made for is refused with
+ * rvxStatusBadSize (-6). */
 RVXJ_API RvxStatus rvxiDecodeCBProgrAttach_JPEG2K_32s_C1R(int32_t* pDst, int dstStep,
                                                           RvxiRoiSize codeBlockSize,
                                                           RvxiDecodeCBProgrState_JPEG2K* pState,
