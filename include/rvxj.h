@@ -1,5 +1,6 @@
-/*
- * rvxj - image-coding primitives for the JPEG family.
+/**
+ * @file rvxj.h
+ * @brief rvxj - image-coding primitives for the JPEG family.
  *
  * The one public header of librvxj.  It compiles as C99 and as C++.  Every
  * image function returns an RvxStatus: 0 is success, positive values are
