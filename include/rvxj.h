@@ -1086,7 +1086,38 @@ RVXJ_API RvxStatus rvxiEncodeHuffmanRow_JPEG_16s1u_P4C1(
  * step per plane (Y, Cb, Cr).
  */
 
-/* Table-driven RGB/BGR/CMYK to YCbCr/YCCK at full resolution. */
+/** @{ */
+/** Table-driven conversions to YCbCr (or YCCK) planes or to a Y plane at
+ *  full resolution: Y = (19595 R + 38470 G + 7471 B + 32768) >> 16,
+ *  Cb = (-11059 R - 21709 G + 32768 B + 8421375) >> 16,
+ *  Cr = (32768 R - 27439 G - 5329 B + 8421375) >> 16 (ITU-T T.871 scaled by
+ *  65536; every result lies in 0..255).
+ *
+ *  Covers rvxiRGBToYCbCr_JPEG_8u_C3P3R and rvxiBGRToYCbCr_JPEG_8u_C3P3R
+ *  (three-byte pixels R, G, B or B, G, R), rvxiRGBToYCbCr_JPEG_8u_P3R (R,
+ *  G, B planes), rvxiRGBToY_JPEG_8u_C3C1R, rvxiBGRToY_JPEG_8u_C3C1R and
+ *  rvxiRGBToY_JPEG_8u_P3C1R (Y only; pDst is the Y plane itself),
+ *  rvxiRGB555ToYCbCr_JPEG_16u8u_C3P3R, rvxiBGR555ToYCbCr_JPEG_16u8u_C3P3R,
+ *  rvxiRGB565ToYCbCr_JPEG_16u8u_C3P3R and
+ *  rvxiBGR565ToYCbCr_JPEG_16u8u_C3P3R (16-bit little-endian pixels; BGR555:
+ *  B bits 0-4, G 5-9, R 10-14, bit 15 ignored; RGB555 the same with R and B
+ *  swapped; BGR565: B 0-4, G 5-10, R 11-15; RGB565 with R and B swapped;
+ *  each field widened by a left shift alone), rvxiCMYKToYCCK_JPEG_8u_C4P4R
+ *  and rvxiCMYKToYCCK_JPEG_8u_P4R (C, M, Y pixels or planes taken as 255 -
+ *  R, G, B; K copied to the fourth plane).  Row y of an image or plane
+ *  starts at its pointer + y x step; one step serves all planes of a side;
+ *  the source and destination regions are roiSize.  Row-parallel (all but
+ *  the 555/565 forms): step x (height - 1) must fit in 32 signed bits.
+ *  @param pSrc    pixel forms: the first source pixel; plane forms: the
+ *                 array of 3 (R, G, B) or 4 (C, M, Y, K) plane pointers
+ *  @param srcStep source row step in bytes, at least 1
+ *  @param pDst    the array of 3 (Y, Cb, Cr) or 4 (Y, Cb, Cr, K) plane
+ *                 pointers; the Y plane itself for the ...ToY forms
+ *  @param dstStep destination row step in bytes, at least 1
+ *  @param roiSize region in pixels, width and height at least 1
+ *  @return rvxStatusOk; checks in order: pSrc, pDst or any plane pointer null
+ *          rvxStatusNullPointer, srcStep then dstStep < 1 rvxStatusBadStep,
+ *          width then height < 1 rvxStatusBadSize (nothing written). */
 RVXJ_API RvxStatus rvxiRGBToYCbCr_JPEG_8u_C3P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3],
                                                 int dstStep, RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiBGRToYCbCr_JPEG_8u_C3P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3],
@@ -1115,9 +1146,36 @@ RVXJ_API RvxStatus rvxiCMYKToYCCK_JPEG_8u_C4P4R(const uint8_t* pSrc, int srcStep
                                                 int dstStep, RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiCMYKToYCCK_JPEG_8u_P4R(const uint8_t* const pSrc[4], int srcStep,
                                               uint8_t* const pDst[4], int dstStep, RvxiRoiSize roiSize);
+/** @} */
 
-/* Inline RGB/BGR to YCbCr with 422 or 411 chroma (dstStep: Y, Cb, Cr steps),
- * and four-byte pixels at full resolution (one step); no step is checked. */
+/** @{ */
+/** Inline conversions of RGB or BGR pixels to Y, Cb, Cr planes with 4:2:0
+ *  (411) or 4:2:2 (422) chroma: Y of every pixel, Cb and Cr from the
+ *  component sums of each 2x2 square or horizontal pair, in 16-bit fixed
+ *  point on the calling thread.
+ *
+ *  Covers rvxiRGBToYCbCr411_JPEG_8u_C3P3R, rvxiBGRToYCbCr411_JPEG_8u_C3P3R,
+ *  rvxiRGBToYCbCr411_JPEG_8u_C4P3R, rvxiBGRToYCbCr411_JPEG_8u_C4P3R,
+ *  rvxiRGBToYCbCr422_JPEG_8u_C3P3R, rvxiBGRToYCbCr422_JPEG_8u_C3P3R,
+ *  rvxiRGBToYCbCr422_JPEG_8u_C4P3R and rvxiBGRToYCbCr422_JPEG_8u_C4P3R
+ *  (C4: the fourth byte of a pixel is not read).  The Y plane is width x
+ *  height, the chroma planes width/2 x height/2 (411) or width/2 x height
+ *  (422).  An odd width (and for 411 an odd height) converts the even part
+ *  and leaves the last column (row) unwritten.  Documented deviation kept
+ *  for stored callers: the chroma rounding addend is 32768 in the 411 forms,
+ *  16384 in rvxiRGBToYCbCr422_JPEG_8u_C3P3R and 65536 in the other 422
+ *  forms.  No step is checked (any value, zero and negative included, is
+ *  used); row offsets must fit in 32 signed bits.
+ *  @param pSrc    the first source pixel
+ *  @param srcStep source row step in bytes
+ *  @param pDst    the array of the Y, Cb and Cr plane pointers
+ *  @param dstStep the array of the Y, Cb and Cr row steps in bytes
+ *  @param roiSize source (and Y) region in pixels: width at least 2, height
+ *                 at least 2 (411) or 1 (422)
+ *  @return rvxStatusOk, or rvxStatusOddSize (a warning) for an odd width
+ *          (or, 411, height); checks in order: pSrc, pDst or a plane pointer
+ *          null rvxStatusNullPointer, width then height below the minimum
+ *          rvxStatusBadSize, dstStep null rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiRGBToYCbCr411_JPEG_8u_C3P3R(const uint8_t* pSrc, int srcStep,
                                                    uint8_t* const pDst[3], const int dstStep[3],
                                                    RvxiRoiSize roiSize);
@@ -1142,13 +1200,56 @@ RVXJ_API RvxStatus rvxiRGBToYCbCr422_JPEG_8u_C4P3R(const uint8_t* pSrc, int srcS
 RVXJ_API RvxStatus rvxiBGRToYCbCr422_JPEG_8u_C4P3R(const uint8_t* pSrc, int srcStep,
                                                    uint8_t* const pDst[3], const int dstStep[3],
                                                    RvxiRoiSize roiSize);
+/** @} */
+
+/** @{ */
+/** Inline conversions of four-byte RGB or BGR pixels (the fourth byte not
+ *  read) to Y, Cb, Cr planes at full resolution, on the calling thread.
+ *
+ *  Covers rvxiRGBToYCbCr_JPEG_8u_C4P3R and rvxiBGRToYCbCr_JPEG_8u_C4P3R.
+ *  Documented deviation kept for stored callers: the Y rounding addend is
+ *  32768 in the RGB form and 16384 in the BGR form (chroma 16384 in both).
+ *  No step is checked.
+ *  @param pSrc    the first source pixel
+ *  @param srcStep source row step in bytes
+ *  @param pDst    the array of the Y, Cb and Cr plane pointers
+ *  @param dstStep destination row step in bytes, shared by the planes
+ *  @param roiSize region in pixels, width and height at least 1
+ *  @return rvxStatusOk; pSrc, pDst or a plane pointer null
+ *          rvxStatusNullPointer, then width or height < 1 rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiRGBToYCbCr_JPEG_8u_C4P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3],
                                                 int dstStep, RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiBGRToYCbCr_JPEG_8u_C4P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3],
                                                 int dstStep, RvxiRoiSize roiSize);
+/** @} */
 
-/* Table-driven YCbCr/YCCK to RGB/BGR/CMYK at full resolution, and
- * interleaved 4:2:2 (Y0 Cb Y1 Cr) pixels to RGB. */
+/** @{ */
+/** Table-driven conversions from full-resolution planes back to pixels or
+ *  planes (ITU-T T.871 in 16-bit fixed point, each channel limited to
+ *  0..255).
+ *
+ *  Covers rvxiYCbCrToRGB_JPEG_8u_P3C3R and rvxiYCbCrToBGR_JPEG_8u_P3C3R
+ *  (three-byte pixels), rvxiYCbCrToRGB_JPEG_8u_P3R (R, G, B planes),
+ *  rvxiYCbCrToRGB555_JPEG_8u16u_P3C3R, rvxiYCbCrToBGR555_JPEG_8u16u_P3C3R,
+ *  rvxiYCbCrToRGB565_JPEG_8u16u_P3C3R and
+ *  rvxiYCbCrToBGR565_JPEG_8u16u_P3C3R (16-bit pixels in the layouts of the
+ *  forward 555/565 forms, the low bits of each channel dropped, bit 15 of
+ *  555 pixels 0), rvxiYCCKToCMYK_JPEG_8u_P4C4R and rvxiYCCKToCMYK_JPEG_8u_P4R
+ *  (C, M, Y = 255 - R, G, B; K copied), and rvxiYCbCr422ToRGB_JPEG_8u_C2C3R
+ *  (interleaved 4:2:2 groups Y0 Cb Y1 Cr, two pixels per group, to R, G, B
+ *  pixels; it checks no step).  Row-parallel (all but the 555/565 forms):
+ *  step x (height - 1) must fit in 32 signed bits.
+ *  @param pSrc    the array of the Y, Cb, Cr (and K) plane pointers; the
+ *                 first interleaved byte for the C2C3R form
+ *  @param srcStep source row step in bytes, at least 1, shared by the planes
+ *  @param pDst    the first destination pixel; the array of the R, G, B (or
+ *                 C, M, Y, K) plane pointers for the P3R and P4R forms
+ *  @param dstStep destination row step in bytes, at least 1
+ *  @param roiSize region in pixels, width and height at least 1
+ *  @return rvxStatusOk; checks in order: pSrc, pDst, each source plane, each
+ *          destination plane null rvxStatusNullPointer, srcStep then
+ *          dstStep < 1 rvxStatusBadStep (not checked by the C2C3R form),
+ *          width then height < 1 rvxStatusBadSize (nothing written). */
 RVXJ_API RvxStatus rvxiYCbCrToRGB_JPEG_8u_P3C3R(const uint8_t* const pSrc[3], int srcStep, uint8_t* pDst,
                                                 int dstStep, RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiYCbCrToBGR_JPEG_8u_P3C3R(const uint8_t* const pSrc[3], int srcStep, uint8_t* pDst,
@@ -1169,70 +1270,194 @@ RVXJ_API RvxStatus rvxiYCCKToCMYK_JPEG_8u_P4R(const uint8_t* const pSrc[4], int 
                                               uint8_t* const pDst[4], int dstStep, RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiYCbCr422ToRGB_JPEG_8u_C2C3R(const uint8_t* pSrc, int srcStep, uint8_t* pDst,
                                                    int dstStep, RvxiRoiSize roiSize);
+/** @} */
 
-/* Inline YCbCr (422, 411 or full chroma) to RGB/BGR pixels; srcStep of the
- * 422/411 forms: Y, Cb, Cr steps; aval is the fourth byte of C4 pixels. */
+/** @{ */
+/** Inline conversions from Y, Cb, Cr planes with 4:2:0 (411) or 4:2:2 (422)
+ *  chroma to three-byte RGB or BGR pixels, each chroma sample serving its
+ *  2x2 square or horizontal pair, on the calling thread.
+ *
+ *  Covers rvxiYCbCr411ToRGB_JPEG_8u_P3C3R, rvxiYCbCr411ToBGR_JPEG_8u_P3C3R,
+ *  rvxiYCbCr422ToRGB_JPEG_8u_P3C3R and rvxiYCbCr422ToBGR_JPEG_8u_P3C3R.  An
+ *  odd width (and for 411 an odd height) converts the even part and leaves
+ *  the last column (row) of the destination as it was.  No step is checked.
+ *  @param pSrc    the array of the Y, Cb and Cr plane pointers
+ *  @param srcStep the array of the Y, Cb and Cr row steps in bytes
+ *  @param pDst    the first destination pixel
+ *  @param dstStep destination row step in bytes
+ *  @param roiSize region in pixels: width at least 2, height at least 2
+ *                 (411) or 1 (422)
+ *  @return rvxStatusOk, or rvxStatusOddSize (a warning) for an odd width
+ *          (or, 411, height); checks in order: pDst, pSrc, the Y, Cb, Cr
+ *          plane pointers null rvxStatusNullPointer, width then height
+ *          below the minimum rvxStatusBadSize, srcStep null
+ *          rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiYCbCr411ToRGB_JPEG_8u_P3C3R(const uint8_t* const pSrc[3], const int srcStep[3],
                                                    uint8_t* pDst, int dstStep, RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiYCbCr411ToBGR_JPEG_8u_P3C3R(const uint8_t* const pSrc[3], const int srcStep[3],
                                                    uint8_t* pDst, int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiYCbCr422ToRGB_JPEG_8u_P3C3R(const uint8_t* const pSrc[3], const int srcStep[3],
+                                                   uint8_t* pDst, int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiYCbCr422ToBGR_JPEG_8u_P3C3R(const uint8_t* const pSrc[3], const int srcStep[3],
+                                                   uint8_t* pDst, int dstStep, RvxiRoiSize roiSize);
+/** @} */
+
+/** @{ */
+/** The inline 411 and 422 conversions to four-byte pixels R, G, B, aval or
+ *  B, G, R, aval.
+ *
+ *  Covers rvxiYCbCr411ToRGB_JPEG_8u_P3C4R, rvxiYCbCr411ToBGR_JPEG_8u_P3C4R,
+ *  rvxiYCbCr422ToRGB_JPEG_8u_P3C4R and rvxiYCbCr422ToBGR_JPEG_8u_P3C4R; as
+ *  the three-byte forms otherwise (a column or row left alone keeps its
+ *  fourth byte too).
+ *  @param pSrc    the array of the Y, Cb and Cr plane pointers
+ *  @param srcStep the array of the Y, Cb and Cr row steps in bytes
+ *  @param pDst    the first destination pixel
+ *  @param dstStep destination row step in bytes
+ *  @param roiSize region in pixels: width at least 2, height at least 2
+ *                 (411) or 1 (422)
+ *  @param aval    the fourth byte of every pixel written
+ *  @return as the three-byte forms: rvxStatusOk, rvxStatusOddSize,
+ *          rvxStatusNullPointer, rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiYCbCr411ToRGB_JPEG_8u_P3C4R(const uint8_t* const pSrc[3], const int srcStep[3],
                                                    uint8_t* pDst, int dstStep, RvxiRoiSize roiSize,
                                                    uint8_t aval);
 RVXJ_API RvxStatus rvxiYCbCr411ToBGR_JPEG_8u_P3C4R(const uint8_t* const pSrc[3], const int srcStep[3],
                                                    uint8_t* pDst, int dstStep, RvxiRoiSize roiSize,
                                                    uint8_t aval);
-RVXJ_API RvxStatus rvxiYCbCr422ToRGB_JPEG_8u_P3C3R(const uint8_t* const pSrc[3], const int srcStep[3],
-                                                   uint8_t* pDst, int dstStep, RvxiRoiSize roiSize);
-RVXJ_API RvxStatus rvxiYCbCr422ToBGR_JPEG_8u_P3C3R(const uint8_t* const pSrc[3], const int srcStep[3],
-                                                   uint8_t* pDst, int dstStep, RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiYCbCr422ToRGB_JPEG_8u_P3C4R(const uint8_t* const pSrc[3], const int srcStep[3],
                                                    uint8_t* pDst, int dstStep, RvxiRoiSize roiSize,
                                                    uint8_t aval);
 RVXJ_API RvxStatus rvxiYCbCr422ToBGR_JPEG_8u_P3C4R(const uint8_t* const pSrc[3], const int srcStep[3],
                                                    uint8_t* pDst, int dstStep, RvxiRoiSize roiSize,
                                                    uint8_t aval);
+/** @} */
+
+/** @{ */
+/** Inline conversions from full-resolution Y, Cb, Cr planes to four-byte
+ *  pixels R, G, B, aval (rvxiYCbCrToRGB_JPEG_8u_P3C4R) or B, G, R, aval
+ *  (rvxiYCbCrToBGR_JPEG_8u_P3C4R), on the calling thread.  No step is
+ *  checked.
+ *  @param pSrc    the array of the Y, Cb and Cr plane pointers
+ *  @param srcStep source row step in bytes, shared by the planes
+ *  @param pDst    the first destination pixel
+ *  @param dstStep destination row step in bytes
+ *  @param roiSize region in pixels, width and height at least 1
+ *  @param aval    the fourth byte of every pixel written
+ *  @return rvxStatusOk; pDst, pSrc, a plane pointer null
+ *          rvxStatusNullPointer, then width or height < 1 rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiYCbCrToRGB_JPEG_8u_P3C4R(const uint8_t* const pSrc[3], int srcStep, uint8_t* pDst,
                                                 int dstStep, RvxiRoiSize roiSize, uint8_t aval);
 RVXJ_API RvxStatus rvxiYCbCrToBGR_JPEG_8u_P3C4R(const uint8_t* const pSrc[3], int srcStep, uint8_t* pDst,
                                                 int dstStep, RvxiRoiSize roiSize, uint8_t aval);
+/** @} */
 
 /* ------------------------------------------------------------------------ */
 /* Plane down- and up-sampling                                              */
 /* ------------------------------------------------------------------------ */
 
-
-/* Plane forms: the destination size alone sets the work; the source region
- * must hold the samples it is made of (2W x H for H2V1, 2W x 2H for H2V2 down;
- * ceil(W/2) x H and ceil(W/2) x ceil(H/2) up), else rvxStatusBadSize.
- * Down-sampling rounds the mean up; the row forms round it to nearest with an
- * alternating bias.  Up-sampling is the triangle filter (weights 3 and 1); the
- * plane forms also read the samples just outside the region (column -1 and,
- * for an even W, column W/2; for H2V2 likewise row -1 and, for an even H, row
- * H/2); the row forms repeat the row's end samples instead.  SampleDownH2V1,
- * SampleDownH2V2 and SampleUpH2V2 are row-parallel on large destinations. */
+/** @{ */
+/** Chroma down-sampling of a plane: rvxiSampleDownH2V1_JPEG_8u_C1R gives
+ *  d(y, x) = (s(y, 2x) + s(y, 2x + 1) + 1) >> 1 and
+ *  rvxiSampleDownH2V2_JPEG_8u_C1R the mean of each 2x2 square, (sum + 3)
+ *  >> 2 (the mean rounded up).
+ *
+ *  The destination size alone sets the work: the source region must hold 2W
+ *  x H (H2V1) or 2W x 2H (H2V2) samples for a W x H destination.
+ *  Row-parallel on destinations of more than 8192 samples.
+ *  @param pSrc       the first source sample
+ *  @param srcStep    source row step in bytes, at least 1
+ *  @param srcRoiSize source region, width and height at least 1
+ *  @param pDst       the first destination sample
+ *  @param dstStep    destination row step in bytes, at least 1
+ *  @param dstRoiSize destination region, width and height at least 1
+ *  @return rvxStatusOk; checks in order: pSrc null rvxStatusNullPointer,
+ *          srcStep < 1 rvxStatusBadStep, source width or height < 1
+ *          rvxStatusBadSize, pDst null rvxStatusNullPointer, dstStep < 1
+ *          rvxStatusBadStep, destination width or height < 1
+ *          rvxStatusBadSize, a source region too small for the destination
+ *          rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiSampleDownH2V1_JPEG_8u_C1R(const uint8_t* pSrc, int srcStep,
                                                   RvxiRoiSize srcRoiSize, uint8_t* pDst,
                                                   int dstStep, RvxiRoiSize dstRoiSize);
 RVXJ_API RvxStatus rvxiSampleDownH2V2_JPEG_8u_C1R(const uint8_t* pSrc, int srcStep,
                                                   RvxiRoiSize srcRoiSize, uint8_t* pDst,
                                                   int dstStep, RvxiRoiSize dstRoiSize);
-/* ceil(srcWidth/2) outputs; an odd width's last sample counts twice. */
+/** @} */
+/** Down-sampling of one row by 2:1: d[i] = (s[2i] + s[2i + 1] + b) >> 1
+ *  with b = 0 at even and 1 at odd outputs (to nearest, halfway values
+ *  alternating); ceil(srcWidth/2) outputs, an odd width's last sample
+ *  counting twice.
+ *  @param pSrc     srcWidth samples
+ *  @param srcWidth at least 1
+ *  @param pDst     ceil(srcWidth/2) samples written
+ *  @return rvxStatusOk; pSrc or pDst null rvxStatusNullPointer, srcWidth < 1
+ *          rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiSampleDownRowH2V1_Box_JPEG_8u_C1(const uint8_t* pSrc, int srcWidth,
                                                         uint8_t* pDst);
+/** Down-sampling of two rows by 2x2: d[i] = (sum of the four samples + b)
+ *  >> 2 with b = 1 at even and 2 at odd outputs; ceil(srcWidth/2) outputs,
+ *  an odd width's last column counting twice.
+ *  @param pSrc1    the upper row, srcWidth samples
+ *  @param pSrc2    the lower row, srcWidth samples
+ *  @param srcWidth at least 1
+ *  @param pDst     ceil(srcWidth/2) samples written
+ *  @return rvxStatusOk; pSrc1, pSrc2 or pDst null rvxStatusNullPointer,
+ *          srcWidth < 1 rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiSampleDownRowH2V2_Box_JPEG_8u_C1(const uint8_t* pSrc1,
                                                         const uint8_t* pSrc2, int srcWidth,
                                                         uint8_t* pDst);
+/** @{ */
+/** Chroma up-sampling of a plane by the triangle filter (weights 3 and 1):
+ *  rvxiSampleUpH2V1_JPEG_8u_C1R doubles the width (d[2i] = (3 s[i] +
+ *  s[i - 1] + 1) >> 2, d[2i + 1] = (3 s[i] + s[i + 1] + 2) >> 2),
+ *  rvxiSampleUpH2V2_JPEG_8u_C1R doubles both (column sums c = 3 near + far,
+ *  then (3 c(i) + c(i -+ 1) + 8 or 7) >> 4).
+ *
+ *  The destination size sets the work; the source region must hold
+ *  ceil(W/2) x H (H2V1) or ceil(W/2) x ceil(H/2) (H2V2) samples.  The
+ *  samples just outside the region are read as the edge neighbours: column
+ *  -1 and, for an even W, column W/2; for H2V2 also row -1 and, for an even
+ *  H, row H/2.  rvxiSampleUpH2V2_JPEG_8u_C1R is row-parallel on destinations
+ *  of more than 8192 samples; rvxiSampleUpH2V1_JPEG_8u_C1R runs on the
+ *  calling thread.
+ *  @param pSrc       the first source sample of the region
+ *  @param srcStep    source row step in bytes, at least 1
+ *  @param srcRoiSize source region, width and height at least 1
+ *  @param pDst       the first destination sample
+ *  @param dstStep    destination row step in bytes, at least 1
+ *  @param dstRoiSize destination region, width and height at least 1
+ *  @return rvxStatusOk; checks in order as the down-samplers: pSrc null
+ *          rvxStatusNullPointer, srcStep < 1 rvxStatusBadStep, source size
+ *          < 1 rvxStatusBadSize, pDst null rvxStatusNullPointer, dstStep < 1
+ *          rvxStatusBadStep, destination size < 1 rvxStatusBadSize, a source
+ *          region too small for the destination rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiSampleUpH2V1_JPEG_8u_C1R(const uint8_t* pSrc, int srcStep,
                                                 RvxiRoiSize srcRoiSize, uint8_t* pDst,
                                                 int dstStep, RvxiRoiSize dstRoiSize);
 RVXJ_API RvxStatus rvxiSampleUpH2V2_JPEG_8u_C1R(const uint8_t* pSrc, int srcStep,
                                                 RvxiRoiSize srcRoiSize, uint8_t* pDst,
                                                 int dstStep, RvxiRoiSize dstRoiSize);
-/* 2 x srcWidth outputs.  H2V2: pSrcNear is the source row nearest to the
- * output row, pSrcFar its neighbour on the output row's side. */
+/** @} */
+/** Up-sampling of one row by 2:1 with the triangle filter of
+ *  rvxiSampleUpH2V1_JPEG_8u_C1R; the row's end samples are repeated
+ *  instead of reading outside it (d[0] = s[0], d[2w - 1] = s[w - 1]).
+ *  @param pSrc     srcWidth samples
+ *  @param srcWidth w, at least 1
+ *  @param pDst     2 x srcWidth samples written
+ *  @return rvxStatusOk; pSrc or pDst null rvxStatusNullPointer, srcWidth < 1
+ *          rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiSampleUpRowH2V1_Triangle_JPEG_8u_C1(const uint8_t* pSrc, int srcWidth,
                                                            uint8_t* pDst);
+/** Up-sampling of one output row by 2x2 with the triangle filter of
+ *  rvxiSampleUpH2V2_JPEG_8u_C1R; the row's ends are repeated (d[0] = (4 c(0)
+ *  + 8) >> 4, d[2w - 1] = (4 c(w - 1) + 7) >> 4).
+ *  @param pSrcNear the source row nearest to the output row
+ *  @param pSrcFar  its neighbour on the output row's side
+ *  @param srcWidth w, at least 1
+ *  @param pDst     2 x srcWidth samples written
+ *  @return rvxStatusOk; pSrcNear, pSrcFar or pDst null rvxStatusNullPointer,
+ *          srcWidth < 1 rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiSampleUpRowH2V2_Triangle_JPEG_8u_C1(const uint8_t* pSrcNear,
                                                            const uint8_t* pSrcFar, int srcWidth,
                                                            uint8_t* pDst);
@@ -1241,15 +1466,37 @@ RVXJ_API RvxStatus rvxiSampleUpRowH2V2_Triangle_JPEG_8u_C1(const uint8_t* pSrcNe
 /* MCU forward conversions                                                  */
 /* ------------------------------------------------------------------------ */
 
-
-/* RGB or BGR pixels (3 bytes) to level-shifted Y, Cb, Cr blocks by the JFIF
- * transform in 16-bit fixed point, truncating.  pDstMCU[0] addresses 1, 2 or 4
+/* Encoder side, one MCU per call: pixels straight into level-shifted 8x8
+ * blocks (64 int16_t, natural order).  pDstMCU[0] addresses 1, 2 or 4
  * consecutive Y blocks (444: 8x8 pixels; 422: 16x8, left then right block;
- * 411: 16x16, top left, top right, bottom left, bottom right), pDstMCU[1] and
- * pDstMCU[2] one Cb and one Cr block; 422/411 chroma is computed from the
- * component sums of 2 or 4 pixels.  Checks: pSrc or pDstMCU null, srcStep < 1,
- * then each block pointer in order.  (H-1) x srcStep + W x bytes per pixel
- * bytes are read. */
+ * 411: 16x16, top left, top right, bottom left, bottom right), pDstMCU[1]
+ * and pDstMCU[2] one Cb and one Cr block.  The step is never compared with
+ * the row length: (H - 1) x srcStep + W x (bytes per pixel) bytes are read
+ * for a W x H MCU.  Every call runs on the calling thread. */
+
+/** @{ */
+/** RGB or BGR pixels (3 bytes) to level-shifted Y, Cb, Cr blocks by the
+ *  JFIF transform (ITU-T T.871) in 16-bit fixed point, truncating; the 422
+ *  and 411 chroma is computed from the component sums of 2 or 4 pixels.
+ *
+ *  Covers rvxiRGBToYCbCr444LS_MCU_8u16s_C3P3R,
+ *  rvxiRGBToYCbCr422LS_MCU_8u16s_C3P3R, rvxiRGBToYCbCr411LS_MCU_8u16s_C3P3R,
+ *  rvxiBGRToYCbCr444LS_MCU_8u16s_C3P3R, rvxiBGRToYCbCr422LS_MCU_8u16s_C3P3R
+ *  and rvxiBGRToYCbCr411LS_MCU_8u16s_C3P3R; also
+ *  rvxiBGR555ToYCbCr444LS_MCU_16u16s_C3P3R,
+ *  rvxiBGR555ToYCbCr422LS_MCU_16u16s_C3P3R,
+ *  rvxiBGR555ToYCbCr411LS_MCU_16u16s_C3P3R,
+ *  rvxiBGR565ToYCbCr444LS_MCU_16u16s_C3P3R,
+ *  rvxiBGR565ToYCbCr422LS_MCU_16u16s_C3P3R and
+ *  rvxiBGR565ToYCbCr411LS_MCU_16u16s_C3P3R: packed 16-bit BGR pixels (blue
+ *  in bits 0-4, then green, then red), at any byte alignment of rows and
+ *  pixels, each field moved to the top of a byte before the same transform.
+ *  @param pSrc    the first byte of the MCU's top-left pixel
+ *  @param srcStep source row step in bytes, at least 1
+ *  @param pDstMCU the Y, Cb, Cr block pointers (Y: 1, 2 or 4 blocks)
+ *  @return rvxStatusOk; checks in order: pSrc or pDstMCU null
+ *          rvxStatusNullPointer, srcStep < 1 rvxStatusBadStep, pDstMCU[0],
+ *          [1], [2] null rvxStatusNullPointer (nothing written). */
 RVXJ_API RvxStatus rvxiRGBToYCbCr444LS_MCU_8u16s_C3P3R(const uint8_t* pSrc, int srcStep,
                                                        int16_t* pDstMCU[3]);
 RVXJ_API RvxStatus rvxiRGBToYCbCr422LS_MCU_8u16s_C3P3R(const uint8_t* pSrc, int srcStep,
@@ -1262,8 +1509,6 @@ RVXJ_API RvxStatus rvxiBGRToYCbCr422LS_MCU_8u16s_C3P3R(const uint8_t* pSrc, int 
                                                        int16_t* pDstMCU[3]);
 RVXJ_API RvxStatus rvxiBGRToYCbCr411LS_MCU_8u16s_C3P3R(const uint8_t* pSrc, int srcStep,
                                                        int16_t* pDstMCU[3]);
-/* Packed 16-bit BGR pixels (blue in the low bits), any byte alignment of rows
- * and pixels: each field is moved to the top of a byte. */
 RVXJ_API RvxStatus rvxiBGR555ToYCbCr444LS_MCU_16u16s_C3P3R(const uint16_t* pSrc, int srcStep,
                                                            int16_t* pDstMCU[3]);
 RVXJ_API RvxStatus rvxiBGR555ToYCbCr422LS_MCU_16u16s_C3P3R(const uint16_t* pSrc, int srcStep,
@@ -1276,25 +1521,53 @@ RVXJ_API RvxStatus rvxiBGR565ToYCbCr422LS_MCU_16u16s_C3P3R(const uint16_t* pSrc,
                                                            int16_t* pDstMCU[3]);
 RVXJ_API RvxStatus rvxiBGR565ToYCbCr411LS_MCU_16u16s_C3P3R(const uint16_t* pSrc, int srcStep,
                                                            int16_t* pDstMCU[3]);
-/* CMYK pixels (4 bytes): 255 - C, M, Y taken as R, G, B; pDstMCU[3]
- * receives K - 128 laid out like the Y blocks. */
+/** @} */
+/** @{ */
+/** CMYK pixels (4 bytes) to level-shifted Y, Cb, Cr and K blocks: 255 - C,
+ *  M, Y taken as R, G, B through the transform of the RGB forms; pDstMCU[3]
+ *  receives K - 128 laid out like the Y blocks.
+ *
+ *  Covers rvxiCMYKToYCCK444LS_MCU_8u16s_C4P4R,
+ *  rvxiCMYKToYCCK422LS_MCU_8u16s_C4P4R and
+ *  rvxiCMYKToYCCK411LS_MCU_8u16s_C4P4R.
+ *  @param pSrc    the first byte of the MCU's top-left pixel
+ *  @param srcStep source row step in bytes, at least 1
+ *  @param pDstMCU the Y, Cb, Cr, K block pointers (Y and K: 1, 2 or 4 blocks)
+ *  @return rvxStatusOk; checks in order: pSrc or pDstMCU null
+ *          rvxStatusNullPointer, srcStep < 1 rvxStatusBadStep, pDstMCU[0]
+ *          .. [3] null rvxStatusNullPointer (nothing written). */
 RVXJ_API RvxStatus rvxiCMYKToYCCK444LS_MCU_8u16s_C4P4R(const uint8_t* pSrc, int srcStep,
                                                        int16_t* pDstMCU[4]);
 RVXJ_API RvxStatus rvxiCMYKToYCCK422LS_MCU_8u16s_C4P4R(const uint8_t* pSrc, int srcStep,
                                                        int16_t* pDstMCU[4]);
 RVXJ_API RvxStatus rvxiCMYKToYCCK411LS_MCU_8u16s_C4P4R(const uint8_t* pSrc, int srcStep,
                                                        int16_t* pDstMCU[4]);
-/* Y, Cb, Cr pixels (3 bytes): level shift, chroma mean rounded down. */
+/** @} */
+/** @{ */
+/** Y, Cb, Cr pixels (3 bytes) to level-shifted blocks without a colour
+ *  transform: each value minus 128; the 422 and 411 chroma is the mean of 2
+ *  or 4 samples rounded down, floor((sum - 128 n) / n).
+ *
+ *  Covers rvxiSampleDown444LS_MCU_8u16s_C3P3R,
+ *  rvxiSampleDown422LS_MCU_8u16s_C3P3R, rvxiSampleDown411LS_MCU_8u16s_C3P3R,
+ *  and rvxiSplit422LS_MCU_8u16s_C2P3R (interleaved 4:2:2 data Y0 Cb0 Y1 Cr0
+ *  ..., 16 x 8 pixels, 7 x srcStep + 32 bytes read: two Y blocks, one Cb and
+ *  one Cr block, level-shifted without filtering).
+ *  @param pSrc    the first byte of the MCU's top-left pixel
+ *  @param srcStep source row step in bytes, at least 1
+ *  @param pDstMCU the Y, Cb, Cr block pointers (Y: 1, 2 or 4 blocks)
+ *  @return rvxStatusOk; checks in order: pSrc or pDstMCU null
+ *          rvxStatusNullPointer, srcStep < 1 rvxStatusBadStep, pDstMCU[0],
+ *          [1], [2] null rvxStatusNullPointer (nothing written). */
 RVXJ_API RvxStatus rvxiSampleDown444LS_MCU_8u16s_C3P3R(const uint8_t* pSrc, int srcStep,
                                                        int16_t* pDstMCU[3]);
 RVXJ_API RvxStatus rvxiSampleDown422LS_MCU_8u16s_C3P3R(const uint8_t* pSrc, int srcStep,
                                                        int16_t* pDstMCU[3]);
 RVXJ_API RvxStatus rvxiSampleDown411LS_MCU_8u16s_C3P3R(const uint8_t* pSrc, int srcStep,
                                                        int16_t* pDstMCU[3]);
-/* Interleaved 4:2:2 data (Y0 Cb0 Y1 Cr0 ...), 16 x 8 pixels: two Y blocks, one Cb
- * and one Cr block, level-shifted without filtering. */
 RVXJ_API RvxStatus rvxiSplit422LS_MCU_8u16s_C2P3R(const uint8_t* pSrc, int srcStep,
                                                   int16_t* pDstMCU[3]);
+/** @} */
 
 /* ------------------------------------------------------------------------ */
 /* MCU inverse conversions                                                  */
@@ -1312,8 +1585,34 @@ RVXJ_API RvxStatus rvxiSplit422LS_MCU_8u16s_C2P3R(const uint8_t* pSrc, int srcSt
  * written top to bottom, so where rows overlap (dstStep below the row's
  * length) the later row wins.  Checks: the array, pDst, each plane pointer
  * (-8), then dstStep below 1 (-14).  The pointer array is read before any
- * byte is written; the destination must not overlap the blocks.
+ * byte is written; the destination must not overlap the blocks.  Every call
+ * runs on the calling thread.
  */
+
+/** @{ */
+/** Level-shifted Y, Cb, Cr blocks of one MCU to RGB or BGR pixels (3 bytes):
+ *  + 128, the JFIF inverse transform, chroma replicated, each channel
+ *  limited to 0..255.
+ *
+ *  Covers rvxiYCbCr444ToRGBLS_MCU_16s8u_P3C3R,
+ *  rvxiYCbCr444ToBGRLS_MCU_16s8u_P3C3R, rvxiYCbCr422ToRGBLS_MCU_16s8u_P3C3R,
+ *  rvxiYCbCr422ToBGRLS_MCU_16s8u_P3C3R, rvxiYCbCr411ToRGBLS_MCU_16s8u_P3C3R
+ *  and rvxiYCbCr411ToBGRLS_MCU_16s8u_P3C3R; also the 16-bit forms
+ *  rvxiYCbCr444ToBGR555LS_MCU_16s16u_P3C3R,
+ *  rvxiYCbCr444ToBGR565LS_MCU_16s16u_P3C3R,
+ *  rvxiYCbCr422ToBGR555LS_MCU_16s16u_P3C3R,
+ *  rvxiYCbCr422ToBGR565LS_MCU_16s16u_P3C3R,
+ *  rvxiYCbCr411ToBGR555LS_MCU_16s16u_P3C3R and
+ *  rvxiYCbCr411ToBGR565LS_MCU_16s16u_P3C3R (BGR555: blue bits 0-4, green
+ *  5-9, red 10-14; BGR565: blue 0-4, green 5-10, red 11-15; the low bits of
+ *  each channel dropped).  The destination holds H rows of W pixels, row r
+ *  at pDst + r x dstStep.
+ *  @param pSrcMCU the Y, Cb, Cr block pointers (Y: 1, 2 or 4 blocks)
+ *  @param pDst    the MCU's top-left pixel
+ *  @param dstStep destination row step in bytes, at least 1
+ *  @return rvxStatusOk; checks in order: pSrcMCU null, pDst null, a plane
+ *          pointer null rvxStatusNullPointer, dstStep < 1 rvxStatusBadStep
+ *          (nothing written). */
 RVXJ_API RvxStatus rvxiYCbCr444ToRGBLS_MCU_16s8u_P3C3R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
                                                        int dstStep);
 RVXJ_API RvxStatus rvxiYCbCr444ToBGRLS_MCU_16s8u_P3C3R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
@@ -1326,9 +1625,6 @@ RVXJ_API RvxStatus rvxiYCbCr411ToRGBLS_MCU_16s8u_P3C3R(const int16_t* const pSrc
                                                        int dstStep);
 RVXJ_API RvxStatus rvxiYCbCr411ToBGRLS_MCU_16s8u_P3C3R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
                                                        int dstStep);
-
-/* BGR555: blue bits 0-4, green 5-9, red 10-14; BGR565: blue 0-4, green 5-10,
-   red 11-15.  Low bits of each channel are dropped. */
 RVXJ_API RvxStatus rvxiYCbCr444ToBGR555LS_MCU_16s16u_P3C3R(const int16_t* const pSrcMCU[3],
                                                            uint16_t* pDst, int dstStep);
 RVXJ_API RvxStatus rvxiYCbCr444ToBGR565LS_MCU_16s16u_P3C3R(const int16_t* const pSrcMCU[3],
@@ -1341,28 +1637,51 @@ RVXJ_API RvxStatus rvxiYCbCr411ToBGR555LS_MCU_16s16u_P3C3R(const int16_t* const 
                                                            uint16_t* pDst, int dstStep);
 RVXJ_API RvxStatus rvxiYCbCr411ToBGR565LS_MCU_16s16u_P3C3R(const int16_t* const pSrcMCU[3],
                                                            uint16_t* pDst, int dstStep);
-
-/* YCCK to CMYK: C, M, Y = 255 - R, G, B; K = clamp(k + 128).  Four planes,
-   K laid out like Y. */
+/** @} */
+/** @{ */
+/** Level-shifted Y, Cb, Cr, K blocks of one MCU to CMYK pixels (4 bytes):
+ *  C, M, Y = 255 - R, G, B of the inverse transform; K = clamp(k + 128).
+ *  K is laid out like Y.
+ *
+ *  Covers rvxiYCCK444ToCMYKLS_MCU_16s8u_P4C4R,
+ *  rvxiYCCK422ToCMYKLS_MCU_16s8u_P4C4R and
+ *  rvxiYCCK411ToCMYKLS_MCU_16s8u_P4C4R.
+ *  @param pSrcMCU the Y, Cb, Cr, K block pointers
+ *  @param pDst    the MCU's top-left pixel
+ *  @param dstStep destination row step in bytes, at least 1
+ *  @return rvxStatusOk; checks in order: pSrcMCU null, pDst null, a plane
+ *          pointer null rvxStatusNullPointer, dstStep < 1 rvxStatusBadStep. */
 RVXJ_API RvxStatus rvxiYCCK444ToCMYKLS_MCU_16s8u_P4C4R(const int16_t* const pSrcMCU[4], uint8_t* pDst,
                                                        int dstStep);
 RVXJ_API RvxStatus rvxiYCCK422ToCMYKLS_MCU_16s8u_P4C4R(const int16_t* const pSrcMCU[4], uint8_t* pDst,
                                                        int dstStep);
 RVXJ_API RvxStatus rvxiYCCK411ToCMYKLS_MCU_16s8u_P4C4R(const int16_t* const pSrcMCU[4], uint8_t* pDst,
                                                        int dstStep);
-
-/* No colour transform: byte k of a pixel is clamp(v + 128) of plane k. */
+/** @} */
+/** @{ */
+/** Level-shifted blocks of one MCU to three-byte pixels without a colour
+ *  transform: byte k of a pixel is clamp(v + 128) of plane k, chroma
+ *  replicated.
+ *
+ *  Covers rvxiSampleUp444LS_MCU_16s8u_P3C3R,
+ *  rvxiSampleUp422LS_MCU_16s8u_P3C3R, rvxiSampleUp411LS_MCU_16s8u_P3C3R and
+ *  rvxiJoin422LS_MCU_16s8u_P3C2R (two Y blocks and one Cb and Cr block into
+ *  8 rows of interleaved 4:2:2 bytes Y0 Cb0 Y1 Cr0 ... Y15 Cr7, 32 bytes a
+ *  row).
+ *  @param pSrcMCU the Y, Cb, Cr block pointers
+ *  @param pDst    the MCU's top-left pixel
+ *  @param dstStep destination row step in bytes, at least 1
+ *  @return rvxStatusOk; checks in order: pSrcMCU null, pDst null, a plane
+ *          pointer null rvxStatusNullPointer, dstStep < 1 rvxStatusBadStep. */
 RVXJ_API RvxStatus rvxiSampleUp444LS_MCU_16s8u_P3C3R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
                                                      int dstStep);
 RVXJ_API RvxStatus rvxiSampleUp422LS_MCU_16s8u_P3C3R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
                                                      int dstStep);
 RVXJ_API RvxStatus rvxiSampleUp411LS_MCU_16s8u_P3C3R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
                                                      int dstStep);
-
-/* Two Y blocks and one Cb and Cr block into 8 rows of interleaved 4:2:2
-   bytes, Y0 Cb0 Y1 Cr0 ... Y15 Cr7 (32 bytes a row). */
 RVXJ_API RvxStatus rvxiJoin422LS_MCU_16s8u_P3C2R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
                                                  int dstStep);
+/** @} */
 
 /* ------------------------------------------------------------------------ */
 /* JPEG 2000 wavelet and component transforms                               */
