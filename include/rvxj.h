@@ -1927,7 +1927,7 @@ enum { rvxJ2KSubbandLL = 0, rvxJ2KSubbandLH = 1, rvxJ2KSubbandHL = 2, rvxJ2KSubb
 typedef int32_t RvxiMQTermMode;
 enum { rvxMQTermStandard = 0, rvxMQTermNearOptimal = 1, rvxMQTermPredictable = 2 };
 
-/* The progressive decoder state: this fixed part (416 bytes), then the flag
+/* The progressive decoder state: this fixed part (424 bytes), then the flag
  * buffer on the next 32-byte boundary, in one block of the size that
  * rvxiDecodeCBProgrGetStateSize_JPEG2K reports.  It holds its own address
  * and the caller's destination: use it where it was made ready, never move
@@ -1977,6 +1977,7 @@ typedef struct RvxiDecodeCBProgrState_JPEG2K {
   uint32_t attached;
   int32_t maxWidth; /* the size given to InitAlloc; larger blocks are refused (0 after Init: not known) */
   int32_t maxHeight;
+  uint32_t seal; /* check word over the destination, its size and the maximum size */
 } RvxiDecodeCBProgrState_JPEG2K;
 
 /* The coder record of the encoder (made with the encoder state). */
@@ -2033,6 +2034,8 @@ typedef struct RvxiEncodeState_JPEG2K {
   uint32_t* pFlags;
   int32_t maxWidth; /* the size given to InitAlloc; larger blocks are refused */
   int32_t maxHeight;
+  uint32_t seal;      /* check word over the owned blocks and the maximum size */
+  uint32_t coderSeal; /* check word over the coder record's buffers */
 } RvxiEncodeState_JPEG2K;
 
 /* Progressive decoder: state size, lifecycle, attach, accessors. */

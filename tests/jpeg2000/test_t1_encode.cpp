@@ -269,8 +269,9 @@ TEST(T1Encode, RawPaddingAndTheDecodersCheck) {
   RvxiMQEncoder_JPEG2K e;
   memset(&e, 0, sizeof(e));
   ownrj_RawPackerReset_JPEG2K(&e);
-  const uint8_t bits[12] = {1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-  e.pDecision = bits;
+  uint8_t bits[12] = {1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  e.pDecisionBuf = bits;
+  e.passStart = 0;
   e.passDecisions = 3;
   uint8_t out[4] = {0};
   int len = 4;
@@ -280,7 +281,7 @@ TEST(T1Encode, RawPaddingAndTheDecodersCheck) {
   ASSERT_TRUE(ownrj_RawTerminate_JPEG2K(&e, out, &len));
   EXPECT_EQ(len, 1);
   EXPECT_EQ(out[0], 0xAA);
-  e.pDecision = bits + 3;
+  e.passStart = 3;
   e.passDecisions = 9;
   e.nextDecision = 0;
   len = 4;
