@@ -1297,8 +1297,12 @@ RVXJ_API RvxStatus rvxiVLCEncodeDC444_JPEGXR_32s1u(const RvxiRunLevelPair_JPEGXR
 
 /* FlexBits of the 15 AC coefficients of a 4x4 block, nBits (0-15) per
  * coefficient.  Encoders: from the list of the Flex block encoders
- * (fromList nonzero), or from the block itself with trimBits (0-15) low bits
- * dropped and a sign bit after every nonzero field.  Decoders, in place:
+ * (fromList nonzero), or from the block itself: per coefficient c,
+ * t = |c| >> trimBits (trimBits 0-15), the low nBits bits of t, then a sign
+ * bit whenever t is not 0, also when those nBits bits are 0; bits of t above
+ * nBits are dropped.  So a block decodes back with set mode (scale
+ * 2^trimBits gives sign * (t << trimBits)) exactly when every
+ * |c| >> trimBits < 2^nBits.  Decoders, in place:
  * refine (nonzero) adds f * scale away from zero to a nonzero value and sets
  * a zero one with its sign bit; set (0) writes +-f * scale; a zero field
  * leaves the value as it is. */
