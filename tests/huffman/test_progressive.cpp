@@ -4,7 +4,9 @@
 // what our statistics and code lengths give.  Then the limits and K.2 cases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
+#include <random>
 #include <string>
 
 #include "huffman/huffman.h"
@@ -547,6 +549,15 @@ TEST(HuffmanCodeLengths, Cases) {
       {"33 Fibonacci counts", fib33, -64, {}, {}},
       {"a count past the pick limit", {2000000000, 1}, -64, {}, {}},
       {"no counts", {}, 0, {}, {}},
+      // A total past 2^30 whose groups all stay at or below the pick limit
+      // until the last merge: {1 reserved, 1e8} -> {that, 5e8 of symbol 1}
+      // -> {symbol 0, that}: lengths 1, 2, 3 (and 3 for the reserved one).
+      {"total 1.1e9, one tree", {500000000, 500000000, 100000000}, 0, {1, 1, 1}, {0, 1, 2}},
+      // Two groups each past the pick limit are never merged: no single tree
+      // (all four lengths 1 before, a Kraft sum of 2).
+      {"total 1.8e9, two trees", {600000000, 600000000, 600000000}, -64, {}, {}},
+      {"total 2.7e9, past 2^31", {900000000, 900000000, 900000000}, -64, {}, {}},
+      {"total 4e9, every count at the pick limit", {1000000000, 1000000000, 1000000000, 1000000000}, -64, {}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -565,4 +576,50 @@ TEST(HuffmanCodeLengths, Cases) {
     EXPECT_EQ(vals[c.vals.size()], 0xAA);  // nothing past the symbols counted
   }
   EXPECT_EQ(rvxiEncodeHuffmanRawTableInit_JPEG_8u(nullptr, nullptr, nullptr), -8);
+}
+
+// Any count list, however large its total, gives a table that the encode
+// build accepts (lengths 1..16, no all-ones code, every counted symbol once)
+// or -64 with nothing written.
+TEST(HuffmanCodeLengths, LargeCountsGiveAValidTableOrAnError) {
+  std::mt19937 rng(29);
+  int valid = 0, refused = 0;
+  for (int iter = 0; iter < 3000; ++iter) {
+    int32_t counts[256] = {};
+    const int n = 1 + static_cast<int>(rng() % 256);
+    const int64_t top = iter % 3 == 0 ? 2147483647 : iter % 3 == 1 ? 1000000000 : 1 << (rng() % 31);
+    for (int i = 0; i < n; ++i) {
+      const int sym = static_cast<int>(rng() % 256);
+      counts[sym] = static_cast<int32_t>(static_cast<int64_t>(rng()) % top + (rng() % 4 == 0 ? 0 : 1));
+    }
+    uint8_t bits[16], vals[256];
+    memset(bits, 0xAA, sizeof bits);
+    memset(vals, 0xAA, sizeof vals);
+    const RvxStatus st = rvxiEncodeHuffmanRawTableInit_JPEG_8u(counts, bits, vals);
+    SCOPED_TRACE(iter);
+    if (st != 0) {
+      ASSERT_EQ(st, -64);
+      for (uint8_t b : bits) ASSERT_EQ(b, 0xAA);
+      ++refused;
+      continue;
+    }
+    ++valid;
+    int total = 0;
+    int64_t kraft = 0;  // in units of 2^-16
+    for (int l = 1; l <= 16; ++l) {
+      total += bits[l - 1];
+      kraft += int64_t{bits[l - 1]} << (16 - l);
+    }
+    EXPECT_LT(kraft, 65536);
+    std::vector<int> counted, listed(vals, vals + total);
+    for (int i = 0; i < 256; ++i)
+      if (counts[i] != 0) counted.push_back(i);
+    std::sort(listed.begin(), listed.end());
+    ASSERT_EQ(listed, counted);
+    RvxiEncodeHuffmanSpec spec;
+    EXPECT_EQ(rvxiEncodeHuffmanSpecInit_JPEG_8u(bits, vals, &spec), 0);
+  }
+  // Both outcomes were met.
+  EXPECT_GT(valid, 100);
+  EXPECT_GT(refused, 100);
 }
