@@ -312,6 +312,74 @@ TEST(HuffmanProgressiveLimits, CorrectionBitsLimit) {
   }
 }
 
+// The boundary of the pending correction bits: 937 stay pending, 938 are
+// written at once.  Blocks of band 1..63 whose every coefficient has a bit
+// above Al = 0 give one correction bit each (the low bit of the magnitude);
+// 14 blocks of 63 bits and one of 55 or 56 (the rest of its band zero) make
+// 937 or 938.  With 937 an empty block adds one to the run, and the flush
+// writes one EOB run of 16 (EOB4, 0000) and the 937 bits; with 938 the run
+// of 15 (EOB3, 111) and the 938 bits are written after block 15.
+TEST(HuffmanProgressiveLimits, CorrectionBitsPendingUpTo937) {
+  FlatAc t;
+  // Bytes of a bit string, padded with 1-bits, 0x00 after each 0xFF.
+  auto pack = [](std::string bits) {
+    while (bits.size() % 8) bits += '1';
+    Bytes out;
+    for (size_t i = 0; i < bits.size(); i += 8) {
+      out.push_back(static_cast<uint8_t>(std::stoi(bits.substr(i, 8), nullptr, 2)));
+      if (out.back() == 0xFF) out.push_back(0);
+    }
+    return out;
+  };
+  for (int last : {55, 56}) {
+    SCOPED_TRACE(last);
+    const int pending = 14 * 63 + last;
+    RvxiEncodeHuffmanState st;
+    rvxiEncodeHuffmanStateInit_JPEG_8u(&st);
+    Bytes out(4096, 0xEE);
+    int pos = 0;
+    std::string corr;  // the correction bits in order
+    for (int i = 0; i < 15; ++i) {
+      int16_t blk[64] = {};
+      const int n = i < 14 ? 63 : last;
+      for (int k = 1; k <= n; ++k) {
+        const int bit = (i + k) % 2;
+        blk[rvxNaturalOrder[k]] = static_cast<int16_t>((i % 3 == 0 ? -1 : 1) * (2 + bit));
+        corr += static_cast<char>('0' + bit);
+      }
+      ASSERT_EQ(rvxiEncodeHuffman8x8_ACRefine_JPEG_16s1u_C1(blk, out.data(), 4096, &pos, 1, 63, 0, &t.enc, &st, 0), 0);
+    }
+    ASSERT_EQ(static_cast<int>(corr.size()), pending);
+    std::string want;
+    if (pending == 937) {
+      // Still pending: run 15, the 937 bits in the state from byte 0.
+      EXPECT_EQ(pos, 0);
+      EXPECT_EQ(st.eobRun, 15);
+      EXPECT_EQ(st.correctionCount, 937);
+      for (int i = 0; i < 937; ++i) ASSERT_EQ(st.correctionBits[i], corr[i] - '0') << i;
+      int16_t empty[64] = {};
+      ASSERT_EQ(rvxiEncodeHuffman8x8_ACRefine_JPEG_16s1u_C1(empty, out.data(), 4096, &pos, 1, 63, 0, &t.enc, &st, 0),
+                0);
+      EXPECT_EQ(pos, 0);
+      EXPECT_EQ(st.eobRun, 16);
+      EXPECT_EQ(st.correctionCount, 937);
+      want = "01000000" "0000" + corr;  // EOB4 (symbol 0x40 of the flat table), 16 - 16
+    } else {
+      // Written at once: 8 + 3 + 938 bits, 118 whole bytes and 5 pending.
+      EXPECT_EQ(st.eobRun, 0);
+      EXPECT_EQ(st.correctionCount, 0);
+      EXPECT_EQ(pos, 118);
+      EXPECT_EQ(st.bitCount, 5);
+      want = "00110000" "111" + corr;  // EOB3 (symbol 0x30), 15 - 8
+    }
+    ASSERT_EQ(rvxiEncodeHuffman8x8_ACRefine_JPEG_16s1u_C1(nullptr, out.data(), 4096, &pos, 0, 0, 0, &t.enc, &st, 1), 0);
+    out.resize(static_cast<size_t>(pos));
+    const Bytes expect = pack(want);
+    EXPECT_EQ(expect.size(), 119u);
+    EXPECT_TRUE(out == expect);
+  }
+}
+
 // A state left by a failed call with a run or pending bits beyond what any
 // successful call leaves: the next call gives -62 and writes nothing; a flush
 // resets it.
