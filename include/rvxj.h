@@ -1687,27 +1687,33 @@ RVXJ_API RvxStatus rvxiJoin422LS_MCU_16s8u_P3C2R(const int16_t* const pSrcMCU[3]
 /* JPEG 2000 wavelet and component transforms                               */
 /* ------------------------------------------------------------------------ */
 
-
-/* A tile on the image grid: only the lowest bits of x and y are used, and
- * they set the phase of each axis (an even coordinate is a low-pass sample).
- * width and height are the tile size in samples. */
+/** A tile on the image grid: only the lowest bits of x and y are used, and
+ *  they set the phase of each axis (an even coordinate is a low-pass
+ *  sample). */
 typedef struct RvxiTileRect {
-  int32_t x;
-  int32_t y;
-  int32_t width;
-  int32_t height;
+  int32_t x;      /**< column of the tile's first sample on the grid (its parity is used) */
+  int32_t y;      /**< row of the tile's first sample on the grid (its parity is used) */
+  int32_t width;  /**< tile width in samples */
+  int32_t height; /**< tile height in samples */
 } RvxiTileRect;
 
-/* One level of the 2-D 5/3 (reversible) or 9/7 (irreversible) wavelet
- * transform of one tile (ISO/IEC 15444-1 Annex F).  The forward forms leave
- * the tile as four quadrants LL | HL over LH | HH, the low-pass part of each
- * axis first; the inverse forms take that layout back to natural order.
- * The 16s 9/7 forms work in 14-bit fixed point, the 32s 9/7 forms in single
- * precision.  pBuffer is a work buffer of the size that the matching
- * GetBufSize function reports (it must not be null, even for size 0).  The
- * in-place (C1IR) forms check no size: width and height must be at least 1.
- * The C1R forms take or give the subbands as four images, index 0 LL, 1 LH,
- * 2 HL, 3 HH. */
+/** @{ */
+/** The work-buffer size in bytes of the matching 2-D wavelet transform
+ *  (same filter, type and form) for a tile rectangle.
+ *
+ *  Covers rvxiWTGetBufSize_B53_JPEG2K_16s_C1IR,
+ *  rvxiWTGetBufSize_B53_JPEG2K_32s_C1IR, rvxiWTGetBufSize_D97_JPEG2K_16s_C1IR,
+ *  rvxiWTGetBufSize_D97_JPEG2K_32s_C1IR (in place: one line of max(width,
+ *  height) samples plus the filter's extension, 0 when every line is too
+ *  short to need one) and rvxiWTGetBufSize_B53_JPEG2K_16s_C1R,
+ *  rvxiWTGetBufSize_B53_JPEG2K_32s_C1R, rvxiWTGetBufSize_D97_JPEG2K_16s_C1R,
+ *  rvxiWTGetBufSize_D97_JPEG2K_32s_C1R (subband forms: a copy of the tile
+ *  with rows rounded up to 32 bytes, plus the in-place size).  The
+ *  rectangle's sizes are not checked.
+ *  @param pTileRect the tile
+ *  @param pSize     receives the size in bytes
+ *  @return rvxStatusOk; either pointer null rvxStatusNullPointer; a size
+ *          that does not fit in 32 signed bits rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiWTGetBufSize_B53_JPEG2K_16s_C1IR(const RvxiTileRect* pTileRect, int* pSize);
 RVXJ_API RvxStatus rvxiWTGetBufSize_B53_JPEG2K_32s_C1IR(const RvxiTileRect* pTileRect, int* pSize);
 RVXJ_API RvxStatus rvxiWTGetBufSize_D97_JPEG2K_16s_C1IR(const RvxiTileRect* pTileRect, int* pSize);
@@ -1716,7 +1722,32 @@ RVXJ_API RvxStatus rvxiWTGetBufSize_B53_JPEG2K_16s_C1R(const RvxiTileRect* pTile
 RVXJ_API RvxStatus rvxiWTGetBufSize_B53_JPEG2K_32s_C1R(const RvxiTileRect* pTileRect, int* pSize);
 RVXJ_API RvxStatus rvxiWTGetBufSize_D97_JPEG2K_16s_C1R(const RvxiTileRect* pTileRect, int* pSize);
 RVXJ_API RvxStatus rvxiWTGetBufSize_D97_JPEG2K_32s_C1R(const RvxiTileRect* pTileRect, int* pSize);
+/** @} */
 
+/** @{ */
+/** One level of the 2-D 5/3 (reversible, B53) or 9/7 (irreversible, D97)
+ *  wavelet transform of a tile in place (ISO/IEC 15444-1 Annex F: rows,
+ *  then columns, with symmetric extension at the tile edges).
+ *
+ *  Covers rvxiWTFwd_B53_JPEG2K_16s_C1IR, rvxiWTFwd_B53_JPEG2K_32s_C1IR,
+ *  rvxiWTFwd_D97_JPEG2K_16s_C1IR, rvxiWTFwd_D97_JPEG2K_32s_C1IR,
+ *  rvxiWTInv_B53_JPEG2K_16s_C1IR, rvxiWTInv_B53_JPEG2K_32s_C1IR,
+ *  rvxiWTInv_D97_JPEG2K_16s_C1IR and rvxiWTInv_D97_JPEG2K_32s_C1IR.  The
+ *  forward forms leave the tile as four quadrants LL | HL over LH | HH, the
+ *  low-pass part of each axis first (its size set by the parity of x or y);
+ *  the inverse forms take that layout back to natural order.  The 16s 9/7
+ *  forms work in 14-bit fixed point, the 32s 9/7 forms in single precision
+ *  (outputs saturated to 32 bits); integer overflow otherwise wraps.  No size
+ *  is checked: width and height must be at least 1 and the tile must hold
+ *  height rows of width samples.  Runs on the calling thread.
+ *  @param pSrcDstTile the tile's first sample, transformed in place
+ *  @param srcDstStep  tile row step in bytes, at least 1
+ *  @param pTileRect   the tile
+ *  @param pBuffer     work buffer of the size the matching GetBufSize
+ *                     function reports (not null, even for size 0)
+ *  @return rvxStatusOk; checks in order: pSrcDstTile null
+ *          rvxStatusNullPointer, srcDstStep < 1 rvxStatusBadStep, pTileRect
+ *          or pBuffer null rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiWTFwd_B53_JPEG2K_16s_C1IR(int16_t* pSrcDstTile, int srcDstStep,
                                                  const RvxiTileRect* pTileRect, uint8_t* pBuffer);
 RVXJ_API RvxStatus rvxiWTFwd_B53_JPEG2K_32s_C1IR(int32_t* pSrcDstTile, int srcDstStep,
@@ -1733,7 +1764,27 @@ RVXJ_API RvxStatus rvxiWTInv_D97_JPEG2K_16s_C1IR(int16_t* pSrcDstTile, int srcDs
                                                  const RvxiTileRect* pTileRect, uint8_t* pBuffer);
 RVXJ_API RvxStatus rvxiWTInv_D97_JPEG2K_32s_C1IR(int32_t* pSrcDstTile, int srcDstStep,
                                                  const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+/** @} */
 
+/** @{ */
+/** One level of the 2-D wavelet transform of a tile into four subband
+ *  images: the in-place transform run on a copy of the tile in pBuffer.
+ *
+ *  Covers rvxiWTFwd_B53_JPEG2K_16s_C1R, rvxiWTFwd_B53_JPEG2K_32s_C1R,
+ *  rvxiWTFwd_D97_JPEG2K_16s_C1R and rvxiWTFwd_D97_JPEG2K_32s_C1R.  Subband
+ *  b (0 LL, 1 LH, 2 HL, 3 HH) is a region of its quadrant's size at pDst[b]
+ *  with step dstStep[b]; the source is only read.
+ *  @param pSrc      the tile's first sample
+ *  @param srcStep   tile row step in bytes, at least 1
+ *  @param pTileRect the tile, width and height at least 1
+ *  @param pDst      the four subband pointers
+ *  @param dstStep   the four subband row steps in bytes, each at least 1
+ *  @param pBuffer   work buffer of the size the matching GetBufSize
+ *                   function reports
+ *  @return rvxStatusOk; checks in order: pSrc, pDst, dstStep, pTileRect or
+ *          pBuffer null rvxStatusNullPointer, srcStep < 1 rvxStatusBadStep,
+ *          pDst[0..3] null rvxStatusNullPointer, dstStep[0..3] < 1
+ *          rvxStatusBadStep, width or height < 1 rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiWTFwd_B53_JPEG2K_16s_C1R(const int16_t* pSrc, int srcStep,
                                                 const RvxiTileRect* pTileRect, int16_t* const pDst[4],
                                                 const int dstStep[4], uint8_t* pBuffer);
@@ -1746,6 +1797,25 @@ RVXJ_API RvxStatus rvxiWTFwd_D97_JPEG2K_16s_C1R(const int16_t* pSrc, int srcStep
 RVXJ_API RvxStatus rvxiWTFwd_D97_JPEG2K_32s_C1R(const int32_t* pSrc, int srcStep,
                                                 const RvxiTileRect* pTileRect, int32_t* const pDst[4],
                                                 const int dstStep[4], uint8_t* pBuffer);
+/** @} */
+/** @{ */
+/** One level of the inverse 2-D wavelet transform from four subband images
+ *  into a tile: the subbands are copied into pBuffer, transformed there in
+ *  place and copied to the tile.
+ *
+ *  Covers rvxiWTInv_B53_JPEG2K_16s_C1R, rvxiWTInv_B53_JPEG2K_32s_C1R,
+ *  rvxiWTInv_D97_JPEG2K_16s_C1R and rvxiWTInv_D97_JPEG2K_32s_C1R.
+ *  @param pSrc      the four subband pointers (0 LL, 1 LH, 2 HL, 3 HH)
+ *  @param srcStep   the four subband row steps in bytes, each at least 1
+ *  @param pDst      the tile's first sample
+ *  @param dstStep   tile row step in bytes, at least 1
+ *  @param pTileRect the tile, width and height at least 1
+ *  @param pBuffer   work buffer of the size the matching GetBufSize
+ *                   function reports
+ *  @return rvxStatusOk; checks in order: pSrc, pDst, srcStep, pTileRect or
+ *          pBuffer null rvxStatusNullPointer, dstStep < 1 rvxStatusBadStep,
+ *          pSrc[0..3] null rvxStatusNullPointer, srcStep[0..3] < 1
+ *          rvxStatusBadStep, width or height < 1 rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiWTInv_B53_JPEG2K_16s_C1R(const int16_t* const pSrc[4], const int srcStep[4],
                                                 int16_t* pDst, int dstStep,
                                                 const RvxiTileRect* pTileRect, uint8_t* pBuffer);
@@ -1758,20 +1828,41 @@ RVXJ_API RvxStatus rvxiWTInv_D97_JPEG2K_16s_C1R(const int16_t* const pSrc[4], co
 RVXJ_API RvxStatus rvxiWTInv_D97_JPEG2K_32s_C1R(const int32_t* const pSrc[4], const int srcStep[4],
                                                 int32_t* pDst, int dstStep,
                                                 const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+/** @} */
 
-/* 1-D wavelet filters along rows (Row) or down columns (Col).  The size
- * gives each band: n = width (row forms) or height (column forms); the
- * interleaved source (forward) or destination (inverse) lines hold 2n
- * samples.  Phase 0 makes interleaved position 0 a low-pass sample, any
- * other phase a high-pass sample.  The filters extend nothing: the samples
- * beyond both ends of each line are read from the caller's memory (forward:
- * 5/3 source positions -2 .. 2n (phase 0) or -1 .. 2n+1; 9/7 -4 .. 2n+2 or
- * -3 .. 2n+3; inverse: the neighbouring band samples that the lifting needs,
- * one more on each side for the 9/7).  The integer 9/7 filters work in
- * 16-bit fixed point, 16s saturating and 32s wrapping. */
+/** The phase of a 1-D filter: which band interleaved position 0 belongs to. */
 typedef int32_t RvxiWTPhase;
-enum { rvxWTPhaseLowFirst = 0, rvxWTPhaseHighFirst = 1 };
+/** The values of RvxiWTPhase. */
+enum {
+  rvxWTPhaseLowFirst = 0, /**< position 0 is a low-pass sample */
+  rvxWTPhaseHighFirst = 1 /**< position 0 is a high-pass sample (any nonzero value) */
+};
 
+/** @{ */
+/** Forward 1-D wavelet filters along rows (Row) or down columns (Col): an
+ *  interleaved line of 2n samples into n low-pass and n high-pass samples.
+ *
+ *  Covers rvxiWTFwdRow_B53_JPEG2K_16s_C1R, rvxiWTFwdRow_B53_JPEG2K_32s_C1R,
+ *  rvxiWTFwdCol_B53_JPEG2K_16s_C1R, rvxiWTFwdCol_B53_JPEG2K_32s_C1R,
+ *  rvxiWTFwdRow_D97_JPEG2K_16s_C1R, rvxiWTFwdRow_D97_JPEG2K_32s_C1R,
+ *  rvxiWTFwdRow_D97_JPEG2K_32f_C1R and rvxiWTFwdCol_D97_JPEG2K_32f_C1R.
+ *  The size gives each band: n = width (row forms) or height (column
+ *  forms).  The filters extend nothing: the samples beyond both ends of each
+ *  line are read from the caller's memory (5/3 source positions -2 .. 2n
+ *  for phase 0, -1 .. 2n+1 otherwise; 9/7 -4 .. 2n+2 or -3 .. 2n+3).  The
+ *  integer 9/7 filters work in 16-bit fixed point, 16s saturating and 32s
+ *  wrapping; the 32f filters in single precision.
+ *  @param pSrc        the first interleaved source sample
+ *  @param srcStep     source row step in bytes, at least 1
+ *  @param pDstLow     the first low-pass sample
+ *  @param dstLowStep  low band row step in bytes, at least 1
+ *  @param pDstHigh    the first high-pass sample
+ *  @param dstHighStep high band row step in bytes, at least 1
+ *  @param dstRoiSize  the size of each band, width and height at least 1
+ *  @param phase       rvxWTPhaseLowFirst or another value (high first)
+ *  @return rvxStatusOk; checks in order: a pointer null
+ *          rvxStatusNullPointer, a step < 1 rvxStatusBadStep, height or
+ *          width < 1 rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiWTFwdRow_B53_JPEG2K_16s_C1R(const int16_t* pSrc, int srcStep, int16_t* pDstLow,
     int dstLowStep, int16_t* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
 RVXJ_API RvxStatus rvxiWTFwdRow_B53_JPEG2K_32s_C1R(const int32_t* pSrc, int srcStep, int32_t* pDstLow,
@@ -1780,6 +1871,37 @@ RVXJ_API RvxStatus rvxiWTFwdCol_B53_JPEG2K_16s_C1R(const int16_t* pSrc, int srcS
     int dstLowStep, int16_t* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
 RVXJ_API RvxStatus rvxiWTFwdCol_B53_JPEG2K_32s_C1R(const int32_t* pSrc, int srcStep, int32_t* pDstLow,
     int dstLowStep, int32_t* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
+RVXJ_API RvxStatus rvxiWTFwdRow_D97_JPEG2K_16s_C1R(const int16_t* pSrc, int srcStep, int16_t* pDstLow,
+    int dstLowStep, int16_t* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
+RVXJ_API RvxStatus rvxiWTFwdRow_D97_JPEG2K_32s_C1R(const int32_t* pSrc, int srcStep, int32_t* pDstLow,
+    int dstLowStep, int32_t* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
+RVXJ_API RvxStatus rvxiWTFwdRow_D97_JPEG2K_32f_C1R(const float* pSrc, int srcStep, float* pDstLow,
+    int dstLowStep, float* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
+RVXJ_API RvxStatus rvxiWTFwdCol_D97_JPEG2K_32f_C1R(const float* pSrc, int srcStep, float* pDstLow,
+    int dstLowStep, float* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
+/** @} */
+/** @{ */
+/** Inverse 1-D wavelet filters along rows (Row) or down columns (Col): n
+ *  low-pass and n high-pass samples into an interleaved line of 2n samples.
+ *
+ *  Covers rvxiWTInvRow_B53_JPEG2K_16s_C1R, rvxiWTInvRow_B53_JPEG2K_32s_C1R,
+ *  rvxiWTInvCol_B53_JPEG2K_16s_C1R, rvxiWTInvCol_B53_JPEG2K_32s_C1R,
+ *  rvxiWTInvRow_D97_JPEG2K_16s_C1R, rvxiWTInvRow_D97_JPEG2K_32s_C1R,
+ *  rvxiWTInvRow_D97_JPEG2K_32f_C1R and rvxiWTInvCol_D97_JPEG2K_32f_C1R.
+ *  Nothing is extended: the neighbouring band samples that the lifting
+ *  needs beyond each end are read from the caller's memory (one more on
+ *  each side for the 9/7).  Arithmetic as the forward filters.
+ *  @param pSrcLow     the first low-pass sample
+ *  @param srcLowStep  low band row step in bytes, at least 1
+ *  @param pSrcHigh    the first high-pass sample
+ *  @param srcHighStep high band row step in bytes, at least 1
+ *  @param srcRoiSize  the size of each band, width and height at least 1
+ *  @param pDst        the first interleaved destination sample
+ *  @param dstStep     destination row step in bytes, at least 1
+ *  @param phase       rvxWTPhaseLowFirst or another value (high first)
+ *  @return rvxStatusOk; checks in order: a pointer null
+ *          rvxStatusNullPointer, a step < 1 rvxStatusBadStep, height or
+ *          width < 1 rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiWTInvRow_B53_JPEG2K_16s_C1R(const int16_t* pSrcLow, int srcLowStep,
     const int16_t* pSrcHigh, int srcHighStep, RvxiRoiSize srcRoiSize, int16_t* pDst, int dstStep,
     RvxiWTPhase phase);
@@ -1792,49 +1914,82 @@ RVXJ_API RvxStatus rvxiWTInvCol_B53_JPEG2K_16s_C1R(const int16_t* pSrcLow, int s
 RVXJ_API RvxStatus rvxiWTInvCol_B53_JPEG2K_32s_C1R(const int32_t* pSrcLow, int srcLowStep,
     const int32_t* pSrcHigh, int srcHighStep, RvxiRoiSize srcRoiSize, int32_t* pDst, int dstStep,
     RvxiWTPhase phase);
-RVXJ_API RvxStatus rvxiWTFwdRow_D97_JPEG2K_16s_C1R(const int16_t* pSrc, int srcStep, int16_t* pDstLow,
-    int dstLowStep, int16_t* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
-RVXJ_API RvxStatus rvxiWTFwdRow_D97_JPEG2K_32s_C1R(const int32_t* pSrc, int srcStep, int32_t* pDstLow,
-    int dstLowStep, int32_t* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
 RVXJ_API RvxStatus rvxiWTInvRow_D97_JPEG2K_16s_C1R(const int16_t* pSrcLow, int srcLowStep,
     const int16_t* pSrcHigh, int srcHighStep, RvxiRoiSize srcRoiSize, int16_t* pDst, int dstStep,
     RvxiWTPhase phase);
 RVXJ_API RvxStatus rvxiWTInvRow_D97_JPEG2K_32s_C1R(const int32_t* pSrcLow, int srcLowStep,
     const int32_t* pSrcHigh, int srcHighStep, RvxiRoiSize srcRoiSize, int32_t* pDst, int dstStep,
     RvxiWTPhase phase);
-RVXJ_API RvxStatus rvxiWTFwdRow_D97_JPEG2K_32f_C1R(const float* pSrc, int srcStep, float* pDstLow,
-    int dstLowStep, float* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
-RVXJ_API RvxStatus rvxiWTFwdCol_D97_JPEG2K_32f_C1R(const float* pSrc, int srcStep, float* pDstLow,
-    int dstLowStep, float* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
 RVXJ_API RvxStatus rvxiWTInvRow_D97_JPEG2K_32f_C1R(const float* pSrcLow, int srcLowStep,
     const float* pSrcHigh, int srcHighStep, RvxiRoiSize srcRoiSize, float* pDst, int dstStep,
     RvxiWTPhase phase);
 RVXJ_API RvxStatus rvxiWTInvCol_D97_JPEG2K_32f_C1R(const float* pSrcLow, int srcLowStep,
     const float* pSrcHigh, int srcHighStep, RvxiRoiSize srcRoiSize, float* pDst, int dstStep,
     RvxiWTPhase phase);
+/** @} */
 
 /* Column lifting steps for row pipelines: each call performs, across one
  * row of width samples, the vertical lifting steps that the next two rows of
  * a column make computable; the caller keeps the intermediate rows and
- * rotates them from call to call (no call extends the column).  Call k of
- * the 5/3 forward reads x(2k), x(2k+1), x(2k+2) and h(k-1) and gives l(k),
- * h(k); call k of the 5/3 inverse reads l(k), h(k-1), h(k), x(2k-2) and gives
- * x(2k-1), x(2k).  Call n of the 9/7 forward reads x(2n) .. x(2n+2) and the
- * carried rows b(2n-2) (Low), c(2n-3) (High), a(2n-1) (Odd), and gives
- * l(n-1), h(n-2) in place of them and the new carried rows b(2n) (Beta),
- * c(2n-1) (Odd), a(2n+1) (Alpha).  Call n of the 9/7 inverse reads l(n),
- * h(n-1), h(n), x(2n-4) and the carried rows o(2n-3) (Odd in), e(2n-2) (Even
- * in), gives x(2n-3), x(2n-2) in place of them and the new rows o(2n-1),
- * e(2n).  The integer 9/7 forms use 16-bit fixed point (16s saturating, 32s
- * wrapping). */
+ * rotates them from call to call (no call extends the column).  Every row
+ * argument is one row of width samples; all rows must be distinct except
+ * where an argument is in/out.  Each returns rvxStatusOk, or checks in
+ * order: a row pointer null (in argument order) rvxStatusNullPointer, width
+ * below 1 rvxStatusBadSize. */
+
+/** @{ */
+/** Forward 5/3 column lifting, call k: reads x(2k), x(2k+1), x(2k+2) and
+ *  h(k-1), gives l(k) and h(k) (rvxiWTFwdColLift_B53_JPEG2K_16s_C1 and
+ *  rvxiWTFwdColLift_B53_JPEG2K_32s_C1; 32-bit arithmetic, results stored
+ *  in the sample type).
+ *  @param pSrc0        row x(2k)
+ *  @param pSrc1        row x(2k+1)
+ *  @param pSrc2        row x(2k+2)
+ *  @param pDstLow      row l(k), written
+ *  @param pSrcHighPrev row h(k-1)
+ *  @param pDstHigh     row h(k), written
+ *  @param width        samples per row, at least 1
+ *  @return rvxStatusOk, rvxStatusNullPointer or rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiWTFwdColLift_B53_JPEG2K_16s_C1(const int16_t* pSrc0, const int16_t* pSrc1,
     const int16_t* pSrc2, int16_t* pDstLow, const int16_t* pSrcHighPrev, int16_t* pDstHigh, int width);
 RVXJ_API RvxStatus rvxiWTFwdColLift_B53_JPEG2K_32s_C1(const int32_t* pSrc0, const int32_t* pSrc1,
     const int32_t* pSrc2, int32_t* pDstLow, const int32_t* pSrcHighPrev, int32_t* pDstHigh, int width);
+/** @} */
+/** @{ */
+/** Inverse 5/3 column lifting, call k: reads l(k), h(k-1), h(k) and
+ *  x(2k-2), gives x(2k-1) and x(2k) (rvxiWTInvColLift_B53_JPEG2K_16s_C1 and
+ *  rvxiWTInvColLift_B53_JPEG2K_32s_C1).
+ *  @param pSrcLow      row l(k)
+ *  @param pSrcHighPrev row h(k-1)
+ *  @param pSrcHigh     row h(k)
+ *  @param pSrcEvenPrev row x(2k-2)
+ *  @param pDstOdd      row x(2k-1), written
+ *  @param pDstEven     row x(2k), written
+ *  @param width        samples per row, at least 1
+ *  @return rvxStatusOk, rvxStatusNullPointer or rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiWTInvColLift_B53_JPEG2K_16s_C1(const int16_t* pSrcLow, const int16_t* pSrcHighPrev,
     const int16_t* pSrcHigh, const int16_t* pSrcEvenPrev, int16_t* pDstOdd, int16_t* pDstEven, int width);
 RVXJ_API RvxStatus rvxiWTInvColLift_B53_JPEG2K_32s_C1(const int32_t* pSrcLow, const int32_t* pSrcHighPrev,
     const int32_t* pSrcHigh, const int32_t* pSrcEvenPrev, int32_t* pDstOdd, int32_t* pDstEven, int width);
+/** @} */
+/** @{ */
+/** Forward 9/7 column lifting, call n: reads x(2n) .. x(2n+2) and the
+ *  carried rows b(2n-2), c(2n-3), a(2n-1); gives l(n-1) and h(n-2) in place
+ *  of the first two and the new carried rows b(2n), c(2n-1), a(2n+1).
+ *
+ *  Covers rvxiWTFwdColLift_D97_JPEG2K_16s_C1 and
+ *  rvxiWTFwdColLift_D97_JPEG2K_32s_C1 (16-bit fixed point, 16s saturating,
+ *  32s wrapping) and rvxiWTFwdColLift_D97_JPEG2K_32f_C1 (single precision).
+ *  @param pSrc0      row x(2n)
+ *  @param pSrc1      row x(2n+1)
+ *  @param pSrc2      row x(2n+2)
+ *  @param pSrcDstLow in: b(2n-2); out: l(n-1)
+ *  @param pDstBeta   out: b(2n)
+ *  @param pSrcDstHigh in: c(2n-3); out: h(n-2)
+ *  @param pSrcDstOdd in: a(2n-1); out: c(2n-1)
+ *  @param pDstAlpha  out: a(2n+1)
+ *  @param width      samples per row, at least 1
+ *  @return rvxStatusOk, rvxStatusNullPointer or rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiWTFwdColLift_D97_JPEG2K_16s_C1(const int16_t* pSrc0, const int16_t* pSrc1,
     const int16_t* pSrc2, int16_t* pSrcDstLow, int16_t* pDstBeta, int16_t* pSrcDstHigh, int16_t* pSrcDstOdd, int16_t* pDstAlpha,
     int width);
@@ -1844,6 +1999,25 @@ RVXJ_API RvxStatus rvxiWTFwdColLift_D97_JPEG2K_32s_C1(const int32_t* pSrc0, cons
 RVXJ_API RvxStatus rvxiWTFwdColLift_D97_JPEG2K_32f_C1(const float* pSrc0, const float* pSrc1,
     const float* pSrc2, float* pSrcDstLow, float* pDstBeta, float* pSrcDstHigh, float* pSrcDstOdd, float* pDstAlpha,
     int width);
+/** @} */
+/** @{ */
+/** Inverse 9/7 column lifting, call n: reads l(n), h(n-1), h(n), x(2n-4)
+ *  and the carried rows o(2n-3), e(2n-2); gives x(2n-3) and x(2n-2) in
+ *  place of the carried rows and the new rows o(2n-1), e(2n).
+ *
+ *  Covers rvxiWTInvColLift_D97_JPEG2K_16s_C1,
+ *  rvxiWTInvColLift_D97_JPEG2K_32s_C1 and
+ *  rvxiWTInvColLift_D97_JPEG2K_32f_C1 (arithmetic as the forward forms).
+ *  @param pSrcLow      row l(n)
+ *  @param pSrcHighPrev row h(n-1)
+ *  @param pSrcHigh     row h(n)
+ *  @param pSrcEvenPrev row x(2n-4)
+ *  @param pSrcDstOdd   in: o(2n-3); out: x(2n-3)
+ *  @param pSrcDstEven  in: e(2n-2); out: x(2n-2)
+ *  @param pDstOdd      out: o(2n-1)
+ *  @param pDstEven     out: e(2n)
+ *  @param width        samples per row, at least 1
+ *  @return rvxStatusOk, rvxStatusNullPointer or rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiWTInvColLift_D97_JPEG2K_16s_C1(const int16_t* pSrcLow, const int16_t* pSrcHighPrev,
     const int16_t* pSrcHigh, const int16_t* pSrcEvenPrev, int16_t* pSrcDstOdd, int16_t* pSrcDstEven, int16_t* pDstOdd,
     int16_t* pDstEven, int width);
@@ -1853,23 +2027,70 @@ RVXJ_API RvxStatus rvxiWTInvColLift_D97_JPEG2K_32s_C1(const int32_t* pSrcLow, co
 RVXJ_API RvxStatus rvxiWTInvColLift_D97_JPEG2K_32f_C1(const float* pSrcLow, const float* pSrcHighPrev,
     const float* pSrcHigh, const float* pSrcEvenPrev, float* pSrcDstOdd, float* pSrcDstEven, float* pDstOdd,
     float* pDstEven, int width);
+/** @} */
 
 /* Component transforms (ISO/IEC 15444-1 Annex G): R, G, B are components
  * 0, 1, 2; plane 0 is Y, plane 1 B - G (RCT) or Cb (ICT), plane 2 R - G or
- * Cr.  Integer results wrap (16s: the low 16 bits are stored); nothing is
- * clamped.  The integer ICT works in 14-bit fixed point. */
+ * Cr.  RCT: Y = (R + 2G + B) >> 2, and back G = Y - ((U + V) >> 2).  Integer
+ * results wrap (16s: the low 16 bits of the 32-bit result are stored);
+ * nothing is clamped.  The integer ICT works in 14-bit fixed point, the
+ * float ICT in single precision.  Every call runs on the calling thread. */
+
+/** @{ */
+/** Forward component transform of pixels (R, G, B interleaved) into three
+ *  planes: rvxiRCTFwd_JPEG2K_16s_C3P3R, rvxiRCTFwd_JPEG2K_32s_C3P3R and
+ *  rvxiICTFwd_JPEG2K_32f_C3P3R.
+ *  @param pSrc    the first source pixel
+ *  @param srcStep source row step in bytes, at least 1
+ *  @param pDst    the three plane pointers
+ *  @param dstStep destination row step in bytes, at least 1, shared
+ *  @param roiSize region in pixels, width and height at least 1
+ *  @return rvxStatusOk; pSrc, pDst or a plane null rvxStatusNullPointer, a
+ *          step < 1 rvxStatusBadStep, width or height < 1 rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiRCTFwd_JPEG2K_16s_C3P3R(const int16_t* pSrc, int srcStep, int16_t* const pDst[3],
                                                int dstStep, RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiRCTFwd_JPEG2K_32s_C3P3R(const int32_t* pSrc, int srcStep, int32_t* const pDst[3],
                                                int dstStep, RvxiRoiSize roiSize);
-RVXJ_API RvxStatus rvxiRCTFwd_JPEG2K_16s_P3IR(int16_t* const pSrcDst[3], int srcDstStep,
-                                              RvxiRoiSize roiSize);
-RVXJ_API RvxStatus rvxiRCTFwd_JPEG2K_32s_P3IR(int32_t* const pSrcDst[3], int srcDstStep,
-                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiICTFwd_JPEG2K_32f_C3P3R(const float* pSrc, int srcStep, float* const pDst[3],
+                                               int dstStep, RvxiRoiSize roiSize);
+/** @} */
+/** @{ */
+/** Inverse component transform of three planes into pixels (R, G, B
+ *  interleaved): rvxiRCTInv_JPEG2K_16s_P3C3R, rvxiRCTInv_JPEG2K_32s_P3C3R
+ *  and rvxiICTInv_JPEG2K_32f_P3C3R.
+ *  @param pSrc    the three plane pointers
+ *  @param srcStep source row step in bytes, at least 1, shared
+ *  @param pDst    the first destination pixel
+ *  @param dstStep destination row step in bytes, at least 1
+ *  @param roiSize region in pixels, width and height at least 1
+ *  @return rvxStatusOk; pSrc, pDst or a plane null rvxStatusNullPointer, a
+ *          step < 1 rvxStatusBadStep, width or height < 1 rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiRCTInv_JPEG2K_16s_P3C3R(const int16_t* const pSrc[3], int srcStep, int16_t* pDst,
                                                int dstStep, RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiRCTInv_JPEG2K_32s_P3C3R(const int32_t* const pSrc[3], int srcStep, int32_t* pDst,
                                                int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiICTInv_JPEG2K_32f_P3C3R(const float* const pSrc[3], int srcStep, float* pDst,
+                                               int dstStep, RvxiRoiSize roiSize);
+/** @} */
+/** @{ */
+/** Component transforms of three planes in place, forward (R, G, B to Y
+ *  and two differences) or inverse.
+ *
+ *  Covers rvxiRCTFwd_JPEG2K_16s_P3IR, rvxiRCTFwd_JPEG2K_32s_P3IR,
+ *  rvxiRCTInv_JPEG2K_16s_P3IR, rvxiRCTInv_JPEG2K_32s_P3IR,
+ *  rvxiICTFwd_JPEG2K_16s_P3IR, rvxiICTFwd_JPEG2K_32s_P3IR,
+ *  rvxiICTFwd_JPEG2K_32f_P3IR, rvxiICTInv_JPEG2K_16s_P3IR,
+ *  rvxiICTInv_JPEG2K_32s_P3IR and rvxiICTInv_JPEG2K_32f_P3IR.
+ *  @param pSrcDst    the three plane pointers, transformed in place
+ *  @param srcDstStep row step in bytes, at least 1, shared by the planes
+ *  @param roiSize    region in samples, width and height at least 1
+ *  @return rvxStatusOk; the array or a plane null rvxStatusNullPointer,
+ *          srcDstStep < 1 rvxStatusBadStep, width or height < 1
+ *          rvxStatusBadSize. */
+RVXJ_API RvxStatus rvxiRCTFwd_JPEG2K_16s_P3IR(int16_t* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRCTFwd_JPEG2K_32s_P3IR(int32_t* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiRCTInv_JPEG2K_16s_P3IR(int16_t* const pSrcDst[3], int srcDstStep,
                                               RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiRCTInv_JPEG2K_32s_P3IR(int32_t* const pSrcDst[3], int srcDstStep,
@@ -1878,18 +2099,15 @@ RVXJ_API RvxStatus rvxiICTFwd_JPEG2K_16s_P3IR(int16_t* const pSrcDst[3], int src
                                               RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiICTFwd_JPEG2K_32s_P3IR(int32_t* const pSrcDst[3], int srcDstStep,
                                               RvxiRoiSize roiSize);
-RVXJ_API RvxStatus rvxiICTFwd_JPEG2K_32f_C3P3R(const float* pSrc, int srcStep, float* const pDst[3],
-                                               int dstStep, RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiICTFwd_JPEG2K_32f_P3IR(float* const pSrcDst[3], int srcDstStep,
                                               RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiICTInv_JPEG2K_16s_P3IR(int16_t* const pSrcDst[3], int srcDstStep,
                                               RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiICTInv_JPEG2K_32s_P3IR(int32_t* const pSrcDst[3], int srcDstStep,
                                               RvxiRoiSize roiSize);
-RVXJ_API RvxStatus rvxiICTInv_JPEG2K_32f_P3C3R(const float* const pSrc[3], int srcStep, float* pDst,
-                                               int dstStep, RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiICTInv_JPEG2K_32f_P3IR(float* const pSrcDst[3], int srcDstStep,
                                               RvxiRoiSize roiSize);
+/** @} */
 
 /* ------------------------------------------------------------------------ */
 /* JPEG 2000 code-block coding (tier-1)                                     */
