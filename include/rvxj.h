@@ -1737,17 +1737,18 @@ RVXJ_API RvxStatus rvxiWTGetBufSize_D97_JPEG2K_32s_C1R(const RvxiTileRect* pTile
  *  low-pass part of each axis first (its size set by the parity of x or y);
  *  the inverse forms take that layout back to natural order.  The 16s 9/7
  *  forms work in 14-bit fixed point, the 32s 9/7 forms in single precision
- *  (outputs saturated to 32 bits); integer overflow otherwise wraps.  No size
- *  is checked: width and height must be at least 1 and the tile must hold
- *  height rows of width samples.  Runs on the calling thread.
+ *  (outputs saturated to 32 bits); integer overflow otherwise wraps.  The
+ *  tile must hold height rows of width samples.  Runs on the calling
+ *  thread.
  *  @param pSrcDstTile the tile's first sample, transformed in place
  *  @param srcDstStep  tile row step in bytes, at least 1
- *  @param pTileRect   the tile
+ *  @param pTileRect   the tile, width and height at least 1
  *  @param pBuffer     work buffer of the size the matching GetBufSize
  *                     function reports (not null, even for size 0)
  *  @return rvxStatusOk; checks in order: pSrcDstTile null
  *          rvxStatusNullPointer, srcDstStep < 1 rvxStatusBadStep, pTileRect
- *          or pBuffer null rvxStatusNullPointer. */
+ *          or pBuffer null rvxStatusNullPointer, width or height < 1
+ *          rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiWTFwd_B53_JPEG2K_16s_C1IR(int16_t* pSrcDstTile, int srcDstStep,
                                                  const RvxiTileRect* pTileRect, uint8_t* pBuffer);
 RVXJ_API RvxStatus rvxiWTFwd_B53_JPEG2K_32s_C1IR(int32_t* pSrcDstTile, int srcDstStep,
@@ -2157,11 +2158,12 @@ enum {
   rvxMQTermPredictable = 2  /**< the predictable termination for error resilience */
 };
 
-/** The progressive decoder state: this fixed part (408 bytes), then the
+/** The progressive decoder state: this fixed part (416 bytes), then the
  *  flag buffer on the next 32-byte boundary, in one block of the size that
  *  rvxiDecodeCBProgrGetStateSize_JPEG2K reports.  It holds its own address
  *  and the caller's destination: use it where it was made ready, never move
- *  or copy it.  The block must be aligned for a pointer (8 bytes).  The
+ *  or copy it.  The block may lie at any alignment: the record then starts
+ *  at the block's first 8-byte boundary (within the reported size).  The
  *  fields are the decoder's; a caller only makes the record ready and
  *  passes it. */
 typedef struct RvxiDecodeCBProgrState_JPEG2K {
@@ -2209,6 +2211,8 @@ typedef struct RvxiDecodeCBProgrState_JPEG2K {
   uint32_t styleFlags;   /**< the RvxiJ2KCodeStyleFlags given to attach */
   uint32_t errorLatch;   /**< 1 after corrupt data */
   uint32_t attached;     /**< 1 once a code block is attached */
+  int32_t maxWidth;      /**< the width given to InitAlloc; wider blocks are refused (0 after Init: not known) */
+  int32_t maxHeight;     /**< the height given to InitAlloc; higher blocks are refused (0 after Init) */
 } RvxiDecodeCBProgrState_JPEG2K;
 
 /** The coder record of the encoder (made with the encoder state; its fields
@@ -2256,7 +2260,7 @@ typedef struct RvxiMQEncoder_JPEG2K {
 typedef struct RvxiEncodeState_JPEG2K {
   uint32_t tag;               /**< "DSML" in memory order once complete */
   RvxiMQEncoder_JPEG2K* pCoder; /**< owned coder record */
-  int32_t dist[109];          /**< distortion reduction per pass, 13 fraction bits */
+  int64_t dist[109];          /**< distortion reduction per pass, 13 fraction bits (64 bits: no block overflows it) */
   int32_t exp[109];           /**< its power-of-two exponent */
   int32_t planeExp;           /**< exponent of the plane being modelled */
   const int32_t* pDistTable;  /**< distortion table of the pass being modelled */
@@ -2322,7 +2326,8 @@ RVXJ_API RvxStatus rvxiDecodeCBProgrFree_JPEG2K(RvxiDecodeCBProgrState_JPEG2K* p
  *  @param pDst           destination plane of 32-bit sign-magnitude samples
  *  @param dstStep        destination row step in bytes, at least 1
  *  @param codeBlockSize  the code block, width and height at least 1 and at
- *                        most the size the state was made for
+ *                        most the size the state was made for (an InitAlloc
+ *                        state refuses a larger one)
  *  @param pState         the state
  *  @param subband        selects the zero-coding contexts
  *  @param sfBits         N, the number of coded bit planes, at most 31 (0 or
@@ -2331,7 +2336,9 @@ RVXJ_API RvxStatus rvxiDecodeCBProgrFree_JPEG2K(RvxiDecodeCBProgrState_JPEG2K* p
  *  @return rvxStatusOk; checks in order: pState null rvxStatusNullPointer,
  *          wrong tag rvxStatusBadState, pDst null rvxStatusNullPointer,
  *          dstStep < 1 rvxStatusBadStep, height or width < 1
- *          rvxStatusBadSize, sfBits above 31 rvxStatusOutOfRange. */
+ *          rvxStatusBadSize, a block wider or higher than an InitAlloc
+ *          state was made for rvxStatusBadSize, sfBits above 31
+ *          rvxStatusOutOfRange. */
 RVXJ_API RvxStatus rvxiDecodeCBProgrAttach_JPEG2K_32s_C1R(int32_t* pDst, int dstStep,
                                                           RvxiRoiSize codeBlockSize,
                                                           RvxiDecodeCBProgrState_JPEG2K* pState,
@@ -2708,8 +2715,12 @@ RVXJ_API RvxStatus rvxiVLCEncodeDC444_JPEGXR_32s1u(const RvxiRunLevelPair_JPEGXR
 
 /* FlexBits of the 15 AC coefficients of a 4x4 block, nBits (0-15) per
  * coefficient.  Encoders: from the list of the Flex block encoders
- * (fromList nonzero), or from the block itself with trimBits (0-15) low bits
- * dropped and a sign bit after every nonzero field.  Decoders, in place:
+ * (fromList nonzero), or from the block itself: per coefficient c,
+ * t = |c| >> trimBits (trimBits 0-15), the low nBits bits of t, then a sign
+ * bit whenever t is not 0, also when those nBits bits are 0; bits of t above
+ * nBits are dropped.  So a block decodes back with set mode (scale
+ * 2^trimBits gives sign * (t << trimBits)) exactly when every
+ * |c| >> trimBits < 2^nBits.  Decoders, in place:
  * refine (nonzero) adds f * scale away from zero to a nonzero value and sets
  * a zero one with its sign bit; set (0) writes +-f * scale; a zero field
  * leaves the value as it is. */
