@@ -923,7 +923,8 @@ RVXJ_API RvxStatus rvxiGetHuffmanStatisticsOne_JPEG_16s_C1(const int16_t* pSrc, 
  *  @param pListBits   16 bytes written
  *  @param pListVals   256 bytes; the symbols in code order
  *  @return rvxStatusOk; rvxStatusBadHuffmanTable when a counted symbol would
- *          need a code longer than 32 bits or get none (nothing written);
+ *          need a code longer than 32 bits or get none, or the lengths would
+ *          not form a complete code (nothing written);
  *          pStatistics, pListBits, pListVals null rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiEncodeHuffmanRawTableInit_JPEG_8u(const int32_t* pStatistics, uint8_t* pListBits,
                                                          uint8_t* pListVals);
