@@ -3045,10 +3045,19 @@ typedef struct RvxiBC7ModeInfo {
 /** Encodes one 4x4 block of RGBA texels into one 16-byte BC7 block in the
  *  given mode (principal-axis endpoints, refined).  Row r of the texels is
  *  at pSrc + r x (int32_t)srcStep, so a step of 2^31 or more walks upwards.
+ *
+ *  *pErr is the sum over the 16 texels and four channels of the squared
+ *  differences between each texel and the palette entries chosen for it,
+ *  with the endpoints as they were before the p-bit vote: in modes 2, 4 and
+ *  5 (no p-bits) that is the error of the block as decoded; in modes 0, 1,
+ *  3, 6 and 7 the vote, made after the error is measured, may move
+ *  endpoints by one code, and the decoded block's error then differs from
+ *  it (it is usually higher).  In modes 0 to 3 each texel's alpha counts
+ *  against 255.
  *  @param pSrc    the block's first texel (R, G, B, A bytes)
  *  @param srcStep row step in bytes, not 0
  *  @param pDst    16 bytes written
- *  @param pErr    receives the sum of squared errors of the chosen encoding
+ *  @param pErr    receives the error described above
  *  @param mode    BC7 mode 0..7
  *  @return rvxStatusOk; checks in order: pSrc, pDst or pErr null
  *          rvxStatusNullPointer, srcStep 0 rvxStatusBadStep, mode above 7
