@@ -87,7 +87,8 @@ enum {
   rvxStatusNoMemory = -9,
   /** A row step fails its rule (TIFF 16-bit rows: a length below 1). */
   rvxStatusBadStep = -14,
-  /** A JPEG 2000 code-block state record does not carry its kind's tag. */
+  /** A JPEG 2000 code-block state record does not carry its kind's tag, or
+   *  a JPEG XR VLC state's scan pointer is not one of its own orders. */
   rvxStatusBadState = -17,
   /** Huffman coding ran out of buffer: no source bits left when decoding,
    *  the destination full when encoding. */
@@ -2617,8 +2618,11 @@ RVXJ_API RvxStatus rvxiPCTInv_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstS
  * lowpass arrays of 16 values are indexed by that number.
  *
  * A chroma argument selects the luma tables when 0 and the chroma tables
- * otherwise.  Levels whose magnitude exceeds 2^30 + 1 (beyond the escape
- * code) are coded as 2^30 + 1.  Every call runs on the calling thread. */
+ * otherwise.  A level whose magnitude exceeds 2^30 + 1 (beyond the escape
+ * code: in the 32-bit block encoders a coefficient above 2^30 + 1 in
+ * magnitude with modelBits 0, -2^31 included) is refused with
+ * rvxStatusOutOfRange, and nothing is written.  Every call runs on the
+ * calling thread. */
 
 /** One adaptive code table: alphabet size, current code, whether it has
  *  been adapted once, and the bounds of the discriminant tests. */
@@ -2642,7 +2646,10 @@ typedef struct RvxiScanEntry_JPEGXR {
  *  the size rvxiVLCGetStateSize_JPEGXR reports, made ready by
  *  rvxiVLCInit_JPEGXR.  It holds the address of one of its own scan arrays
  *  and addresses of the library's constant tables: use it where it was made
- *  ready, never a moved or copied record. */
+ *  ready, never a moved or copied record.  The coders bound every field
+ *  they use (codes by tableIndex within the alphabet, scan places within
+ *  the block); a pScan that is not one of the record's own three orders
+ *  makes the 4x4 coders return rvxStatusBadState with nothing written. */
 typedef struct RvxiVLCState_JPEGXR {
   RvxiScanEntry_JPEGXR* pScan;        /**< scan order of the 4x4 block coders */
   const uint32_t* pEncodeTable[21];   /**< current encode table of each code table */
@@ -2711,7 +2718,8 @@ RVXJ_API RvxStatus rvxiVLCScanReset_JPEGXR(RvxiVLCState_JPEGXR* pState, int32_t 
  *                  stream announces more than the block can hold (corrupt)
  *  @param pState   the VLC state
  *  @return rvxStatusOk; checks in order: pState, pDst or pNum null
- *          rvxStatusNullPointer, then the position checks. */
+ *          rvxStatusNullPointer, the position checks, a pScan that is not
+ *          one of the state's orders rvxStatusBadState. */
 RVXJ_API RvxStatus rvxiVLCDecode4x4_JPEGXR_1u16s_C1R(const uint16_t** ppStream, uint32_t* pAcc,
                                                      uint32_t* pCount, uint32_t scale,
                                                      int16_t* pDst, uint32_t dstStep,
@@ -2746,7 +2754,10 @@ RVXJ_API RvxStatus rvxiVLCDecode4x4_JPEGXR_1u32s_C1R(const uint16_t** ppStream, 
  *  @param pState    the VLC state
  *  @return rvxStatusOk; checks in order: pState, pSrc, pNum, pFlexBits null
  *          rvxStatusNullPointer, the position checks, trimBits then
- *          modelBits above 15 rvxStatusOutOfRange. */
+ *          modelBits above 15 rvxStatusOutOfRange, a pScan that is not one
+ *          of the state's orders rvxStatusBadState, then (32-bit forms) a
+ *          level beyond the escape code rvxStatusOutOfRange; nothing is
+ *          written on any of these. */
 RVXJ_API RvxStatus rvxiVLCEncode4x4Flex_JPEGXR_16s1u_C1R(
     const int16_t* pSrc, uint32_t srcStep, uint32_t chroma, uint32_t modelBits, uint32_t trimBits,
     uint32_t* pFlexBits, uint8_t** ppStream, uint32_t* pAcc, uint32_t* pCount, int32_t* pNum,
@@ -2774,7 +2785,10 @@ RVXJ_API RvxStatus rvxiVLCEncode4x4Flex_JPEGXR_32s1u_C1R(
  *  @param pState    the VLC state
  *  @return rvxStatusOk; checks in order: pState, pSrc, pNum null
  *          rvxStatusNullPointer, the position checks, modelBits above 15
- *          rvxStatusOutOfRange. */
+ *          rvxStatusOutOfRange, a pScan that is not one of the state's
+ *          orders rvxStatusBadState, then (32-bit forms) a level beyond the
+ *          escape code rvxStatusOutOfRange; nothing is written on any of
+ *          these. */
 RVXJ_API RvxStatus rvxiVLCEncode4x4_JPEGXR_16s1u_C1R(const int16_t* pSrc, uint32_t srcStep,
                                                      uint32_t chroma, uint32_t modelBits,
                                                      uint8_t** ppStream, uint32_t* pAcc,
@@ -2851,7 +2865,10 @@ RVXJ_API RvxStatus rvxiVLCScan4x4DC_JPEGXR_32s(const int32_t* pSrc, uint32_t mod
  *  @param pState   the VLC state
  *  @return rvxStatusOk; pState, pPairs or ppStream null
  *          rvxStatusNullPointer, the position checks, more pairs than
- *          positions rvxStatusOutOfRange. */
+ *          positions, or a list outside the positions (a negative run, a
+ *          level 0 or beyond 2^30 + 1 in magnitude, runs and pairs needing
+ *          more than the 6 or 14 positions) rvxStatusOutOfRange, before
+ *          anything is written. */
 RVXJ_API RvxStatus rvxiVLCEncodeDC420_JPEGXR_32s1u(const RvxiRunLevelPair_JPEGXR* pPairs,
                                                    uint32_t numPairs, uint8_t** ppStream,
                                                    uint32_t* pAcc, uint32_t* pCount,
@@ -2872,7 +2889,9 @@ RVXJ_API RvxStatus rvxiVLCEncodeDC422_JPEGXR_32s1u(const RvxiRunLevelPair_JPEGXR
  *  @param pState   the VLC state
  *  @return rvxStatusOk; pState, pPairs or ppStream null
  *          rvxStatusNullPointer, the position checks, numPairs outside 0..16
- *          rvxStatusOutOfRange. */
+ *          or a list outside the 15 positions (a negative run, a level 0 or
+ *          beyond 2^30 + 1 in magnitude, too many positions)
+ *          rvxStatusOutOfRange, before anything is written. */
 RVXJ_API RvxStatus rvxiVLCEncodeDC444_JPEGXR_32s1u(const RvxiRunLevelPair_JPEGXR* pPairs,
                                                    int32_t numPairs, uint32_t chroma,
                                                    uint8_t** ppStream, uint32_t* pAcc,
