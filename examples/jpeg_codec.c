@@ -132,7 +132,11 @@ typedef struct Component {
   int td, ta;         /* Huffman table slots (DC, AC) of the current scan */
   int bw, bh;         /* blocks per row and column in the MCU grid */
   int bwReal, bhReal; /* blocks that cover image samples (non-interleaved scans) */
-  int16_t* coef;      /* bw * bh blocks of 64 coefficients, when held */
+  /* Held coefficients: per MCU row (coefRows of them) one allocation of
+   * v x bw blocks of 64, so that a decoder can release each row once it has
+   * been output; NULL when none are held. */
+  int16_t** coef;
+  int coefRows;
   int16_t lastDC;     /* DC predictor of the current scan */
 } Component;
 
@@ -155,6 +159,33 @@ typedef struct Scan {
 } Scan;
 
 static int ceil_div(int a, int b) { return (a + b - 1) / b; }
+
+/* The held coefficients of block (bx, by) of component k. */
+static int16_t* coef_block(const Component* k, int bx, int by) {
+  return k->coef[by / k->v] + ((size_t)(by % k->v) * k->bw + bx) * 64;
+}
+
+/* Holds coefficients for every block of component k (zero with clear). */
+static int coef_alloc(Component* k, int mcuRows, int clear) {
+  size_t n = (size_t)k->v * k->bw * 64;
+  int r;
+  k->coef = (int16_t**)calloc((size_t)mcuRows, sizeof(int16_t*));
+  if (!k->coef) return 0;
+  k->coefRows = mcuRows;
+  for (r = 0; r < mcuRows; ++r) {
+    k->coef[r] = (int16_t*)(clear ? calloc(n, sizeof(int16_t)) : malloc(n * sizeof(int16_t)));
+    if (!k->coef[r]) return 0;
+  }
+  return 1;
+}
+
+static void coef_free(Component* k) {
+  int r;
+  if (!k->coef) return;
+  for (r = 0; r < k->coefRows; ++r) free(k->coef[r]);
+  free(k->coef);
+  k->coef = NULL;
+}
 
 /* Fills the derived fields of a frame from width, height, ncomp and the
  * sampling factors (A.1.1).  Component c covers ceil(width * h / hmax)
@@ -199,7 +230,7 @@ static int scan_mcu_blocks(const Frame* f, const Scan* s, int m, int16_t** block
   if (s->ncomp == 1) {
     const Component* k = &f->comp[s->comp[0]];
     int bx = m % k->bwReal, by = m / k->bwReal;
-    blocks[0] = k->coef + ((size_t)by * k->bw + bx) * 64;
+    blocks[0] = coef_block(k, bx, by);
     comps[0] = s->comp[0];
     return 1;
   }
@@ -208,7 +239,7 @@ static int scan_mcu_blocks(const Frame* f, const Scan* s, int m, int16_t** block
     int mx = m % f->mcusX, my = m / f->mcusX, x, y;
     for (y = 0; y < k->v; ++y)
       for (x = 0; x < k->h; ++x) {
-        blocks[n] = k->coef + ((size_t)(my * k->v + y) * k->bw + (mx * k->h + x)) * 64;
+        blocks[n] = coef_block(k, mx * k->h + x, my * k->v + y);
         comps[n++] = s->comp[i];
       }
   }
@@ -553,8 +584,7 @@ static void enc_all_blocks(Encoder* e) {
   int c, mx, my, i;
   for (c = 0; c < f->ncomp; ++c) {
     Component* k = &f->comp[c];
-    k->coef = (int16_t*)malloc((size_t)k->bw * k->bh * 64 * sizeof(int16_t));
-    if (!k->coef) {
+    if (!coef_alloc(k, f->mcusY, 0)) {
       enc_fail(e, JC_ERR_NO_MEMORY);
       return;
     }
@@ -570,7 +600,7 @@ static void enc_all_blocks(Encoder* e) {
         Component* k = &f->comp[c];
         for (i = 0; i < k->h * k->v; ++i) {
           int bx = mx * k->h + i % k->h, by = my * k->v + i / k->h;
-          memcpy(k->coef + ((size_t)by * k->bw + bx) * 64, out[c] + i * 64, 64 * sizeof(int16_t));
+          memcpy(coef_block(k, bx, by), out[c] + i * 64, 64 * sizeof(int16_t));
         }
       }
     }
@@ -907,7 +937,7 @@ done:
   } else {
     free(e->out.data);
   }
-  for (c = 0; c < 3; ++c) free(e->f.comp[c].coef);
+  for (c = 0; c < 3; ++c) coef_free(&e->f.comp[c]);
   free(e->work);
   free(e);
   return status;
@@ -1107,8 +1137,7 @@ static int dec_hold_coefficients(Decoder* d) {
   for (c = 0; c < d->f.ncomp; ++c) {
     Component* k = &d->f.comp[c];
     if (k->coef) continue;
-    k->coef = (int16_t*)calloc((size_t)k->bw * k->bh * 64, sizeof(int16_t));
-    if (!k->coef) return dec_fail(d, JC_ERR_NO_MEMORY);
+    if (!coef_alloc(k, d->f.mcusY, 1)) return dec_fail(d, JC_ERR_NO_MEMORY);
   }
   d->held = 1;
   return 1;
@@ -1390,7 +1419,7 @@ static void dec_plane_rows(Decoder* d, int my) {
 
 /* Output of held coefficients, after the last scan. */
 static void dec_output_held(Decoder* d) {
-  const Frame* f = &d->f;
+  Frame* f = &d->f;
   int16_t* blk[6];
   int mx, my, c, i, n;
   for (my = 0; my < f->mcusY && d->status == JC_OK; ++my) {
@@ -1399,10 +1428,17 @@ static void dec_output_held(Decoder* d) {
         const Component* k = &f->comp[c];
         for (i = 0; i < k->h * k->v; ++i) {
           int bx = mx * k->h + i % k->h, by = my * k->v + i / k->h;
-          blk[n++] = k->coef + ((size_t)by * k->bw + bx) * 64;
+          blk[n++] = coef_block(k, bx, by);
         }
       }
       dec_emit_mcu(d, mx, my, blk);
+    }
+    /* This MCU row's coefficients are not needed any more: releasing them
+     * keeps the memory at about the coefficients' size while the pixels
+     * are written. */
+    for (c = 0; c < f->ncomp; ++c) {
+      free(f->comp[c].coef[my]);
+      f->comp[c].coef[my] = NULL;
     }
     if (d->plane[0] && d->status == JC_OK) dec_plane_rows(d, my);
   }
@@ -1683,7 +1719,7 @@ int jcDecode(const uint8_t* data, size_t size, const JcDecodeParams* params, JcI
                 d->truncated ? "the data ends inside a scan: the blocks it does not reach are left as they are"
                              : "the stream ends without its EOI marker");
   }
-  for (c = 0; c < 3; ++c) free(d->f.comp[c].coef);
+  for (c = 0; c < 3; ++c) coef_free(&d->f.comp[c]);
   free(d->work);
   free(d);
   if (status < 0) jcFreeImage(img);
