@@ -1086,7 +1086,38 @@ RVXJ_API RvxStatus rvxiEncodeHuffmanRow_JPEG_16s1u_P4C1(
  * step per plane (Y, Cb, Cr).
  */
 
-/* Table-driven RGB/BGR/CMYK to YCbCr/YCCK at full resolution. */
+/** @{ */
+/** Table-driven conversions to YCbCr (or YCCK) planes or to a Y plane at
+ *  full resolution: Y = (19595 R + 38470 G + 7471 B + 32768) >> 16,
+ *  Cb = (-11059 R - 21709 G + 32768 B + 8421375) >> 16,
+ *  Cr = (32768 R - 27439 G - 5329 B + 8421375) >> 16 (ITU-T T.871 scaled by
+ *  65536; every result lies in 0..255).
+ *
+ *  Covers rvxiRGBToYCbCr_JPEG_8u_C3P3R and rvxiBGRToYCbCr_JPEG_8u_C3P3R
+ *  (three-byte pixels R, G, B or B, G, R), rvxiRGBToYCbCr_JPEG_8u_P3R (R,
+ *  G, B planes), rvxiRGBToY_JPEG_8u_C3C1R, rvxiBGRToY_JPEG_8u_C3C1R and
+ *  rvxiRGBToY_JPEG_8u_P3C1R (Y only; pDst is the Y plane itself),
+ *  rvxiRGB555ToYCbCr_JPEG_16u8u_C3P3R, rvxiBGR555ToYCbCr_JPEG_16u8u_C3P3R,
+ *  rvxiRGB565ToYCbCr_JPEG_16u8u_C3P3R and
+ *  rvxiBGR565ToYCbCr_JPEG_16u8u_C3P3R (16-bit little-endian pixels; BGR555:
+ *  B bits 0-4, G 5-9, R 10-14, bit 15 ignored; RGB555 the same with R and B
+ *  swapped; BGR565: B 0-4, G 5-10, R 11-15; RGB565 with R and B swapped;
+ *  each field widened by a left shift alone), rvxiCMYKToYCCK_JPEG_8u_C4P4R
+ *  and rvxiCMYKToYCCK_JPEG_8u_P4R (C, M, Y pixels or planes taken as 255 -
+ *  R, G, B; K copied to the fourth plane).  Row y of an image or plane
+ *  starts at its pointer + y x step; one step serves all planes of a side;
+ *  the source and destination regions are roiSize.  Row-parallel (all but
+ *  the 555/565 forms): step x (height - 1) must fit in 32 signed bits.
+ *  @param pSrc    pixel forms: the first source pixel; plane forms: the
+ *                 array of 3 (R, G, B) or 4 (C, M, Y, K) plane pointers
+ *  @param srcStep source row step in bytes, at least 1
+ *  @param pDst    the array of 3 (Y, Cb, Cr) or 4 (Y, Cb, Cr, K) plane
+ *                 pointers; the Y plane itself for the ...ToY forms
+ *  @param dstStep destination row step in bytes, at least 1
+ *  @param roiSize region in pixels, width and height at least 1
+ *  @return rvxStatusOk; checks in order: pSrc, pDst or any plane pointer null
+ *          rvxStatusNullPointer, srcStep then dstStep < 1 rvxStatusBadStep,
+ *          width then height < 1 rvxStatusBadSize (nothing written). */
 RVXJ_API RvxStatus rvxiRGBToYCbCr_JPEG_8u_C3P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3],
                                                 int dstStep, RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiBGRToYCbCr_JPEG_8u_C3P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3],
@@ -1115,9 +1146,36 @@ RVXJ_API RvxStatus rvxiCMYKToYCCK_JPEG_8u_C4P4R(const uint8_t* pSrc, int srcStep
                                                 int dstStep, RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiCMYKToYCCK_JPEG_8u_P4R(const uint8_t* const pSrc[4], int srcStep,
                                               uint8_t* const pDst[4], int dstStep, RvxiRoiSize roiSize);
+/** @} */
 
-/* Inline RGB/BGR to YCbCr with 422 or 411 chroma (dstStep: Y, Cb, Cr steps),
- * and four-byte pixels at full resolution (one step); no step is checked. */
+/** @{ */
+/** Inline conversions of RGB or BGR pixels to Y, Cb, Cr planes with 4:2:0
+ *  (411) or 4:2:2 (422) chroma: Y of every pixel, Cb and Cr from the
+ *  component sums of each 2x2 square or horizontal pair, in 16-bit fixed
+ *  point on the calling thread.
+ *
+ *  Covers rvxiRGBToYCbCr411_JPEG_8u_C3P3R, rvxiBGRToYCbCr411_JPEG_8u_C3P3R,
+ *  rvxiRGBToYCbCr411_JPEG_8u_C4P3R, rvxiBGRToYCbCr411_JPEG_8u_C4P3R,
+ *  rvxiRGBToYCbCr422_JPEG_8u_C3P3R, rvxiBGRToYCbCr422_JPEG_8u_C3P3R,
+ *  rvxiRGBToYCbCr422_JPEG_8u_C4P3R and rvxiBGRToYCbCr422_JPEG_8u_C4P3R
+ *  (C4: the fourth byte of a pixel is not read).  The Y plane is width x
+ *  height, the chroma planes width/2 x height/2 (411) or width/2 x height
+ *  (422).  An odd width (and for 411 an odd height) converts the even part
+ *  and leaves the last column (row) unwritten.  Documented deviation kept
+ *  for stored callers: the chroma rounding addend is 32768 in the 411 forms,
+ *  16384 in rvxiRGBToYCbCr422_JPEG_8u_C3P3R and 65536 in the other 422
+ *  forms.  No step is checked (any value, zero and negative included, is
+ *  used); row offsets must fit in 32 signed bits.
+ *  @param pSrc    the first source pixel
+ *  @param srcStep source row step in bytes
+ *  @param pDst    the array of the Y, Cb and Cr plane pointers
+ *  @param dstStep the array of the Y, Cb and Cr row steps in bytes
+ *  @param roiSize source (and Y) region in pixels: width at least 2, height
+ *                 at least 2 (411) or 1 (422)
+ *  @return rvxStatusOk, or rvxStatusOddSize (a warning) for an odd width
+ *          (or, 411, height); checks in order: pSrc, pDst or a plane pointer
+ *          null rvxStatusNullPointer, width then height below the minimum
+ *          rvxStatusBadSize, dstStep null rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiRGBToYCbCr411_JPEG_8u_C3P3R(const uint8_t* pSrc, int srcStep,
                                                    uint8_t* const pDst[3], const int dstStep[3],
                                                    RvxiRoiSize roiSize);
@@ -1142,13 +1200,56 @@ RVXJ_API RvxStatus rvxiRGBToYCbCr422_JPEG_8u_C4P3R(const uint8_t* pSrc, int srcS
 RVXJ_API RvxStatus rvxiBGRToYCbCr422_JPEG_8u_C4P3R(const uint8_t* pSrc, int srcStep,
                                                    uint8_t* const pDst[3], const int dstStep[3],
                                                    RvxiRoiSize roiSize);
+/** @} */
+
+/** @{ */
+/** Inline conversions of four-byte RGB or BGR pixels (the fourth byte not
+ *  read) to Y, Cb, Cr planes at full resolution, on the calling thread.
+ *
+ *  Covers rvxiRGBToYCbCr_JPEG_8u_C4P3R and rvxiBGRToYCbCr_JPEG_8u_C4P3R.
+ *  Documented deviation kept for stored callers: the Y rounding addend is
+ *  32768 in the RGB form and 16384 in the BGR form (chroma 16384 in both).
+ *  No step is checked.
+ *  @param pSrc    the first source pixel
+ *  @param srcStep source row step in bytes
+ *  @param pDst    the array of the Y, Cb and Cr plane pointers
+ *  @param dstStep destination row step in bytes, shared by the planes
+ *  @param roiSize region in pixels, width and height at least 1
+ *  @return rvxStatusOk; pSrc, pDst or a plane pointer null
+ *          rvxStatusNullPointer, then width or height < 1 rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiRGBToYCbCr_JPEG_8u_C4P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3],
                                                 int dstStep, RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiBGRToYCbCr_JPEG_8u_C4P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3],
                                                 int dstStep, RvxiRoiSize roiSize);
+/** @} */
 
-/* Table-driven YCbCr/YCCK to RGB/BGR/CMYK at full resolution, and
- * interleaved 4:2:2 (Y0 Cb Y1 Cr) pixels to RGB. */
+/** @{ */
+/** Table-driven conversions from full-resolution planes back to pixels or
+ *  planes (ITU-T T.871 in 16-bit fixed point, each channel limited to
+ *  0..255).
+ *
+ *  Covers rvxiYCbCrToRGB_JPEG_8u_P3C3R and rvxiYCbCrToBGR_JPEG_8u_P3C3R
+ *  (three-byte pixels), rvxiYCbCrToRGB_JPEG_8u_P3R (R, G, B planes),
+ *  rvxiYCbCrToRGB555_JPEG_8u16u_P3C3R, rvxiYCbCrToBGR555_JPEG_8u16u_P3C3R,
+ *  rvxiYCbCrToRGB565_JPEG_8u16u_P3C3R and
+ *  rvxiYCbCrToBGR565_JPEG_8u16u_P3C3R (16-bit pixels in the layouts of the
+ *  forward 555/565 forms, the low bits of each channel dropped, bit 15 of
+ *  555 pixels 0), rvxiYCCKToCMYK_JPEG_8u_P4C4R and rvxiYCCKToCMYK_JPEG_8u_P4R
+ *  (C, M, Y = 255 - R, G, B; K copied), and rvxiYCbCr422ToRGB_JPEG_8u_C2C3R
+ *  (interleaved 4:2:2 groups Y0 Cb Y1 Cr, two pixels per group, to R, G, B
+ *  pixels; it checks no step).  Row-parallel (all but the 555/565 forms):
+ *  step x (height - 1) must fit in 32 signed bits.
+ *  @param pSrc    the array of the Y, Cb, Cr (and K) plane pointers; the
+ *                 first interleaved byte for the C2C3R form
+ *  @param srcStep source row step in bytes, at least 1, shared by the planes
+ *  @param pDst    the first destination pixel; the array of the R, G, B (or
+ *                 C, M, Y, K) plane pointers for the P3R and P4R forms
+ *  @param dstStep destination row step in bytes, at least 1
+ *  @param roiSize region in pixels, width and height at least 1
+ *  @return rvxStatusOk; checks in order: pSrc, pDst, each source plane, each
+ *          destination plane null rvxStatusNullPointer, srcStep then
+ *          dstStep < 1 rvxStatusBadStep (not checked by the C2C3R form),
+ *          width then height < 1 rvxStatusBadSize (nothing written). */
 RVXJ_API RvxStatus rvxiYCbCrToRGB_JPEG_8u_P3C3R(const uint8_t* const pSrc[3], int srcStep, uint8_t* pDst,
                                                 int dstStep, RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiYCbCrToBGR_JPEG_8u_P3C3R(const uint8_t* const pSrc[3], int srcStep, uint8_t* pDst,
@@ -1169,70 +1270,194 @@ RVXJ_API RvxStatus rvxiYCCKToCMYK_JPEG_8u_P4R(const uint8_t* const pSrc[4], int 
                                               uint8_t* const pDst[4], int dstStep, RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiYCbCr422ToRGB_JPEG_8u_C2C3R(const uint8_t* pSrc, int srcStep, uint8_t* pDst,
                                                    int dstStep, RvxiRoiSize roiSize);
+/** @} */
 
-/* Inline YCbCr (422, 411 or full chroma) to RGB/BGR pixels; srcStep of the
- * 422/411 forms: Y, Cb, Cr steps; aval is the fourth byte of C4 pixels. */
+/** @{ */
+/** Inline conversions from Y, Cb, Cr planes with 4:2:0 (411) or 4:2:2 (422)
+ *  chroma to three-byte RGB or BGR pixels, each chroma sample serving its
+ *  2x2 square or horizontal pair, on the calling thread.
+ *
+ *  Covers rvxiYCbCr411ToRGB_JPEG_8u_P3C3R, rvxiYCbCr411ToBGR_JPEG_8u_P3C3R,
+ *  rvxiYCbCr422ToRGB_JPEG_8u_P3C3R and rvxiYCbCr422ToBGR_JPEG_8u_P3C3R.  An
+ *  odd width (and for 411 an odd height) converts the even part and leaves
+ *  the last column (row) of the destination as it was.  No step is checked.
+ *  @param pSrc    the array of the Y, Cb and Cr plane pointers
+ *  @param srcStep the array of the Y, Cb and Cr row steps in bytes
+ *  @param pDst    the first destination pixel
+ *  @param dstStep destination row step in bytes
+ *  @param roiSize region in pixels: width at least 2, height at least 2
+ *                 (411) or 1 (422)
+ *  @return rvxStatusOk, or rvxStatusOddSize (a warning) for an odd width
+ *          (or, 411, height); checks in order: pDst, pSrc, the Y, Cb, Cr
+ *          plane pointers null rvxStatusNullPointer, width then height
+ *          below the minimum rvxStatusBadSize, srcStep null
+ *          rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiYCbCr411ToRGB_JPEG_8u_P3C3R(const uint8_t* const pSrc[3], const int srcStep[3],
                                                    uint8_t* pDst, int dstStep, RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiYCbCr411ToBGR_JPEG_8u_P3C3R(const uint8_t* const pSrc[3], const int srcStep[3],
                                                    uint8_t* pDst, int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiYCbCr422ToRGB_JPEG_8u_P3C3R(const uint8_t* const pSrc[3], const int srcStep[3],
+                                                   uint8_t* pDst, int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiYCbCr422ToBGR_JPEG_8u_P3C3R(const uint8_t* const pSrc[3], const int srcStep[3],
+                                                   uint8_t* pDst, int dstStep, RvxiRoiSize roiSize);
+/** @} */
+
+/** @{ */
+/** The inline 411 and 422 conversions to four-byte pixels R, G, B, aval or
+ *  B, G, R, aval.
+ *
+ *  Covers rvxiYCbCr411ToRGB_JPEG_8u_P3C4R, rvxiYCbCr411ToBGR_JPEG_8u_P3C4R,
+ *  rvxiYCbCr422ToRGB_JPEG_8u_P3C4R and rvxiYCbCr422ToBGR_JPEG_8u_P3C4R; as
+ *  the three-byte forms otherwise (a column or row left alone keeps its
+ *  fourth byte too).
+ *  @param pSrc    the array of the Y, Cb and Cr plane pointers
+ *  @param srcStep the array of the Y, Cb and Cr row steps in bytes
+ *  @param pDst    the first destination pixel
+ *  @param dstStep destination row step in bytes
+ *  @param roiSize region in pixels: width at least 2, height at least 2
+ *                 (411) or 1 (422)
+ *  @param aval    the fourth byte of every pixel written
+ *  @return as the three-byte forms: rvxStatusOk, rvxStatusOddSize,
+ *          rvxStatusNullPointer, rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiYCbCr411ToRGB_JPEG_8u_P3C4R(const uint8_t* const pSrc[3], const int srcStep[3],
                                                    uint8_t* pDst, int dstStep, RvxiRoiSize roiSize,
                                                    uint8_t aval);
 RVXJ_API RvxStatus rvxiYCbCr411ToBGR_JPEG_8u_P3C4R(const uint8_t* const pSrc[3], const int srcStep[3],
                                                    uint8_t* pDst, int dstStep, RvxiRoiSize roiSize,
                                                    uint8_t aval);
-RVXJ_API RvxStatus rvxiYCbCr422ToRGB_JPEG_8u_P3C3R(const uint8_t* const pSrc[3], const int srcStep[3],
-                                                   uint8_t* pDst, int dstStep, RvxiRoiSize roiSize);
-RVXJ_API RvxStatus rvxiYCbCr422ToBGR_JPEG_8u_P3C3R(const uint8_t* const pSrc[3], const int srcStep[3],
-                                                   uint8_t* pDst, int dstStep, RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiYCbCr422ToRGB_JPEG_8u_P3C4R(const uint8_t* const pSrc[3], const int srcStep[3],
                                                    uint8_t* pDst, int dstStep, RvxiRoiSize roiSize,
                                                    uint8_t aval);
 RVXJ_API RvxStatus rvxiYCbCr422ToBGR_JPEG_8u_P3C4R(const uint8_t* const pSrc[3], const int srcStep[3],
                                                    uint8_t* pDst, int dstStep, RvxiRoiSize roiSize,
                                                    uint8_t aval);
+/** @} */
+
+/** @{ */
+/** Inline conversions from full-resolution Y, Cb, Cr planes to four-byte
+ *  pixels R, G, B, aval (rvxiYCbCrToRGB_JPEG_8u_P3C4R) or B, G, R, aval
+ *  (rvxiYCbCrToBGR_JPEG_8u_P3C4R), on the calling thread.  No step is
+ *  checked.
+ *  @param pSrc    the array of the Y, Cb and Cr plane pointers
+ *  @param srcStep source row step in bytes, shared by the planes
+ *  @param pDst    the first destination pixel
+ *  @param dstStep destination row step in bytes
+ *  @param roiSize region in pixels, width and height at least 1
+ *  @param aval    the fourth byte of every pixel written
+ *  @return rvxStatusOk; pDst, pSrc, a plane pointer null
+ *          rvxStatusNullPointer, then width or height < 1 rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiYCbCrToRGB_JPEG_8u_P3C4R(const uint8_t* const pSrc[3], int srcStep, uint8_t* pDst,
                                                 int dstStep, RvxiRoiSize roiSize, uint8_t aval);
 RVXJ_API RvxStatus rvxiYCbCrToBGR_JPEG_8u_P3C4R(const uint8_t* const pSrc[3], int srcStep, uint8_t* pDst,
                                                 int dstStep, RvxiRoiSize roiSize, uint8_t aval);
+/** @} */
 
 /* ------------------------------------------------------------------------ */
 /* Plane down- and up-sampling                                              */
 /* ------------------------------------------------------------------------ */
 
-
-/* Plane forms: the destination size alone sets the work; the source region
- * must hold the samples it is made of (2W x H for H2V1, 2W x 2H for H2V2 down;
- * ceil(W/2) x H and ceil(W/2) x ceil(H/2) up), else rvxStatusBadSize.
- * Down-sampling rounds the mean up; the row forms round it to nearest with an
- * alternating bias.  Up-sampling is the triangle filter (weights 3 and 1); the
- * plane forms also read the samples just outside the region (column -1 and,
- * for an even W, column W/2; for H2V2 likewise row -1 and, for an even H, row
- * H/2); the row forms repeat the row's end samples instead.  SampleDownH2V1,
- * SampleDownH2V2 and SampleUpH2V2 are row-parallel on large destinations. */
+/** @{ */
+/** Chroma down-sampling of a plane: rvxiSampleDownH2V1_JPEG_8u_C1R gives
+ *  d(y, x) = (s(y, 2x) + s(y, 2x + 1) + 1) >> 1 and
+ *  rvxiSampleDownH2V2_JPEG_8u_C1R the mean of each 2x2 square, (sum + 3)
+ *  >> 2 (the mean rounded up).
+ *
+ *  The destination size alone sets the work: the source region must hold 2W
+ *  x H (H2V1) or 2W x 2H (H2V2) samples for a W x H destination.
+ *  Row-parallel on destinations of more than 8192 samples.
+ *  @param pSrc       the first source sample
+ *  @param srcStep    source row step in bytes, at least 1
+ *  @param srcRoiSize source region, width and height at least 1
+ *  @param pDst       the first destination sample
+ *  @param dstStep    destination row step in bytes, at least 1
+ *  @param dstRoiSize destination region, width and height at least 1
+ *  @return rvxStatusOk; checks in order: pSrc null rvxStatusNullPointer,
+ *          srcStep < 1 rvxStatusBadStep, source width or height < 1
+ *          rvxStatusBadSize, pDst null rvxStatusNullPointer, dstStep < 1
+ *          rvxStatusBadStep, destination width or height < 1
+ *          rvxStatusBadSize, a source region too small for the destination
+ *          rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiSampleDownH2V1_JPEG_8u_C1R(const uint8_t* pSrc, int srcStep,
                                                   RvxiRoiSize srcRoiSize, uint8_t* pDst,
                                                   int dstStep, RvxiRoiSize dstRoiSize);
 RVXJ_API RvxStatus rvxiSampleDownH2V2_JPEG_8u_C1R(const uint8_t* pSrc, int srcStep,
                                                   RvxiRoiSize srcRoiSize, uint8_t* pDst,
                                                   int dstStep, RvxiRoiSize dstRoiSize);
-/* ceil(srcWidth/2) outputs; an odd width's last sample counts twice. */
+/** @} */
+/** Down-sampling of one row by 2:1: d[i] = (s[2i] + s[2i + 1] + b) >> 1
+ *  with b = 0 at even and 1 at odd outputs (to nearest, halfway values
+ *  alternating); ceil(srcWidth/2) outputs, an odd width's last sample
+ *  counting twice.
+ *  @param pSrc     srcWidth samples
+ *  @param srcWidth at least 1
+ *  @param pDst     ceil(srcWidth/2) samples written
+ *  @return rvxStatusOk; pSrc or pDst null rvxStatusNullPointer, srcWidth < 1
+ *          rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiSampleDownRowH2V1_Box_JPEG_8u_C1(const uint8_t* pSrc, int srcWidth,
                                                         uint8_t* pDst);
+/** Down-sampling of two rows by 2x2: d[i] = (sum of the four samples + b)
+ *  >> 2 with b = 1 at even and 2 at odd outputs; ceil(srcWidth/2) outputs,
+ *  an odd width's last column counting twice.
+ *  @param pSrc1    the upper row, srcWidth samples
+ *  @param pSrc2    the lower row, srcWidth samples
+ *  @param srcWidth at least 1
+ *  @param pDst     ceil(srcWidth/2) samples written
+ *  @return rvxStatusOk; pSrc1, pSrc2 or pDst null rvxStatusNullPointer,
+ *          srcWidth < 1 rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiSampleDownRowH2V2_Box_JPEG_8u_C1(const uint8_t* pSrc1,
                                                         const uint8_t* pSrc2, int srcWidth,
                                                         uint8_t* pDst);
+/** @{ */
+/** Chroma up-sampling of a plane by the triangle filter (weights 3 and 1):
+ *  rvxiSampleUpH2V1_JPEG_8u_C1R doubles the width (d[2i] = (3 s[i] +
+ *  s[i - 1] + 1) >> 2, d[2i + 1] = (3 s[i] + s[i + 1] + 2) >> 2),
+ *  rvxiSampleUpH2V2_JPEG_8u_C1R doubles both (column sums c = 3 near + far,
+ *  then (3 c(i) + c(i -+ 1) + 8 or 7) >> 4).
+ *
+ *  The destination size sets the work; the source region must hold
+ *  ceil(W/2) x H (H2V1) or ceil(W/2) x ceil(H/2) (H2V2) samples.  The
+ *  samples just outside the region are read as the edge neighbours: column
+ *  -1 and, for an even W, column W/2; for H2V2 also row -1 and, for an even
+ *  H, row H/2.  rvxiSampleUpH2V2_JPEG_8u_C1R is row-parallel on destinations
+ *  of more than 8192 samples; rvxiSampleUpH2V1_JPEG_8u_C1R runs on the
+ *  calling thread.
+ *  @param pSrc       the first source sample of the region
+ *  @param srcStep    source row step in bytes, at least 1
+ *  @param srcRoiSize source region, width and height at least 1
+ *  @param pDst       the first destination sample
+ *  @param dstStep    destination row step in bytes, at least 1
+ *  @param dstRoiSize destination region, width and height at least 1
+ *  @return rvxStatusOk; checks in order as the down-samplers: pSrc null
+ *          rvxStatusNullPointer, srcStep < 1 rvxStatusBadStep, source size
+ *          < 1 rvxStatusBadSize, pDst null rvxStatusNullPointer, dstStep < 1
+ *          rvxStatusBadStep, destination size < 1 rvxStatusBadSize, a source
+ *          region too small for the destination rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiSampleUpH2V1_JPEG_8u_C1R(const uint8_t* pSrc, int srcStep,
                                                 RvxiRoiSize srcRoiSize, uint8_t* pDst,
                                                 int dstStep, RvxiRoiSize dstRoiSize);
 RVXJ_API RvxStatus rvxiSampleUpH2V2_JPEG_8u_C1R(const uint8_t* pSrc, int srcStep,
                                                 RvxiRoiSize srcRoiSize, uint8_t* pDst,
                                                 int dstStep, RvxiRoiSize dstRoiSize);
-/* 2 x srcWidth outputs.  H2V2: pSrcNear is the source row nearest to the
- * output row, pSrcFar its neighbour on the output row's side. */
+/** @} */
+/** Up-sampling of one row by 2:1 with the triangle filter of
+ *  rvxiSampleUpH2V1_JPEG_8u_C1R; the row's end samples are repeated
+ *  instead of reading outside it (d[0] = s[0], d[2w - 1] = s[w - 1]).
+ *  @param pSrc     srcWidth samples
+ *  @param srcWidth w, at least 1
+ *  @param pDst     2 x srcWidth samples written
+ *  @return rvxStatusOk; pSrc or pDst null rvxStatusNullPointer, srcWidth < 1
+ *          rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiSampleUpRowH2V1_Triangle_JPEG_8u_C1(const uint8_t* pSrc, int srcWidth,
                                                            uint8_t* pDst);
+/** Up-sampling of one output row by 2x2 with the triangle filter of
+ *  rvxiSampleUpH2V2_JPEG_8u_C1R; the row's ends are repeated (d[0] = (4 c(0)
+ *  + 8) >> 4, d[2w - 1] = (4 c(w - 1) + 7) >> 4).
+ *  @param pSrcNear the source row nearest to the output row
+ *  @param pSrcFar  its neighbour on the output row's side
+ *  @param srcWidth w, at least 1
+ *  @param pDst     2 x srcWidth samples written
+ *  @return rvxStatusOk; pSrcNear, pSrcFar or pDst null rvxStatusNullPointer,
+ *          srcWidth < 1 rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiSampleUpRowH2V2_Triangle_JPEG_8u_C1(const uint8_t* pSrcNear,
                                                            const uint8_t* pSrcFar, int srcWidth,
                                                            uint8_t* pDst);
@@ -1241,15 +1466,37 @@ RVXJ_API RvxStatus rvxiSampleUpRowH2V2_Triangle_JPEG_8u_C1(const uint8_t* pSrcNe
 /* MCU forward conversions                                                  */
 /* ------------------------------------------------------------------------ */
 
-
-/* RGB or BGR pixels (3 bytes) to level-shifted Y, Cb, Cr blocks by the JFIF
- * transform in 16-bit fixed point, truncating.  pDstMCU[0] addresses 1, 2 or 4
+/* Encoder side, one MCU per call: pixels straight into level-shifted 8x8
+ * blocks (64 int16_t, natural order).  pDstMCU[0] addresses 1, 2 or 4
  * consecutive Y blocks (444: 8x8 pixels; 422: 16x8, left then right block;
- * 411: 16x16, top left, top right, bottom left, bottom right), pDstMCU[1] and
- * pDstMCU[2] one Cb and one Cr block; 422/411 chroma is computed from the
- * component sums of 2 or 4 pixels.  Checks: pSrc or pDstMCU null, srcStep < 1,
- * then each block pointer in order.  (H-1) x srcStep + W x bytes per pixel
- * bytes are read. */
+ * 411: 16x16, top left, top right, bottom left, bottom right), pDstMCU[1]
+ * and pDstMCU[2] one Cb and one Cr block.  The step is never compared with
+ * the row length: (H - 1) x srcStep + W x (bytes per pixel) bytes are read
+ * for a W x H MCU.  Every call runs on the calling thread. */
+
+/** @{ */
+/** RGB or BGR pixels (3 bytes) to level-shifted Y, Cb, Cr blocks by the
+ *  JFIF transform (ITU-T T.871) in 16-bit fixed point, truncating; the 422
+ *  and 411 chroma is computed from the component sums of 2 or 4 pixels.
+ *
+ *  Covers rvxiRGBToYCbCr444LS_MCU_8u16s_C3P3R,
+ *  rvxiRGBToYCbCr422LS_MCU_8u16s_C3P3R, rvxiRGBToYCbCr411LS_MCU_8u16s_C3P3R,
+ *  rvxiBGRToYCbCr444LS_MCU_8u16s_C3P3R, rvxiBGRToYCbCr422LS_MCU_8u16s_C3P3R
+ *  and rvxiBGRToYCbCr411LS_MCU_8u16s_C3P3R; also
+ *  rvxiBGR555ToYCbCr444LS_MCU_16u16s_C3P3R,
+ *  rvxiBGR555ToYCbCr422LS_MCU_16u16s_C3P3R,
+ *  rvxiBGR555ToYCbCr411LS_MCU_16u16s_C3P3R,
+ *  rvxiBGR565ToYCbCr444LS_MCU_16u16s_C3P3R,
+ *  rvxiBGR565ToYCbCr422LS_MCU_16u16s_C3P3R and
+ *  rvxiBGR565ToYCbCr411LS_MCU_16u16s_C3P3R: packed 16-bit BGR pixels (blue
+ *  in bits 0-4, then green, then red), at any byte alignment of rows and
+ *  pixels, each field moved to the top of a byte before the same transform.
+ *  @param pSrc    the first byte of the MCU's top-left pixel
+ *  @param srcStep source row step in bytes, at least 1
+ *  @param pDstMCU the Y, Cb, Cr block pointers (Y: 1, 2 or 4 blocks)
+ *  @return rvxStatusOk; checks in order: pSrc or pDstMCU null
+ *          rvxStatusNullPointer, srcStep < 1 rvxStatusBadStep, pDstMCU[0],
+ *          [1], [2] null rvxStatusNullPointer (nothing written). */
 RVXJ_API RvxStatus rvxiRGBToYCbCr444LS_MCU_8u16s_C3P3R(const uint8_t* pSrc, int srcStep,
                                                        int16_t* pDstMCU[3]);
 RVXJ_API RvxStatus rvxiRGBToYCbCr422LS_MCU_8u16s_C3P3R(const uint8_t* pSrc, int srcStep,
@@ -1262,8 +1509,6 @@ RVXJ_API RvxStatus rvxiBGRToYCbCr422LS_MCU_8u16s_C3P3R(const uint8_t* pSrc, int 
                                                        int16_t* pDstMCU[3]);
 RVXJ_API RvxStatus rvxiBGRToYCbCr411LS_MCU_8u16s_C3P3R(const uint8_t* pSrc, int srcStep,
                                                        int16_t* pDstMCU[3]);
-/* Packed 16-bit BGR pixels (blue in the low bits), any byte alignment of rows
- * and pixels: each field is moved to the top of a byte. */
 RVXJ_API RvxStatus rvxiBGR555ToYCbCr444LS_MCU_16u16s_C3P3R(const uint16_t* pSrc, int srcStep,
                                                            int16_t* pDstMCU[3]);
 RVXJ_API RvxStatus rvxiBGR555ToYCbCr422LS_MCU_16u16s_C3P3R(const uint16_t* pSrc, int srcStep,
@@ -1276,25 +1521,53 @@ RVXJ_API RvxStatus rvxiBGR565ToYCbCr422LS_MCU_16u16s_C3P3R(const uint16_t* pSrc,
                                                            int16_t* pDstMCU[3]);
 RVXJ_API RvxStatus rvxiBGR565ToYCbCr411LS_MCU_16u16s_C3P3R(const uint16_t* pSrc, int srcStep,
                                                            int16_t* pDstMCU[3]);
-/* CMYK pixels (4 bytes): 255 - C, M, Y taken as R, G, B; pDstMCU[3]
- * receives K - 128 laid out like the Y blocks. */
+/** @} */
+/** @{ */
+/** CMYK pixels (4 bytes) to level-shifted Y, Cb, Cr and K blocks: 255 - C,
+ *  M, Y taken as R, G, B through the transform of the RGB forms; pDstMCU[3]
+ *  receives K - 128 laid out like the Y blocks.
+ *
+ *  Covers rvxiCMYKToYCCK444LS_MCU_8u16s_C4P4R,
+ *  rvxiCMYKToYCCK422LS_MCU_8u16s_C4P4R and
+ *  rvxiCMYKToYCCK411LS_MCU_8u16s_C4P4R.
+ *  @param pSrc    the first byte of the MCU's top-left pixel
+ *  @param srcStep source row step in bytes, at least 1
+ *  @param pDstMCU the Y, Cb, Cr, K block pointers (Y and K: 1, 2 or 4 blocks)
+ *  @return rvxStatusOk; checks in order: pSrc or pDstMCU null
+ *          rvxStatusNullPointer, srcStep < 1 rvxStatusBadStep, pDstMCU[0]
+ *          .. [3] null rvxStatusNullPointer (nothing written). */
 RVXJ_API RvxStatus rvxiCMYKToYCCK444LS_MCU_8u16s_C4P4R(const uint8_t* pSrc, int srcStep,
                                                        int16_t* pDstMCU[4]);
 RVXJ_API RvxStatus rvxiCMYKToYCCK422LS_MCU_8u16s_C4P4R(const uint8_t* pSrc, int srcStep,
                                                        int16_t* pDstMCU[4]);
 RVXJ_API RvxStatus rvxiCMYKToYCCK411LS_MCU_8u16s_C4P4R(const uint8_t* pSrc, int srcStep,
                                                        int16_t* pDstMCU[4]);
-/* Y, Cb, Cr pixels (3 bytes): level shift, chroma mean rounded down. */
+/** @} */
+/** @{ */
+/** Y, Cb, Cr pixels (3 bytes) to level-shifted blocks without a colour
+ *  transform: each value minus 128; the 422 and 411 chroma is the mean of 2
+ *  or 4 samples rounded down, floor((sum - 128 n) / n).
+ *
+ *  Covers rvxiSampleDown444LS_MCU_8u16s_C3P3R,
+ *  rvxiSampleDown422LS_MCU_8u16s_C3P3R, rvxiSampleDown411LS_MCU_8u16s_C3P3R,
+ *  and rvxiSplit422LS_MCU_8u16s_C2P3R (interleaved 4:2:2 data Y0 Cb0 Y1 Cr0
+ *  ..., 16 x 8 pixels, 7 x srcStep + 32 bytes read: two Y blocks, one Cb and
+ *  one Cr block, level-shifted without filtering).
+ *  @param pSrc    the first byte of the MCU's top-left pixel
+ *  @param srcStep source row step in bytes, at least 1
+ *  @param pDstMCU the Y, Cb, Cr block pointers (Y: 1, 2 or 4 blocks)
+ *  @return rvxStatusOk; checks in order: pSrc or pDstMCU null
+ *          rvxStatusNullPointer, srcStep < 1 rvxStatusBadStep, pDstMCU[0],
+ *          [1], [2] null rvxStatusNullPointer (nothing written). */
 RVXJ_API RvxStatus rvxiSampleDown444LS_MCU_8u16s_C3P3R(const uint8_t* pSrc, int srcStep,
                                                        int16_t* pDstMCU[3]);
 RVXJ_API RvxStatus rvxiSampleDown422LS_MCU_8u16s_C3P3R(const uint8_t* pSrc, int srcStep,
                                                        int16_t* pDstMCU[3]);
 RVXJ_API RvxStatus rvxiSampleDown411LS_MCU_8u16s_C3P3R(const uint8_t* pSrc, int srcStep,
                                                        int16_t* pDstMCU[3]);
-/* Interleaved 4:2:2 data (Y0 Cb0 Y1 Cr0 ...), 16 x 8 pixels: two Y blocks, one Cb
- * and one Cr block, level-shifted without filtering. */
 RVXJ_API RvxStatus rvxiSplit422LS_MCU_8u16s_C2P3R(const uint8_t* pSrc, int srcStep,
                                                   int16_t* pDstMCU[3]);
+/** @} */
 
 /* ------------------------------------------------------------------------ */
 /* MCU inverse conversions                                                  */
@@ -1312,8 +1585,34 @@ RVXJ_API RvxStatus rvxiSplit422LS_MCU_8u16s_C2P3R(const uint8_t* pSrc, int srcSt
  * written top to bottom, so where rows overlap (dstStep below the row's
  * length) the later row wins.  Checks: the array, pDst, each plane pointer
  * (-8), then dstStep below 1 (-14).  The pointer array is read before any
- * byte is written; the destination must not overlap the blocks.
+ * byte is written; the destination must not overlap the blocks.  Every call
+ * runs on the calling thread.
  */
+
+/** @{ */
+/** Level-shifted Y, Cb, Cr blocks of one MCU to RGB or BGR pixels (3 bytes):
+ *  + 128, the JFIF inverse transform, chroma replicated, each channel
+ *  limited to 0..255.
+ *
+ *  Covers rvxiYCbCr444ToRGBLS_MCU_16s8u_P3C3R,
+ *  rvxiYCbCr444ToBGRLS_MCU_16s8u_P3C3R, rvxiYCbCr422ToRGBLS_MCU_16s8u_P3C3R,
+ *  rvxiYCbCr422ToBGRLS_MCU_16s8u_P3C3R, rvxiYCbCr411ToRGBLS_MCU_16s8u_P3C3R
+ *  and rvxiYCbCr411ToBGRLS_MCU_16s8u_P3C3R; also the 16-bit forms
+ *  rvxiYCbCr444ToBGR555LS_MCU_16s16u_P3C3R,
+ *  rvxiYCbCr444ToBGR565LS_MCU_16s16u_P3C3R,
+ *  rvxiYCbCr422ToBGR555LS_MCU_16s16u_P3C3R,
+ *  rvxiYCbCr422ToBGR565LS_MCU_16s16u_P3C3R,
+ *  rvxiYCbCr411ToBGR555LS_MCU_16s16u_P3C3R and
+ *  rvxiYCbCr411ToBGR565LS_MCU_16s16u_P3C3R (BGR555: blue bits 0-4, green
+ *  5-9, red 10-14; BGR565: blue 0-4, green 5-10, red 11-15; the low bits of
+ *  each channel dropped).  The destination holds H rows of W pixels, row r
+ *  at pDst + r x dstStep.
+ *  @param pSrcMCU the Y, Cb, Cr block pointers (Y: 1, 2 or 4 blocks)
+ *  @param pDst    the MCU's top-left pixel
+ *  @param dstStep destination row step in bytes, at least 1
+ *  @return rvxStatusOk; checks in order: pSrcMCU null, pDst null, a plane
+ *          pointer null rvxStatusNullPointer, dstStep < 1 rvxStatusBadStep
+ *          (nothing written). */
 RVXJ_API RvxStatus rvxiYCbCr444ToRGBLS_MCU_16s8u_P3C3R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
                                                        int dstStep);
 RVXJ_API RvxStatus rvxiYCbCr444ToBGRLS_MCU_16s8u_P3C3R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
@@ -1326,9 +1625,6 @@ RVXJ_API RvxStatus rvxiYCbCr411ToRGBLS_MCU_16s8u_P3C3R(const int16_t* const pSrc
                                                        int dstStep);
 RVXJ_API RvxStatus rvxiYCbCr411ToBGRLS_MCU_16s8u_P3C3R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
                                                        int dstStep);
-
-/* BGR555: blue bits 0-4, green 5-9, red 10-14; BGR565: blue 0-4, green 5-10,
-   red 11-15.  Low bits of each channel are dropped. */
 RVXJ_API RvxStatus rvxiYCbCr444ToBGR555LS_MCU_16s16u_P3C3R(const int16_t* const pSrcMCU[3],
                                                            uint16_t* pDst, int dstStep);
 RVXJ_API RvxStatus rvxiYCbCr444ToBGR565LS_MCU_16s16u_P3C3R(const int16_t* const pSrcMCU[3],
@@ -1341,54 +1637,83 @@ RVXJ_API RvxStatus rvxiYCbCr411ToBGR555LS_MCU_16s16u_P3C3R(const int16_t* const 
                                                            uint16_t* pDst, int dstStep);
 RVXJ_API RvxStatus rvxiYCbCr411ToBGR565LS_MCU_16s16u_P3C3R(const int16_t* const pSrcMCU[3],
                                                            uint16_t* pDst, int dstStep);
-
-/* YCCK to CMYK: C, M, Y = 255 - R, G, B; K = clamp(k + 128).  Four planes,
-   K laid out like Y. */
+/** @} */
+/** @{ */
+/** Level-shifted Y, Cb, Cr, K blocks of one MCU to CMYK pixels (4 bytes):
+ *  C, M, Y = 255 - R, G, B of the inverse transform; K = clamp(k + 128).
+ *  K is laid out like Y.
+ *
+ *  Covers rvxiYCCK444ToCMYKLS_MCU_16s8u_P4C4R,
+ *  rvxiYCCK422ToCMYKLS_MCU_16s8u_P4C4R and
+ *  rvxiYCCK411ToCMYKLS_MCU_16s8u_P4C4R.
+ *  @param pSrcMCU the Y, Cb, Cr, K block pointers
+ *  @param pDst    the MCU's top-left pixel
+ *  @param dstStep destination row step in bytes, at least 1
+ *  @return rvxStatusOk; checks in order: pSrcMCU null, pDst null, a plane
+ *          pointer null rvxStatusNullPointer, dstStep < 1 rvxStatusBadStep. */
 RVXJ_API RvxStatus rvxiYCCK444ToCMYKLS_MCU_16s8u_P4C4R(const int16_t* const pSrcMCU[4], uint8_t* pDst,
                                                        int dstStep);
 RVXJ_API RvxStatus rvxiYCCK422ToCMYKLS_MCU_16s8u_P4C4R(const int16_t* const pSrcMCU[4], uint8_t* pDst,
                                                        int dstStep);
 RVXJ_API RvxStatus rvxiYCCK411ToCMYKLS_MCU_16s8u_P4C4R(const int16_t* const pSrcMCU[4], uint8_t* pDst,
                                                        int dstStep);
-
-/* No colour transform: byte k of a pixel is clamp(v + 128) of plane k. */
+/** @} */
+/** @{ */
+/** Level-shifted blocks of one MCU to three-byte pixels without a colour
+ *  transform: byte k of a pixel is clamp(v + 128) of plane k, chroma
+ *  replicated.
+ *
+ *  Covers rvxiSampleUp444LS_MCU_16s8u_P3C3R,
+ *  rvxiSampleUp422LS_MCU_16s8u_P3C3R, rvxiSampleUp411LS_MCU_16s8u_P3C3R and
+ *  rvxiJoin422LS_MCU_16s8u_P3C2R (two Y blocks and one Cb and Cr block into
+ *  8 rows of interleaved 4:2:2 bytes Y0 Cb0 Y1 Cr0 ... Y15 Cr7, 32 bytes a
+ *  row).
+ *  @param pSrcMCU the Y, Cb, Cr block pointers
+ *  @param pDst    the MCU's top-left pixel
+ *  @param dstStep destination row step in bytes, at least 1
+ *  @return rvxStatusOk; checks in order: pSrcMCU null, pDst null, a plane
+ *          pointer null rvxStatusNullPointer, dstStep < 1 rvxStatusBadStep. */
 RVXJ_API RvxStatus rvxiSampleUp444LS_MCU_16s8u_P3C3R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
                                                      int dstStep);
 RVXJ_API RvxStatus rvxiSampleUp422LS_MCU_16s8u_P3C3R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
                                                      int dstStep);
 RVXJ_API RvxStatus rvxiSampleUp411LS_MCU_16s8u_P3C3R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
                                                      int dstStep);
-
-/* Two Y blocks and one Cb and Cr block into 8 rows of interleaved 4:2:2
-   bytes, Y0 Cb0 Y1 Cr0 ... Y15 Cr7 (32 bytes a row). */
 RVXJ_API RvxStatus rvxiJoin422LS_MCU_16s8u_P3C2R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
                                                  int dstStep);
+/** @} */
 
 /* ------------------------------------------------------------------------ */
 /* JPEG 2000 wavelet and component transforms                               */
 /* ------------------------------------------------------------------------ */
 
-
-/* A tile on the image grid: only the lowest bits of x and y are used, and
- * they set the phase of each axis (an even coordinate is a low-pass sample).
- * width and height are the tile size in samples. */
+/** A tile on the image grid: only the lowest bits of x and y are used, and
+ *  they set the phase of each axis (an even coordinate is a low-pass
+ *  sample). */
 typedef struct RvxiTileRect {
-  int32_t x;
-  int32_t y;
-  int32_t width;
-  int32_t height;
+  int32_t x;      /**< column of the tile's first sample on the grid (its parity is used) */
+  int32_t y;      /**< row of the tile's first sample on the grid (its parity is used) */
+  int32_t width;  /**< tile width in samples */
+  int32_t height; /**< tile height in samples */
 } RvxiTileRect;
 
-/* One level of the 2-D 5/3 (reversible) or 9/7 (irreversible) wavelet
- * transform of one tile (ISO/IEC 15444-1 Annex F).  The forward forms leave
- * the tile as four quadrants LL | HL over LH | HH, the low-pass part of each
- * axis first; the inverse forms take that layout back to natural order.
- * The 16s 9/7 forms work in 14-bit fixed point, the 32s 9/7 forms in single
- * precision.  pBuffer is a work buffer of the size that the matching
- * GetBufSize function reports (it must not be null, even for size 0).  The
- * in-place (C1IR) forms check no size: width and height must be at least 1.
- * The C1R forms take or give the subbands as four images, index 0 LL, 1 LH,
- * 2 HL, 3 HH. */
+/** @{ */
+/** The work-buffer size in bytes of the matching 2-D wavelet transform
+ *  (same filter, type and form) for a tile rectangle.
+ *
+ *  Covers rvxiWTGetBufSize_B53_JPEG2K_16s_C1IR,
+ *  rvxiWTGetBufSize_B53_JPEG2K_32s_C1IR, rvxiWTGetBufSize_D97_JPEG2K_16s_C1IR,
+ *  rvxiWTGetBufSize_D97_JPEG2K_32s_C1IR (in place: one line of max(width,
+ *  height) samples plus the filter's extension, 0 when every line is too
+ *  short to need one) and rvxiWTGetBufSize_B53_JPEG2K_16s_C1R,
+ *  rvxiWTGetBufSize_B53_JPEG2K_32s_C1R, rvxiWTGetBufSize_D97_JPEG2K_16s_C1R,
+ *  rvxiWTGetBufSize_D97_JPEG2K_32s_C1R (subband forms: a copy of the tile
+ *  with rows rounded up to 32 bytes, plus the in-place size).  The
+ *  rectangle's sizes are not checked.
+ *  @param pTileRect the tile
+ *  @param pSize     receives the size in bytes
+ *  @return rvxStatusOk; either pointer null rvxStatusNullPointer; a size
+ *          that does not fit in 32 signed bits rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiWTGetBufSize_B53_JPEG2K_16s_C1IR(const RvxiTileRect* pTileRect, int* pSize);
 RVXJ_API RvxStatus rvxiWTGetBufSize_B53_JPEG2K_32s_C1IR(const RvxiTileRect* pTileRect, int* pSize);
 RVXJ_API RvxStatus rvxiWTGetBufSize_D97_JPEG2K_16s_C1IR(const RvxiTileRect* pTileRect, int* pSize);
@@ -1397,7 +1722,33 @@ RVXJ_API RvxStatus rvxiWTGetBufSize_B53_JPEG2K_16s_C1R(const RvxiTileRect* pTile
 RVXJ_API RvxStatus rvxiWTGetBufSize_B53_JPEG2K_32s_C1R(const RvxiTileRect* pTileRect, int* pSize);
 RVXJ_API RvxStatus rvxiWTGetBufSize_D97_JPEG2K_16s_C1R(const RvxiTileRect* pTileRect, int* pSize);
 RVXJ_API RvxStatus rvxiWTGetBufSize_D97_JPEG2K_32s_C1R(const RvxiTileRect* pTileRect, int* pSize);
+/** @} */
 
+/** @{ */
+/** One level of the 2-D 5/3 (reversible, B53) or 9/7 (irreversible, D97)
+ *  wavelet transform of a tile in place (ISO/IEC 15444-1 Annex F: rows,
+ *  then columns, with symmetric extension at the tile edges).
+ *
+ *  Covers rvxiWTFwd_B53_JPEG2K_16s_C1IR, rvxiWTFwd_B53_JPEG2K_32s_C1IR,
+ *  rvxiWTFwd_D97_JPEG2K_16s_C1IR, rvxiWTFwd_D97_JPEG2K_32s_C1IR,
+ *  rvxiWTInv_B53_JPEG2K_16s_C1IR, rvxiWTInv_B53_JPEG2K_32s_C1IR,
+ *  rvxiWTInv_D97_JPEG2K_16s_C1IR and rvxiWTInv_D97_JPEG2K_32s_C1IR.  The
+ *  forward forms leave the tile as four quadrants LL | HL over LH | HH, the
+ *  low-pass part of each axis first (its size set by the parity of x or y);
+ *  the inverse forms take that layout back to natural order.  The 16s 9/7
+ *  forms work in 14-bit fixed point, the 32s 9/7 forms in single precision
+ *  (outputs saturated to 32 bits); integer overflow otherwise wraps.  The
+ *  tile must hold height rows of width samples.  Runs on the calling
+ *  thread.
+ *  @param pSrcDstTile the tile's first sample, transformed in place
+ *  @param srcDstStep  tile row step in bytes, at least 1
+ *  @param pTileRect   the tile, width and height at least 1
+ *  @param pBuffer     work buffer of the size the matching GetBufSize
+ *                     function reports (not null, even for size 0)
+ *  @return rvxStatusOk; checks in order: pSrcDstTile null
+ *          rvxStatusNullPointer, srcDstStep < 1 rvxStatusBadStep, pTileRect
+ *          or pBuffer null rvxStatusNullPointer, width or height < 1
+ *          rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiWTFwd_B53_JPEG2K_16s_C1IR(int16_t* pSrcDstTile, int srcDstStep,
                                                  const RvxiTileRect* pTileRect, uint8_t* pBuffer);
 RVXJ_API RvxStatus rvxiWTFwd_B53_JPEG2K_32s_C1IR(int32_t* pSrcDstTile, int srcDstStep,
@@ -1414,7 +1765,27 @@ RVXJ_API RvxStatus rvxiWTInv_D97_JPEG2K_16s_C1IR(int16_t* pSrcDstTile, int srcDs
                                                  const RvxiTileRect* pTileRect, uint8_t* pBuffer);
 RVXJ_API RvxStatus rvxiWTInv_D97_JPEG2K_32s_C1IR(int32_t* pSrcDstTile, int srcDstStep,
                                                  const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+/** @} */
 
+/** @{ */
+/** One level of the 2-D wavelet transform of a tile into four subband
+ *  images: the in-place transform run on a copy of the tile in pBuffer.
+ *
+ *  Covers rvxiWTFwd_B53_JPEG2K_16s_C1R, rvxiWTFwd_B53_JPEG2K_32s_C1R,
+ *  rvxiWTFwd_D97_JPEG2K_16s_C1R and rvxiWTFwd_D97_JPEG2K_32s_C1R.  Subband
+ *  b (0 LL, 1 LH, 2 HL, 3 HH) is a region of its quadrant's size at pDst[b]
+ *  with step dstStep[b]; the source is only read.
+ *  @param pSrc      the tile's first sample
+ *  @param srcStep   tile row step in bytes, at least 1
+ *  @param pTileRect the tile, width and height at least 1
+ *  @param pDst      the four subband pointers
+ *  @param dstStep   the four subband row steps in bytes, each at least 1
+ *  @param pBuffer   work buffer of the size the matching GetBufSize
+ *                   function reports
+ *  @return rvxStatusOk; checks in order: pSrc, pDst, dstStep, pTileRect or
+ *          pBuffer null rvxStatusNullPointer, srcStep < 1 rvxStatusBadStep,
+ *          pDst[0..3] null rvxStatusNullPointer, dstStep[0..3] < 1
+ *          rvxStatusBadStep, width or height < 1 rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiWTFwd_B53_JPEG2K_16s_C1R(const int16_t* pSrc, int srcStep,
                                                 const RvxiTileRect* pTileRect, int16_t* const pDst[4],
                                                 const int dstStep[4], uint8_t* pBuffer);
@@ -1427,6 +1798,25 @@ RVXJ_API RvxStatus rvxiWTFwd_D97_JPEG2K_16s_C1R(const int16_t* pSrc, int srcStep
 RVXJ_API RvxStatus rvxiWTFwd_D97_JPEG2K_32s_C1R(const int32_t* pSrc, int srcStep,
                                                 const RvxiTileRect* pTileRect, int32_t* const pDst[4],
                                                 const int dstStep[4], uint8_t* pBuffer);
+/** @} */
+/** @{ */
+/** One level of the inverse 2-D wavelet transform from four subband images
+ *  into a tile: the subbands are copied into pBuffer, transformed there in
+ *  place and copied to the tile.
+ *
+ *  Covers rvxiWTInv_B53_JPEG2K_16s_C1R, rvxiWTInv_B53_JPEG2K_32s_C1R,
+ *  rvxiWTInv_D97_JPEG2K_16s_C1R and rvxiWTInv_D97_JPEG2K_32s_C1R.
+ *  @param pSrc      the four subband pointers (0 LL, 1 LH, 2 HL, 3 HH)
+ *  @param srcStep   the four subband row steps in bytes, each at least 1
+ *  @param pDst      the tile's first sample
+ *  @param dstStep   tile row step in bytes, at least 1
+ *  @param pTileRect the tile, width and height at least 1
+ *  @param pBuffer   work buffer of the size the matching GetBufSize
+ *                   function reports
+ *  @return rvxStatusOk; checks in order: pSrc, pDst, srcStep, pTileRect or
+ *          pBuffer null rvxStatusNullPointer, dstStep < 1 rvxStatusBadStep,
+ *          pSrc[0..3] null rvxStatusNullPointer, srcStep[0..3] < 1
+ *          rvxStatusBadStep, width or height < 1 rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiWTInv_B53_JPEG2K_16s_C1R(const int16_t* const pSrc[4], const int srcStep[4],
                                                 int16_t* pDst, int dstStep,
                                                 const RvxiTileRect* pTileRect, uint8_t* pBuffer);
@@ -1439,20 +1829,41 @@ RVXJ_API RvxStatus rvxiWTInv_D97_JPEG2K_16s_C1R(const int16_t* const pSrc[4], co
 RVXJ_API RvxStatus rvxiWTInv_D97_JPEG2K_32s_C1R(const int32_t* const pSrc[4], const int srcStep[4],
                                                 int32_t* pDst, int dstStep,
                                                 const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+/** @} */
 
-/* 1-D wavelet filters along rows (Row) or down columns (Col).  The size
- * gives each band: n = width (row forms) or height (column forms); the
- * interleaved source (forward) or destination (inverse) lines hold 2n
- * samples.  Phase 0 makes interleaved position 0 a low-pass sample, any
- * other phase a high-pass sample.  The filters extend nothing: the samples
- * beyond both ends of each line are read from the caller's memory (forward:
- * 5/3 source positions -2 .. 2n (phase 0) or -1 .. 2n+1; 9/7 -4 .. 2n+2 or
- * -3 .. 2n+3; inverse: the neighbouring band samples that the lifting needs,
- * one more on each side for the 9/7).  The integer 9/7 filters work in
- * 16-bit fixed point, 16s saturating and 32s wrapping. */
+/** The phase of a 1-D filter: which band interleaved position 0 belongs to. */
 typedef int32_t RvxiWTPhase;
-enum { rvxWTPhaseLowFirst = 0, rvxWTPhaseHighFirst = 1 };
+/** The values of RvxiWTPhase. */
+enum {
+  rvxWTPhaseLowFirst = 0, /**< position 0 is a low-pass sample */
+  rvxWTPhaseHighFirst = 1 /**< position 0 is a high-pass sample (any nonzero value) */
+};
 
+/** @{ */
+/** Forward 1-D wavelet filters along rows (Row) or down columns (Col): an
+ *  interleaved line of 2n samples into n low-pass and n high-pass samples.
+ *
+ *  Covers rvxiWTFwdRow_B53_JPEG2K_16s_C1R, rvxiWTFwdRow_B53_JPEG2K_32s_C1R,
+ *  rvxiWTFwdCol_B53_JPEG2K_16s_C1R, rvxiWTFwdCol_B53_JPEG2K_32s_C1R,
+ *  rvxiWTFwdRow_D97_JPEG2K_16s_C1R, rvxiWTFwdRow_D97_JPEG2K_32s_C1R,
+ *  rvxiWTFwdRow_D97_JPEG2K_32f_C1R and rvxiWTFwdCol_D97_JPEG2K_32f_C1R.
+ *  The size gives each band: n = width (row forms) or height (column
+ *  forms).  The filters extend nothing: the samples beyond both ends of each
+ *  line are read from the caller's memory (5/3 source positions -2 .. 2n
+ *  for phase 0, -1 .. 2n+1 otherwise; 9/7 -4 .. 2n+2 or -3 .. 2n+3).  The
+ *  integer 9/7 filters work in 16-bit fixed point, 16s saturating and 32s
+ *  wrapping; the 32f filters in single precision.
+ *  @param pSrc        the first interleaved source sample
+ *  @param srcStep     source row step in bytes, at least 1
+ *  @param pDstLow     the first low-pass sample
+ *  @param dstLowStep  low band row step in bytes, at least 1
+ *  @param pDstHigh    the first high-pass sample
+ *  @param dstHighStep high band row step in bytes, at least 1
+ *  @param dstRoiSize  the size of each band, width and height at least 1
+ *  @param phase       rvxWTPhaseLowFirst or another value (high first)
+ *  @return rvxStatusOk; checks in order: a pointer null
+ *          rvxStatusNullPointer, a step < 1 rvxStatusBadStep, height or
+ *          width < 1 rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiWTFwdRow_B53_JPEG2K_16s_C1R(const int16_t* pSrc, int srcStep, int16_t* pDstLow,
     int dstLowStep, int16_t* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
 RVXJ_API RvxStatus rvxiWTFwdRow_B53_JPEG2K_32s_C1R(const int32_t* pSrc, int srcStep, int32_t* pDstLow,
@@ -1461,6 +1872,37 @@ RVXJ_API RvxStatus rvxiWTFwdCol_B53_JPEG2K_16s_C1R(const int16_t* pSrc, int srcS
     int dstLowStep, int16_t* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
 RVXJ_API RvxStatus rvxiWTFwdCol_B53_JPEG2K_32s_C1R(const int32_t* pSrc, int srcStep, int32_t* pDstLow,
     int dstLowStep, int32_t* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
+RVXJ_API RvxStatus rvxiWTFwdRow_D97_JPEG2K_16s_C1R(const int16_t* pSrc, int srcStep, int16_t* pDstLow,
+    int dstLowStep, int16_t* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
+RVXJ_API RvxStatus rvxiWTFwdRow_D97_JPEG2K_32s_C1R(const int32_t* pSrc, int srcStep, int32_t* pDstLow,
+    int dstLowStep, int32_t* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
+RVXJ_API RvxStatus rvxiWTFwdRow_D97_JPEG2K_32f_C1R(const float* pSrc, int srcStep, float* pDstLow,
+    int dstLowStep, float* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
+RVXJ_API RvxStatus rvxiWTFwdCol_D97_JPEG2K_32f_C1R(const float* pSrc, int srcStep, float* pDstLow,
+    int dstLowStep, float* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
+/** @} */
+/** @{ */
+/** Inverse 1-D wavelet filters along rows (Row) or down columns (Col): n
+ *  low-pass and n high-pass samples into an interleaved line of 2n samples.
+ *
+ *  Covers rvxiWTInvRow_B53_JPEG2K_16s_C1R, rvxiWTInvRow_B53_JPEG2K_32s_C1R,
+ *  rvxiWTInvCol_B53_JPEG2K_16s_C1R, rvxiWTInvCol_B53_JPEG2K_32s_C1R,
+ *  rvxiWTInvRow_D97_JPEG2K_16s_C1R, rvxiWTInvRow_D97_JPEG2K_32s_C1R,
+ *  rvxiWTInvRow_D97_JPEG2K_32f_C1R and rvxiWTInvCol_D97_JPEG2K_32f_C1R.
+ *  Nothing is extended: the neighbouring band samples that the lifting
+ *  needs beyond each end are read from the caller's memory (one more on
+ *  each side for the 9/7).  Arithmetic as the forward filters.
+ *  @param pSrcLow     the first low-pass sample
+ *  @param srcLowStep  low band row step in bytes, at least 1
+ *  @param pSrcHigh    the first high-pass sample
+ *  @param srcHighStep high band row step in bytes, at least 1
+ *  @param srcRoiSize  the size of each band, width and height at least 1
+ *  @param pDst        the first interleaved destination sample
+ *  @param dstStep     destination row step in bytes, at least 1
+ *  @param phase       rvxWTPhaseLowFirst or another value (high first)
+ *  @return rvxStatusOk; checks in order: a pointer null
+ *          rvxStatusNullPointer, a step < 1 rvxStatusBadStep, height or
+ *          width < 1 rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiWTInvRow_B53_JPEG2K_16s_C1R(const int16_t* pSrcLow, int srcLowStep,
     const int16_t* pSrcHigh, int srcHighStep, RvxiRoiSize srcRoiSize, int16_t* pDst, int dstStep,
     RvxiWTPhase phase);
@@ -1473,49 +1915,82 @@ RVXJ_API RvxStatus rvxiWTInvCol_B53_JPEG2K_16s_C1R(const int16_t* pSrcLow, int s
 RVXJ_API RvxStatus rvxiWTInvCol_B53_JPEG2K_32s_C1R(const int32_t* pSrcLow, int srcLowStep,
     const int32_t* pSrcHigh, int srcHighStep, RvxiRoiSize srcRoiSize, int32_t* pDst, int dstStep,
     RvxiWTPhase phase);
-RVXJ_API RvxStatus rvxiWTFwdRow_D97_JPEG2K_16s_C1R(const int16_t* pSrc, int srcStep, int16_t* pDstLow,
-    int dstLowStep, int16_t* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
-RVXJ_API RvxStatus rvxiWTFwdRow_D97_JPEG2K_32s_C1R(const int32_t* pSrc, int srcStep, int32_t* pDstLow,
-    int dstLowStep, int32_t* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
 RVXJ_API RvxStatus rvxiWTInvRow_D97_JPEG2K_16s_C1R(const int16_t* pSrcLow, int srcLowStep,
     const int16_t* pSrcHigh, int srcHighStep, RvxiRoiSize srcRoiSize, int16_t* pDst, int dstStep,
     RvxiWTPhase phase);
 RVXJ_API RvxStatus rvxiWTInvRow_D97_JPEG2K_32s_C1R(const int32_t* pSrcLow, int srcLowStep,
     const int32_t* pSrcHigh, int srcHighStep, RvxiRoiSize srcRoiSize, int32_t* pDst, int dstStep,
     RvxiWTPhase phase);
-RVXJ_API RvxStatus rvxiWTFwdRow_D97_JPEG2K_32f_C1R(const float* pSrc, int srcStep, float* pDstLow,
-    int dstLowStep, float* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
-RVXJ_API RvxStatus rvxiWTFwdCol_D97_JPEG2K_32f_C1R(const float* pSrc, int srcStep, float* pDstLow,
-    int dstLowStep, float* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
 RVXJ_API RvxStatus rvxiWTInvRow_D97_JPEG2K_32f_C1R(const float* pSrcLow, int srcLowStep,
     const float* pSrcHigh, int srcHighStep, RvxiRoiSize srcRoiSize, float* pDst, int dstStep,
     RvxiWTPhase phase);
 RVXJ_API RvxStatus rvxiWTInvCol_D97_JPEG2K_32f_C1R(const float* pSrcLow, int srcLowStep,
     const float* pSrcHigh, int srcHighStep, RvxiRoiSize srcRoiSize, float* pDst, int dstStep,
     RvxiWTPhase phase);
+/** @} */
 
 /* Column lifting steps for row pipelines: each call performs, across one
  * row of width samples, the vertical lifting steps that the next two rows of
  * a column make computable; the caller keeps the intermediate rows and
- * rotates them from call to call (no call extends the column).  Call k of
- * the 5/3 forward reads x(2k), x(2k+1), x(2k+2) and h(k-1) and gives l(k),
- * h(k); call k of the 5/3 inverse reads l(k), h(k-1), h(k), x(2k-2) and gives
- * x(2k-1), x(2k).  Call n of the 9/7 forward reads x(2n) .. x(2n+2) and the
- * carried rows b(2n-2) (Low), c(2n-3) (High), a(2n-1) (Odd), and gives
- * l(n-1), h(n-2) in place of them and the new carried rows b(2n) (Beta),
- * c(2n-1) (Odd), a(2n+1) (Alpha).  Call n of the 9/7 inverse reads l(n),
- * h(n-1), h(n), x(2n-4) and the carried rows o(2n-3) (Odd in), e(2n-2) (Even
- * in), gives x(2n-3), x(2n-2) in place of them and the new rows o(2n-1),
- * e(2n).  The integer 9/7 forms use 16-bit fixed point (16s saturating, 32s
- * wrapping). */
+ * rotates them from call to call (no call extends the column).  Every row
+ * argument is one row of width samples; all rows must be distinct except
+ * where an argument is in/out.  Each returns rvxStatusOk, or checks in
+ * order: a row pointer null (in argument order) rvxStatusNullPointer, width
+ * below 1 rvxStatusBadSize. */
+
+/** @{ */
+/** Forward 5/3 column lifting, call k: reads x(2k), x(2k+1), x(2k+2) and
+ *  h(k-1), gives l(k) and h(k) (rvxiWTFwdColLift_B53_JPEG2K_16s_C1 and
+ *  rvxiWTFwdColLift_B53_JPEG2K_32s_C1; 32-bit arithmetic, results stored
+ *  in the sample type).
+ *  @param pSrc0        row x(2k)
+ *  @param pSrc1        row x(2k+1)
+ *  @param pSrc2        row x(2k+2)
+ *  @param pDstLow      row l(k), written
+ *  @param pSrcHighPrev row h(k-1)
+ *  @param pDstHigh     row h(k), written
+ *  @param width        samples per row, at least 1
+ *  @return rvxStatusOk, rvxStatusNullPointer or rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiWTFwdColLift_B53_JPEG2K_16s_C1(const int16_t* pSrc0, const int16_t* pSrc1,
     const int16_t* pSrc2, int16_t* pDstLow, const int16_t* pSrcHighPrev, int16_t* pDstHigh, int width);
 RVXJ_API RvxStatus rvxiWTFwdColLift_B53_JPEG2K_32s_C1(const int32_t* pSrc0, const int32_t* pSrc1,
     const int32_t* pSrc2, int32_t* pDstLow, const int32_t* pSrcHighPrev, int32_t* pDstHigh, int width);
+/** @} */
+/** @{ */
+/** Inverse 5/3 column lifting, call k: reads l(k), h(k-1), h(k) and
+ *  x(2k-2), gives x(2k-1) and x(2k) (rvxiWTInvColLift_B53_JPEG2K_16s_C1 and
+ *  rvxiWTInvColLift_B53_JPEG2K_32s_C1).
+ *  @param pSrcLow      row l(k)
+ *  @param pSrcHighPrev row h(k-1)
+ *  @param pSrcHigh     row h(k)
+ *  @param pSrcEvenPrev row x(2k-2)
+ *  @param pDstOdd      row x(2k-1), written
+ *  @param pDstEven     row x(2k), written
+ *  @param width        samples per row, at least 1
+ *  @return rvxStatusOk, rvxStatusNullPointer or rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiWTInvColLift_B53_JPEG2K_16s_C1(const int16_t* pSrcLow, const int16_t* pSrcHighPrev,
     const int16_t* pSrcHigh, const int16_t* pSrcEvenPrev, int16_t* pDstOdd, int16_t* pDstEven, int width);
 RVXJ_API RvxStatus rvxiWTInvColLift_B53_JPEG2K_32s_C1(const int32_t* pSrcLow, const int32_t* pSrcHighPrev,
     const int32_t* pSrcHigh, const int32_t* pSrcEvenPrev, int32_t* pDstOdd, int32_t* pDstEven, int width);
+/** @} */
+/** @{ */
+/** Forward 9/7 column lifting, call n: reads x(2n) .. x(2n+2) and the
+ *  carried rows b(2n-2), c(2n-3), a(2n-1); gives l(n-1) and h(n-2) in place
+ *  of the first two and the new carried rows b(2n), c(2n-1), a(2n+1).
+ *
+ *  Covers rvxiWTFwdColLift_D97_JPEG2K_16s_C1 and
+ *  rvxiWTFwdColLift_D97_JPEG2K_32s_C1 (16-bit fixed point, 16s saturating,
+ *  32s wrapping) and rvxiWTFwdColLift_D97_JPEG2K_32f_C1 (single precision).
+ *  @param pSrc0      row x(2n)
+ *  @param pSrc1      row x(2n+1)
+ *  @param pSrc2      row x(2n+2)
+ *  @param pSrcDstLow in: b(2n-2); out: l(n-1)
+ *  @param pDstBeta   out: b(2n)
+ *  @param pSrcDstHigh in: c(2n-3); out: h(n-2)
+ *  @param pSrcDstOdd in: a(2n-1); out: c(2n-1)
+ *  @param pDstAlpha  out: a(2n+1)
+ *  @param width      samples per row, at least 1
+ *  @return rvxStatusOk, rvxStatusNullPointer or rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiWTFwdColLift_D97_JPEG2K_16s_C1(const int16_t* pSrc0, const int16_t* pSrc1,
     const int16_t* pSrc2, int16_t* pSrcDstLow, int16_t* pDstBeta, int16_t* pSrcDstHigh, int16_t* pSrcDstOdd, int16_t* pDstAlpha,
     int width);
@@ -1525,6 +2000,25 @@ RVXJ_API RvxStatus rvxiWTFwdColLift_D97_JPEG2K_32s_C1(const int32_t* pSrc0, cons
 RVXJ_API RvxStatus rvxiWTFwdColLift_D97_JPEG2K_32f_C1(const float* pSrc0, const float* pSrc1,
     const float* pSrc2, float* pSrcDstLow, float* pDstBeta, float* pSrcDstHigh, float* pSrcDstOdd, float* pDstAlpha,
     int width);
+/** @} */
+/** @{ */
+/** Inverse 9/7 column lifting, call n: reads l(n), h(n-1), h(n), x(2n-4)
+ *  and the carried rows o(2n-3), e(2n-2); gives x(2n-3) and x(2n-2) in
+ *  place of the carried rows and the new rows o(2n-1), e(2n).
+ *
+ *  Covers rvxiWTInvColLift_D97_JPEG2K_16s_C1,
+ *  rvxiWTInvColLift_D97_JPEG2K_32s_C1 and
+ *  rvxiWTInvColLift_D97_JPEG2K_32f_C1 (arithmetic as the forward forms).
+ *  @param pSrcLow      row l(n)
+ *  @param pSrcHighPrev row h(n-1)
+ *  @param pSrcHigh     row h(n)
+ *  @param pSrcEvenPrev row x(2n-4)
+ *  @param pSrcDstOdd   in: o(2n-3); out: x(2n-3)
+ *  @param pSrcDstEven  in: e(2n-2); out: x(2n-2)
+ *  @param pDstOdd      out: o(2n-1)
+ *  @param pDstEven     out: e(2n)
+ *  @param width        samples per row, at least 1
+ *  @return rvxStatusOk, rvxStatusNullPointer or rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiWTInvColLift_D97_JPEG2K_16s_C1(const int16_t* pSrcLow, const int16_t* pSrcHighPrev,
     const int16_t* pSrcHigh, const int16_t* pSrcEvenPrev, int16_t* pSrcDstOdd, int16_t* pSrcDstEven, int16_t* pDstOdd,
     int16_t* pDstEven, int width);
@@ -1534,23 +2028,70 @@ RVXJ_API RvxStatus rvxiWTInvColLift_D97_JPEG2K_32s_C1(const int32_t* pSrcLow, co
 RVXJ_API RvxStatus rvxiWTInvColLift_D97_JPEG2K_32f_C1(const float* pSrcLow, const float* pSrcHighPrev,
     const float* pSrcHigh, const float* pSrcEvenPrev, float* pSrcDstOdd, float* pSrcDstEven, float* pDstOdd,
     float* pDstEven, int width);
+/** @} */
 
 /* Component transforms (ISO/IEC 15444-1 Annex G): R, G, B are components
  * 0, 1, 2; plane 0 is Y, plane 1 B - G (RCT) or Cb (ICT), plane 2 R - G or
- * Cr.  Integer results wrap (16s: the low 16 bits are stored); nothing is
- * clamped.  The integer ICT works in 14-bit fixed point. */
+ * Cr.  RCT: Y = (R + 2G + B) >> 2, and back G = Y - ((U + V) >> 2).  Integer
+ * results wrap (16s: the low 16 bits of the 32-bit result are stored);
+ * nothing is clamped.  The integer ICT works in 14-bit fixed point, the
+ * float ICT in single precision.  Every call runs on the calling thread. */
+
+/** @{ */
+/** Forward component transform of pixels (R, G, B interleaved) into three
+ *  planes: rvxiRCTFwd_JPEG2K_16s_C3P3R, rvxiRCTFwd_JPEG2K_32s_C3P3R and
+ *  rvxiICTFwd_JPEG2K_32f_C3P3R.
+ *  @param pSrc    the first source pixel
+ *  @param srcStep source row step in bytes, at least 1
+ *  @param pDst    the three plane pointers
+ *  @param dstStep destination row step in bytes, at least 1, shared
+ *  @param roiSize region in pixels, width and height at least 1
+ *  @return rvxStatusOk; pSrc, pDst or a plane null rvxStatusNullPointer, a
+ *          step < 1 rvxStatusBadStep, width or height < 1 rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiRCTFwd_JPEG2K_16s_C3P3R(const int16_t* pSrc, int srcStep, int16_t* const pDst[3],
                                                int dstStep, RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiRCTFwd_JPEG2K_32s_C3P3R(const int32_t* pSrc, int srcStep, int32_t* const pDst[3],
                                                int dstStep, RvxiRoiSize roiSize);
-RVXJ_API RvxStatus rvxiRCTFwd_JPEG2K_16s_P3IR(int16_t* const pSrcDst[3], int srcDstStep,
-                                              RvxiRoiSize roiSize);
-RVXJ_API RvxStatus rvxiRCTFwd_JPEG2K_32s_P3IR(int32_t* const pSrcDst[3], int srcDstStep,
-                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiICTFwd_JPEG2K_32f_C3P3R(const float* pSrc, int srcStep, float* const pDst[3],
+                                               int dstStep, RvxiRoiSize roiSize);
+/** @} */
+/** @{ */
+/** Inverse component transform of three planes into pixels (R, G, B
+ *  interleaved): rvxiRCTInv_JPEG2K_16s_P3C3R, rvxiRCTInv_JPEG2K_32s_P3C3R
+ *  and rvxiICTInv_JPEG2K_32f_P3C3R.
+ *  @param pSrc    the three plane pointers
+ *  @param srcStep source row step in bytes, at least 1, shared
+ *  @param pDst    the first destination pixel
+ *  @param dstStep destination row step in bytes, at least 1
+ *  @param roiSize region in pixels, width and height at least 1
+ *  @return rvxStatusOk; pSrc, pDst or a plane null rvxStatusNullPointer, a
+ *          step < 1 rvxStatusBadStep, width or height < 1 rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiRCTInv_JPEG2K_16s_P3C3R(const int16_t* const pSrc[3], int srcStep, int16_t* pDst,
                                                int dstStep, RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiRCTInv_JPEG2K_32s_P3C3R(const int32_t* const pSrc[3], int srcStep, int32_t* pDst,
                                                int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiICTInv_JPEG2K_32f_P3C3R(const float* const pSrc[3], int srcStep, float* pDst,
+                                               int dstStep, RvxiRoiSize roiSize);
+/** @} */
+/** @{ */
+/** Component transforms of three planes in place, forward (R, G, B to Y
+ *  and two differences) or inverse.
+ *
+ *  Covers rvxiRCTFwd_JPEG2K_16s_P3IR, rvxiRCTFwd_JPEG2K_32s_P3IR,
+ *  rvxiRCTInv_JPEG2K_16s_P3IR, rvxiRCTInv_JPEG2K_32s_P3IR,
+ *  rvxiICTFwd_JPEG2K_16s_P3IR, rvxiICTFwd_JPEG2K_32s_P3IR,
+ *  rvxiICTFwd_JPEG2K_32f_P3IR, rvxiICTInv_JPEG2K_16s_P3IR,
+ *  rvxiICTInv_JPEG2K_32s_P3IR and rvxiICTInv_JPEG2K_32f_P3IR.
+ *  @param pSrcDst    the three plane pointers, transformed in place
+ *  @param srcDstStep row step in bytes, at least 1, shared by the planes
+ *  @param roiSize    region in samples, width and height at least 1
+ *  @return rvxStatusOk; the array or a plane null rvxStatusNullPointer,
+ *          srcDstStep < 1 rvxStatusBadStep, width or height < 1
+ *          rvxStatusBadSize. */
+RVXJ_API RvxStatus rvxiRCTFwd_JPEG2K_16s_P3IR(int16_t* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRCTFwd_JPEG2K_32s_P3IR(int32_t* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiRCTInv_JPEG2K_16s_P3IR(int16_t* const pSrcDst[3], int srcDstStep,
                                               RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiRCTInv_JPEG2K_32s_P3IR(int32_t* const pSrcDst[3], int srcDstStep,
@@ -1559,186 +2100,313 @@ RVXJ_API RvxStatus rvxiICTFwd_JPEG2K_16s_P3IR(int16_t* const pSrcDst[3], int src
                                               RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiICTFwd_JPEG2K_32s_P3IR(int32_t* const pSrcDst[3], int srcDstStep,
                                               RvxiRoiSize roiSize);
-RVXJ_API RvxStatus rvxiICTFwd_JPEG2K_32f_C3P3R(const float* pSrc, int srcStep, float* const pDst[3],
-                                               int dstStep, RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiICTFwd_JPEG2K_32f_P3IR(float* const pSrcDst[3], int srcDstStep,
                                               RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiICTInv_JPEG2K_16s_P3IR(int16_t* const pSrcDst[3], int srcDstStep,
                                               RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiICTInv_JPEG2K_32s_P3IR(int32_t* const pSrcDst[3], int srcDstStep,
                                               RvxiRoiSize roiSize);
-RVXJ_API RvxStatus rvxiICTInv_JPEG2K_32f_P3C3R(const float* const pSrc[3], int srcStep, float* pDst,
-                                               int dstStep, RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiICTInv_JPEG2K_32f_P3IR(float* const pSrcDst[3], int srcDstStep,
                                               RvxiRoiSize roiSize);
+/** @} */
 
 /* ------------------------------------------------------------------------ */
 /* JPEG 2000 code-block coding (tier-1)                                     */
 /* ------------------------------------------------------------------------ */
 
-
 /* Tier-1 coding of one code block (ISO/IEC 15444-1 Annexes C and D).
  * Samples are 32-bit sign-magnitude values: bit 31 the sign (1 = negative),
- * bits 0..30 the magnitude.  Bit planes count from 0 (least significant). */
+ * bits 0..30 the magnitude.  Bit planes count from 0 (least significant).
+ * Every call runs on the calling thread. */
 
-/* Code-style flags, combined by OR; the library's own values (map the
- * code-block style parameter of a codestream onto them).  Other bits are
- * ignored. */
+/** Code-style flags, combined by OR; the library's own values (map the
+ *  code-block style parameter of a codestream onto them).  Other bits are
+ *  ignored. */
 typedef int32_t RvxiJ2KCodeStyleFlags;
+/** The values of RvxiJ2KCodeStyleFlags. */
 enum {
-  rvxJ2KStyleVertCausal = 1,        /* vertically causal contexts */
-  rvxJ2KStyleBypass = 2,            /* raw significance/refinement passes below the 4th plane */
-  rvxJ2KStyleTermAll = 4,           /* every pass ends a terminated segment */
-  rvxJ2KStyleResetCtx = 8,          /* contexts reset after every pass */
-  rvxJ2KStyleSegSymbol = 16,        /* segmentation symbol after every cleanup pass */
-  rvxJ2KStyleLastPlaneLossless = 32,/* encoder: the last coded plane is lossless */
-  rvxJ2KDecMidPointAtError = 0x10000, /* one-shot decoder: mid-point fix at the corrupt plane */
-  rvxJ2KDecKeepDst = 0x20000,       /* attach does not clear the destination */
-  rvxJ2KDecKeepReconBits = 0x40000, /* one-shot decoder keeps bits below the last plane */
-  rvxJ2KDecKeepFlags = 0x80000,     /* attach does not clear the flag buffer */
-  rvxJ2KDecCheckTerm = 0x100000     /* check the MQ termination of every MQ segment */
+  rvxJ2KStyleVertCausal = 1,        /**< vertically causal contexts */
+  rvxJ2KStyleBypass = 2,            /**< raw significance/refinement passes below the 4th plane */
+  rvxJ2KStyleTermAll = 4,           /**< every pass ends a terminated segment */
+  rvxJ2KStyleResetCtx = 8,          /**< contexts reset after every pass */
+  rvxJ2KStyleSegSymbol = 16,        /**< segmentation symbol after every cleanup pass */
+  rvxJ2KStyleLastPlaneLossless = 32,/**< encoder: the last coded plane is lossless */
+  rvxJ2KDecMidPointAtError = 0x10000, /**< one-shot decoder: mid-point fix at the corrupt plane */
+  rvxJ2KDecKeepDst = 0x20000,       /**< attach does not clear the destination */
+  rvxJ2KDecKeepReconBits = 0x40000, /**< one-shot decoder keeps bits below the last plane */
+  rvxJ2KDecKeepFlags = 0x80000,     /**< attach does not clear the flag buffer */
+  rvxJ2KDecCheckTerm = 0x100000     /**< check the MQ termination of every MQ segment */
 };
 
-/* The subband of a code block; selects the zero-coding contexts (any value
- * other than HL and HH codes as LL/LH). */
+/** The subband of a code block; selects the zero-coding contexts (any value
+ *  other than HL and HH codes as LL/LH). */
 typedef int32_t RvxiJ2KSubband;
-enum { rvxJ2KSubbandLL = 0, rvxJ2KSubbandLH = 1, rvxJ2KSubbandHL = 2, rvxJ2KSubbandHH = 3 };
+/** The values of RvxiJ2KSubband. */
+enum {
+  rvxJ2KSubbandLL = 0, /**< low-pass both ways */
+  rvxJ2KSubbandLH = 1, /**< vertical high-pass (LL contexts) */
+  rvxJ2KSubbandHL = 2, /**< horizontal high-pass */
+  rvxJ2KSubbandHH = 3  /**< high-pass both ways */
+};
 
-/* Termination of MQ codeword segments (any other value: standard). */
+/** Termination of MQ codeword segments (any other value: standard). */
 typedef int32_t RvxiMQTermMode;
-enum { rvxMQTermStandard = 0, rvxMQTermNearOptimal = 1, rvxMQTermPredictable = 2 };
+/** The values of RvxiMQTermMode. */
+enum {
+  rvxMQTermStandard = 0,    /**< the termination of ISO/IEC 15444-1 C.2.9 */
+  rvxMQTermNearOptimal = 1, /**< the shortest termination the decoder still reads exactly */
+  rvxMQTermPredictable = 2  /**< the predictable termination for error resilience */
+};
 
-/* The progressive decoder state: this fixed part (408 bytes), then the flag
- * buffer on the next 32-byte boundary, in one block of the size that
- * rvxiDecodeCBProgrGetStateSize_JPEG2K reports.  It holds its own address
- * and the caller's destination: use it where it was made ready, never move
- * or copy it.  The block must be aligned for a pointer (8 bytes). */
+/** The progressive decoder state: this fixed part (416 bytes), then the
+ *  flag buffer on the next 32-byte boundary, in one block of the size that
+ *  rvxiDecodeCBProgrGetStateSize_JPEG2K reports.  It holds its own address
+ *  and the caller's destination: use it where it was made ready, never move
+ *  or copy it.  The block may lie at any alignment: the record then starts
+ *  at the block's first 8-byte boundary (within the reported size).  The
+ *  fields are the decoder's; a caller only makes the record ready and
+ *  passes it. */
 typedef struct RvxiDecodeCBProgrState_JPEG2K {
-  uint32_t tag; /* "PAMC" */
-  int32_t* pDst;
-  int32_t width;
-  int32_t height;
-  int32_t dstStep;
-  int32_t bitPlane; /* current bit plane */
-  uint32_t planeOne, planeHalfway, planeHalf, planeMask; /* 1<<p, (3<<p)>>1, (1<<p)>>1, ~0<<(p+1) */
-  int32_t rowsDone;
-  int32_t* pSample;
-  int32_t* pColumn;
-  int32_t* pStripe;
-  int32_t* pRowEnd;
-  int32_t stripeStep; /* 4 x row step */
-  const uint32_t* pZCTable;
-  uint32_t* pFlagWord0;
-  uint32_t* pFlagWord1;
-  int32_t flagStride2;
-  int32_t flagOffs[6]; /* -S, +S, -S-4, -S+4, +S-4, +S+4 in bytes */
-  uint32_t* pFlags;
-  int32_t flagStride; /* S in bytes */
-  uint32_t* pFlagsAligned;
-  /* MQ decoder */
-  const uint8_t* mqSeg;
-  int32_t mqLen;
-  int32_t mqPos;
-  uint32_t mqA, mqC, mqCT;
-  uint32_t ctxState[19];
-  uint32_t ctxMPS[19];
-  uint32_t mqMarker;
-  /* raw reader */
-  const uint8_t* rawSeg;
-  int32_t rawLen;
-  int32_t rawPos;
-  int32_t rawBitIndex; /* -1: no bit left in the current byte */
-  uint8_t rawByte;
-  uint32_t nextPassKind;
-  int32_t passCounter; /* passes still to decode */
-  int32_t rawThreshold; /* T */
-  uint32_t styleFlags;
-  uint32_t errorLatch;
-  uint32_t attached;
+  uint32_t tag;          /**< "PAMC" in memory order once made ready */
+  int32_t* pDst;         /**< the attached destination plane */
+  int32_t width;         /**< width of the attached code block */
+  int32_t height;        /**< height of the attached code block */
+  int32_t dstStep;       /**< destination row step in bytes */
+  int32_t bitPlane;      /**< current bit plane */
+  uint32_t planeOne;     /**< 1 << p of the current plane p */
+  uint32_t planeHalfway; /**< (3 << p) >> 1 */
+  uint32_t planeHalf;    /**< (1 << p) >> 1 */
+  uint32_t planeMask;    /**< ~0 << (p + 1) */
+  int32_t rowsDone;      /**< rows of the current stripe done by a pass */
+  int32_t* pSample;      /**< pass cursor: current sample */
+  int32_t* pColumn;      /**< pass cursor: current column of the stripe */
+  int32_t* pStripe;      /**< pass cursor: current stripe */
+  int32_t* pRowEnd;      /**< pass cursor: end of the current row */
+  int32_t stripeStep;    /**< 4 x row step */
+  const uint32_t* pZCTable; /**< zero-coding table of the subband */
+  uint32_t* pFlagWord0;  /**< flag cursor of the current stripe */
+  uint32_t* pFlagWord1;  /**< flag cursor of the current stripe's second word */
+  int32_t flagStride2;   /**< 2 x flag-row stride S */
+  int32_t flagOffs[6];   /**< -S, +S, -S-4, -S+4, +S-4, +S+4 in bytes */
+  uint32_t* pFlags;      /**< start of the flag buffer */
+  int32_t flagStride;    /**< S in bytes */
+  uint32_t* pFlagsAligned; /**< the 32-byte-aligned flag-buffer start fixed by Init */
+  const uint8_t* mqSeg;  /**< MQ decoder: the current segment */
+  int32_t mqLen;         /**< MQ decoder: segment length in bytes */
+  int32_t mqPos;         /**< MQ decoder: next byte */
+  uint32_t mqA;          /**< MQ decoder: interval register A */
+  uint32_t mqC;          /**< MQ decoder: code register C */
+  uint32_t mqCT;         /**< MQ decoder: bit counter CT */
+  uint32_t ctxState[19]; /**< state index of each of the 19 contexts */
+  uint32_t ctxMPS[19];   /**< most probable symbol of each context */
+  uint32_t mqMarker;     /**< MQ decoder: 1 once a marker has been met */
+  const uint8_t* rawSeg; /**< raw reader: the current segment */
+  int32_t rawLen;        /**< raw reader: segment length in bytes */
+  int32_t rawPos;        /**< raw reader: next byte */
+  int32_t rawBitIndex;   /**< raw reader: next bit; -1: no bit left in the current byte */
+  uint8_t rawByte;       /**< raw reader: the current byte */
+  uint32_t nextPassKind; /**< kind of the next pass to decode (0: start) */
+  int32_t passCounter;   /**< passes still to decode */
+  int32_t rawThreshold;  /**< T: planes below it are raw with bypass */
+  uint32_t styleFlags;   /**< the RvxiJ2KCodeStyleFlags given to attach */
+  uint32_t errorLatch;   /**< 1 after corrupt data */
+  uint32_t attached;     /**< 1 once a code block is attached */
+  int32_t maxWidth;      /**< the width given to InitAlloc; wider blocks are refused (0 after Init: not known) */
+  int32_t maxHeight;     /**< the height given to InitAlloc; higher blocks are refused (0 after Init) */
 } RvxiDecodeCBProgrState_JPEG2K;
 
-/* The coder record of the encoder (made with the encoder state). */
+/** The coder record of the encoder (made with the encoder state; its fields
+ *  are the encoder's). */
 typedef struct RvxiMQEncoder_JPEG2K {
-  uint32_t queue[16]; /* finished bytes waiting for delivery */
-  uint32_t queueCount;
-  uint32_t queueRead;
-  uint32_t B;
-  uint32_t dummyPending;
-  uint32_t A, C, CT;
-  uint32_t ctxState[19];
-  uint32_t ctxMPS[19];
-  uint32_t byteOutCount;
-  uint32_t rawAfterFF;
-  uint32_t rawPartial;
-  uint32_t rawBitPos;
-  const uint8_t* pDecision; /* decisions of the pass being stored */
-  const uint8_t* pContext;
-  uint32_t passDecisions;
-  uint32_t nextDecision;
-  uint32_t passBytes;
-  uint32_t codedSinceReset;
-  uint32_t termMode;
-  uint32_t curPassRaw;
-  uint8_t* pContextBuf;
-  uint8_t* pDecisionBuf;
-  int32_t passCount;
-  int32_t decisions[110];
-  int32_t bytes[110];
-  int32_t raw[110];
-  int32_t rate[110];
-  int32_t bytesBeforePass;
-  int32_t writePos;
-  int32_t passStart;
-  int32_t outputPass;
-  uint32_t resetCtx;
-  uint32_t termAll;
+  uint32_t queue[16];        /**< finished bytes waiting for delivery */
+  uint32_t queueCount;       /**< bytes in the queue */
+  uint32_t queueRead;        /**< index of the next byte to deliver */
+  uint32_t B;                /**< byte register (may still take a carry) */
+  uint32_t dummyPending;     /**< 1 while the segment's initial byte is not yet skipped */
+  uint32_t A;                /**< interval register */
+  uint32_t C;                /**< code register; bit 27 carries into B */
+  uint32_t CT;               /**< bits left before the next byte out */
+  uint32_t ctxState[19];     /**< state index of each context */
+  uint32_t ctxMPS[19];       /**< most probable symbol of each context */
+  uint32_t byteOutCount;     /**< bytes out in the current MQ segment */
+  uint32_t rawAfterFF;       /**< 1 if the last raw byte was 0xFF */
+  uint32_t rawPartial;       /**< bits of the raw byte being assembled */
+  uint32_t rawBitPos;        /**< next raw bit to fill (7, or 6 after an 0xFF) */
+  const uint8_t* pDecision;  /**< decisions of the pass being stored */
+  const uint8_t* pContext;   /**< contexts of the pass being stored */
+  uint32_t passDecisions;    /**< decisions of the pass being stored */
+  uint32_t nextDecision;     /**< next decision of that pass to code */
+  uint32_t passBytes;        /**< bytes delivered for that pass */
+  uint32_t codedSinceReset;  /**< 1 once a decision was coded since the last reset */
+  uint32_t termMode;         /**< the RvxiMQTermMode of the last load */
+  uint32_t curPassRaw;       /**< 1 if the pass being stored is raw */
+  uint8_t* pContextBuf;      /**< owned: one context byte per recorded decision */
+  uint8_t* pDecisionBuf;     /**< owned: one decision byte per recorded decision */
+  int32_t passCount;         /**< passes of the loaded code block */
+  int32_t decisions[110];    /**< decisions (or raw bits) of each pass */
+  int32_t bytes[110];        /**< bytes delivered while each pass was stored */
+  int32_t raw[110];          /**< 1 if the pass is raw, 0 if MQ */
+  int32_t rate[110];         /**< rate of each pass */
+  int32_t bytesBeforePass;   /**< bytes stored before the pass being stored */
+  int32_t writePos;          /**< next free index of the two buffers while modelling */
+  int32_t passStart;         /**< first index of the current pass */
+  int32_t outputPass;        /**< index of the pass being stored */
+  uint32_t resetCtx;         /**< rvxJ2KStyleResetCtx of the load's flags */
+  uint32_t termAll;          /**< rvxJ2KStyleTermAll of the load's flags */
 } RvxiMQEncoder_JPEG2K;
 
-/* The encoder state, made only by rvxiEncodeInitAlloc_JPEG2K. */
+/** The encoder state, made only by rvxiEncodeInitAlloc_JPEG2K and released
+ *  by rvxiEncodeFree_JPEG2K (its fields are the encoder's). */
 typedef struct RvxiEncodeState_JPEG2K {
-  uint32_t tag; /* "DSML" */
-  RvxiMQEncoder_JPEG2K* pCoder;
-  int32_t dist[109]; /* distortion reduction per pass, 13 fraction bits */
-  int32_t exp[109];  /* its power-of-two exponent */
-  int32_t planeExp;
-  const int32_t* pDistTable;
-  uint32_t indexMask;
-  int32_t passCounter;
-  uint32_t lastPlaneLossless;
-  uint32_t rightShift;
-  uint32_t leftShift;
-  int32_t lowestPlane;
-  uint32_t* pFlags;
-  int32_t maxWidth; /* the size given to InitAlloc; larger blocks are refused */
-  int32_t maxHeight;
+  uint32_t tag;               /**< "DSML" in memory order once complete */
+  RvxiMQEncoder_JPEG2K* pCoder; /**< owned coder record */
+  int64_t dist[109];          /**< distortion reduction per pass, 13 fraction bits (64 bits: no block overflows it) */
+  int32_t exp[109];           /**< its power-of-two exponent */
+  int32_t planeExp;           /**< exponent of the plane being modelled */
+  const int32_t* pDistTable;  /**< distortion table of the pass being modelled */
+  uint32_t indexMask;         /**< 63 (significance) or 127 (refinement) table index mask */
+  int32_t passCounter;        /**< passes modelled so far */
+  uint32_t lastPlaneLossless; /**< rvxJ2KStyleLastPlaneLossless of the load's flags */
+  uint32_t rightShift;        /**< max(p - 6, 0) for plane p */
+  uint32_t leftShift;         /**< max(6 - p, 0) for plane p */
+  int32_t lowestPlane;        /**< 31 - magnBits */
+  uint32_t* pFlags;           /**< owned flag buffer */
+  int32_t maxWidth;           /**< the size given to InitAlloc; larger blocks are refused */
+  int32_t maxHeight;          /**< the height given to InitAlloc */
 } RvxiEncodeState_JPEG2K;
 
-/* Progressive decoder: state size, lifecycle, attach, accessors. */
+/** @{ */
+/** The size in bytes of a progressive decoder state
+ *  (rvxiDecodeCBProgrGetStateSize_JPEG2K) or of the work buffer of
+ *  rvxiDecodeCodeBlock_JPEG2K_1u32s_C1R (rvxiDecodeGetBufSize_JPEG2K) for
+ *  code blocks up to a size: S x ((h + 1) / 2 + 2) + 472 with S = 4w + 8
+ *  rounded up to a multiple of 32.  A state serves any code block no larger
+ *  than the size it was made for (attach cannot check this).
+ *  @param codeBlockMaxSize the largest code block, width and height at least 1
+ *  @param pStateSize       receives the size
+ *  @return rvxStatusOk; width or height < 1 rvxStatusBadSize, then the
+ *          pointer null rvxStatusNullPointer; a size above INT32_MAX
+ *          rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiDecodeCBProgrGetStateSize_JPEG2K(RvxiRoiSize codeBlockMaxSize, int* pStateSize);
+/** @} */
+/** The work-buffer size of rvxiDecodeCodeBlock_JPEG2K_1u32s_C1R for code
+ *  blocks up to a size; the same value and checks as
+ *  rvxiDecodeCBProgrGetStateSize_JPEG2K.
+ *  @param codeBlockMaxSize the largest code block, width and height at least 1
+ *  @param pSize            receives the size
+ *  @return rvxStatusOk, rvxStatusBadSize or rvxStatusNullPointer as
+ *          rvxiDecodeCBProgrGetStateSize_JPEG2K. */
 RVXJ_API RvxStatus rvxiDecodeGetBufSize_JPEG2K(RvxiRoiSize codeBlockMaxSize, int* pSize);
+/** Makes a progressive decoder state ready in caller memory of at least the
+ *  size rvxiDecodeCBProgrGetStateSize_JPEG2K reports: writes the tag, marks
+ *  it not attached and fixes the flag buffer's aligned start.
+ *  @param pState the state
+ *  @return rvxStatusOk; null rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiDecodeCBProgrInit_JPEG2K(RvxiDecodeCBProgrState_JPEG2K* pState);
+/** Allocates a progressive decoder state (from the core library) for code
+ *  blocks up to a size and makes it ready; release it with
+ *  rvxiDecodeCBProgrFree_JPEG2K.
+ *  @param ppState          receives the state (null when allocation fails)
+ *  @param codeBlockMaxSize the largest code block, width and height at least 1
+ *  @return rvxStatusOk; ppState null rvxStatusNullPointer, a size < 1
+ *          rvxStatusBadSize, no memory rvxStatusNoMemory. */
 RVXJ_API RvxStatus rvxiDecodeCBProgrInitAlloc_JPEG2K(RvxiDecodeCBProgrState_JPEG2K** ppState,
                                                      RvxiRoiSize codeBlockMaxSize);
+/** Releases a state from rvxiDecodeCBProgrInitAlloc_JPEG2K.
+ *  @param pState the state
+ *  @return rvxStatusOk; null rvxStatusNullPointer, wrong tag
+ *          rvxStatusBadState. */
 RVXJ_API RvxStatus rvxiDecodeCBProgrFree_JPEG2K(RvxiDecodeCBProgrState_JPEG2K* pState);
-/* N (sfBits) is the number of coded bit planes, at most 31. */
+/** Attaches a code block to a progressive decoder state: stores the
+ *  destination, clears it (h rows of 4w bytes; not with rvxJ2KDecKeepDst)
+ *  and the flag buffer (not with rvxJ2KDecKeepFlags), loads the initial
+ *  contexts, selects the subband's zero-coding contexts and sets the current
+ *  plane to N - 1 and the pass counter to 0.  The destination is written by
+ *  every later step of this code block.
+ *  @param pDst           destination plane of 32-bit sign-magnitude samples
+ *  @param dstStep        destination row step in bytes, at least 1
+ *  @param codeBlockSize  the code block, width and height at least 1 and at
+ *                        most the size the state was made for (an InitAlloc
+ *                        state refuses a larger one)
+ *  @param pState         the state
+ *  @param subband        selects the zero-coding contexts
+ *  @param sfBits         N, the number of coded bit planes, at most 31 (0 or
+ *                        less decodes nothing)
+ *  @param codeStyleFlags RvxiJ2KCodeStyleFlags of the code block
+ *  @return rvxStatusOk; checks in order: pState null rvxStatusNullPointer,
+ *          wrong tag rvxStatusBadState, pDst null rvxStatusNullPointer,
+ *          dstStep < 1 rvxStatusBadStep, height or width < 1
+ *          rvxStatusBadSize, a block wider or higher than an InitAlloc
+ *          state was made for rvxStatusBadSize, sfBits above 31
+ *          rvxStatusOutOfRange. */
 RVXJ_API RvxStatus rvxiDecodeCBProgrAttach_JPEG2K_32s_C1R(int32_t* pDst, int dstStep,
                                                           RvxiRoiSize codeBlockSize,
                                                           RvxiDecodeCBProgrState_JPEG2K* pState,
                                                           RvxiJ2KSubband subband, int sfBits,
                                                           int codeStyleFlags);
+/** Sets the number of coding passes still to decode (set it after every
+ *  attach; below 1 decodes nothing).
+ *  @param nPasses passes to decode
+ *  @param pState  the state
+ *  @return rvxStatusOk; pState null rvxStatusNullPointer, wrong tag
+ *          rvxStatusBadState. */
 RVXJ_API RvxStatus rvxiDecodeCBProgrSetPassCounter_JPEG2K(int nPasses,
                                                           RvxiDecodeCBProgrState_JPEG2K* pState);
+/** Reads the number of coding passes not yet decoded.
+ *  @param pState             the state
+ *  @param pNOfResidualPasses receives the count
+ *  @return rvxStatusOk; either pointer null rvxStatusNullPointer, wrong tag
+ *          rvxStatusBadState. */
 RVXJ_API RvxStatus rvxiDecodeCBProgrGetPassCounter_JPEG2K(RvxiDecodeCBProgrState_JPEG2K* pState,
                                                           int* pNOfResidualPasses);
+/** Reads the current bit plane (after corrupt data: the plane of the pass
+ *  that found it).
+ *  @param pState       the state
+ *  @param pBitPlaneNum receives the plane
+ *  @return rvxStatusOk; pState null rvxStatusNullPointer, wrong tag
+ *          rvxStatusBadState, pBitPlaneNum null rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiDecodeCBProgrGetCurBitPlaneNum_JPEG2K(RvxiDecodeCBProgrState_JPEG2K* pState,
                                                              int* pBitPlaneNum);
-/* Decodes one codeword segment; bytes past srcLen read as 0xFF. */
+/** Decodes the passes of one codeword segment into the attached
+ *  destination (MQ or raw by the pass kinds and flags), up to the pass
+ *  counter.  Bytes at or past srcLen read as 0xFF; a length below 1 is an
+ *  empty segment.  Corrupt data (a wrong segmentation symbol or termination)
+ *  is latched: this and every later step return rvxStatusCorruptCodeBlock
+ *  until the next attach; what was decoded stays.
+ *  @param pSrc   the segment bytes
+ *  @param srcLen the segment length in bytes
+ *  @param pState the state
+ *  @return rvxStatusOk (also when no pass is left); rvxStatusCorruptCodeBlock;
+ *          checks in order: pSrc or pState null rvxStatusNullPointer, wrong
+ *          tag rvxStatusBadState, not attached rvxStatusNotAttached, error
+ *          latched rvxStatusCorruptCodeBlock. */
 RVXJ_API RvxStatus rvxiDecodeCBProgrStep_JPEG2K(const uint8_t* pSrc, int srcLen,
                                                 RvxiDecodeCBProgrState_JPEG2K* pState);
 
-/* One-shot decoder: all segments one after another in pSrc, their lengths in
- * pTermLenList; pBuffer of rvxiDecodeGetBufSize_JPEG2K bytes (any alignment).
- * *pErrorBitPlane (may be null) receives the corrupt plane on -112. */
+/** Decodes a whole code block in one call: Init, Attach, SetPassCounter and
+ *  one Step per segment of a progressive state placed in pBuffer, then, on
+ *  corrupt data, the mid-point fix of rvxJ2KDecMidPointAtError, and unless
+ *  rvxJ2KDecKeepReconBits the bits below the last decoded plane cleared.
+ *  @param pSrc           all segments one after another
+ *  @param pDst           destination plane of 32-bit sign-magnitude samples
+ *  @param dstStep        destination row step in bytes, at least 1
+ *  @param codeBlockSize  the code block, width and height at least 1
+ *  @param subband        selects the zero-coding contexts
+ *  @param sfBits         N, the number of coded bit planes, at most 31
+ *  @param nOfPasses      coding passes to decode
+ *  @param pTermLenList   the length of each segment (each 0 or more, their
+ *                        sum within pSrc)
+ *  @param nOfTermPasses  the number of segments
+ *  @param codeStyleFlags RvxiJ2KCodeStyleFlags of the code block
+ *  @param pErrorBitPlane receives the corrupt plane on
+ *                        rvxStatusCorruptCodeBlock (may be null)
+ *  @param pBuffer        work buffer of rvxiDecodeGetBufSize_JPEG2K bytes
+ *                        (any alignment)
+ *  @return rvxStatusOk; rvxStatusCorruptCodeBlock; checks in order: pSrc or
+ *          pBuffer null rvxStatusNullPointer, height or width < 1
+ *          rvxStatusBadSize, pTermLenList or pDst null rvxStatusNullPointer,
+ *          dstStep < 1 rvxStatusBadStep, sfBits above 31
+ *          rvxStatusOutOfRange. */
 RVXJ_API RvxStatus rvxiDecodeCodeBlock_JPEG2K_1u32s_C1R(
     const uint8_t* pSrc, int32_t* pDst, int dstStep, RvxiRoiSize codeBlockSize,
     RvxiJ2KSubband subband, int sfBits, int nOfPasses, const int* pTermLenList,
@@ -1746,22 +2414,91 @@ RVXJ_API RvxStatus rvxiDecodeCodeBlock_JPEG2K_1u32s_C1R(
 
 /* Encoder: model a code block (Load), pull its codeword (StoreBits, any
  * buffer sizes), then rates, distortions and segment lengths per pass. */
+
+/** Allocates an encoder state (from the core library) for code blocks up to
+ *  a size: the state, its coder record and its decision, context and flag
+ *  buffers (W x 1090 x ceil(H/4) bytes each for the first two).
+ *  @param ppState          receives the state (null on failure)
+ *  @param codeBlockMaxSize the largest code block, width and height at least 1
+ *  @return rvxStatusOk; ppState null rvxStatusNullPointer, a size < 1
+ *          rvxStatusBadSize, no memory rvxStatusNoMemory (nothing left
+ *          allocated). */
 RVXJ_API RvxStatus rvxiEncodeInitAlloc_JPEG2K(RvxiEncodeState_JPEG2K** ppState,
                                               RvxiRoiSize codeBlockMaxSize);
+/** Releases an encoder state and its buffers (the tag is not checked).
+ *  @param pState the state
+ *  @return rvxStatusOk; null rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiEncodeFree_JPEG2K(RvxiEncodeState_JPEG2K* pState);
-/* magnBits: magnitude bit planes of the subband (lowest coded plane
- * 31 - magnBits, at most 31); mqRateAppr is not read. */
+/** Models one code block: runs the three coding passes over every plane
+ *  from the highest nonzero one down to 31 - magnBits, records the decisions
+ *  and the distortion reduction of each pass, and resets the coder for
+ *  rvxiEncodeStoreBits_JPEG2K_1u.
+ *  @param pSrc           coefficients in 32-bit sign-magnitude
+ *  @param srcStep        source row step in bytes, at least 1
+ *  @param codeBlockSize  the code block, width and height at least 1 and at
+ *                        most the size given to InitAlloc
+ *  @param pState         the encoder state
+ *  @param subband        selects the zero-coding contexts
+ *  @param magnBits       magnitude bit planes of the subband, at most 31
+ *                        (lowest coded plane 31 - magnBits)
+ *  @param mqTermType     RvxiMQTermMode of the segments
+ *  @param mqRateAppr     not read
+ *  @param codeStyleFlags RvxiJ2KCodeStyleFlags (the encoder flags 1-32;
+ *                        other bits ignored)
+ *  @param pSfBits        receives the bit length of the largest magnitude
+ *  @param pNOfPasses     receives the pass count
+ *  @param pNOfTermPasses receives the number of terminated segments
+ *  @return rvxStatusOk; checks in order: pState null rvxStatusNullPointer,
+ *          wrong tag rvxStatusBadState, an output pointer null
+ *          rvxStatusNullPointer, height or width < 1 rvxStatusBadSize, pSrc
+ *          null rvxStatusNullPointer, srcStep < 1 rvxStatusBadStep, a block
+ *          larger than the InitAlloc size rvxStatusBadSize, magnBits above
+ *          31 rvxStatusOutOfRange. */
 RVXJ_API RvxStatus rvxiEncodeLoadCodeBlock_JPEG2K_32s_C1R(
     const int32_t* pSrc, int srcStep, RvxiRoiSize codeBlockSize, RvxiEncodeState_JPEG2K* pState,
     RvxiJ2KSubband subband, int magnBits, RvxiMQTermMode mqTermType, int mqRateAppr,
     int codeStyleFlags, int* pSfBits, int* pNOfPasses, int* pNOfTermPasses);
+/** Writes the next bytes of the loaded block's codeword, as many as fit;
+ *  call again with more room until *pIsNotFinish is 0 (a full destination is
+ *  not an error and loses nothing).
+ *  @param pDst          destination bytes
+ *  @param pDstLen       in: the room, at least 1; out: the bytes written
+ *  @param pState        the encoder state
+ *  @param pIsNotFinish  receives 1 while some pass is not complete, else 0
+ *  @return rvxStatusOk; checks in order: pState null rvxStatusNullPointer,
+ *          wrong tag rvxStatusBadState, pDst, pDstLen or pIsNotFinish null
+ *          rvxStatusNullPointer, *pDstLen < 1 rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiEncodeStoreBits_JPEG2K_1u(uint8_t* pDst, int* pDstLen,
                                                  RvxiEncodeState_JPEG2K* pState,
                                                  int* pIsNotFinish);
+/** The distortion reduction of passes 0..passNumber of the loaded block,
+ *  summed in double precision (available once the block is loaded).
+ *  @param pState     the encoder state
+ *  @param passNumber 0 .. pass count - 1
+ *  @param pDist      receives the sum
+ *  @return rvxStatusOk; pState null rvxStatusNullPointer, wrong tag
+ *          rvxStatusBadState, pDist null rvxStatusNullPointer, a pass outside
+ *          the range rvxStatusBadPassIndex. */
 RVXJ_API RvxStatus rvxiEncodeGetDist_JPEG2K(const RvxiEncodeState_JPEG2K* pState, int passNumber,
                                             double* pDist);
+/** The rate (bytes of the codeword up to the end of the pass) of one pass;
+ *  final once rvxiEncodeStoreBits_JPEG2K_1u has finished.
+ *  @param pState     the encoder state
+ *  @param passNumber 0 .. pass count - 1
+ *  @param pRate      receives the rate
+ *  @return rvxStatusOk; pState null rvxStatusNullPointer, wrong tag
+ *          rvxStatusBadState, pRate null rvxStatusNullPointer, a pass outside
+ *          the range rvxStatusBadPassIndex. */
 RVXJ_API RvxStatus rvxiEncodeGetRate_JPEG2K(const RvxiEncodeState_JPEG2K* pState, int passNumber,
                                             int* pRate);
+/** The length in bytes of one terminated segment (with rvxJ2KStyleTermAll
+ *  one per pass); final once rvxiEncodeStoreBits_JPEG2K_1u has finished.
+ *  @param pState     the encoder state
+ *  @param passNumber the segment, 0 .. segment count - 1
+ *  @param pPassLen   receives the length
+ *  @return rvxStatusOk; pState null rvxStatusNullPointer, wrong tag
+ *          rvxStatusBadState, pPassLen null rvxStatusNullPointer, a segment
+ *          outside the range rvxStatusBadPassIndex. */
 RVXJ_API RvxStatus rvxiEncodeGetTermPassLen_JPEG2K(const RvxiEncodeState_JPEG2K* pState,
                                                    int passNumber, int* pPassLen);
 
@@ -1843,8 +2580,10 @@ RVXJ_API RvxStatus rvxiPCTInv_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstS
  * lowpass arrays of 16 values are indexed by that number.
  *
  * A chroma argument selects the luma tables when 0 and the chroma tables
- * otherwise.  Levels whose magnitude exceeds 2^30 + 1 (beyond the escape
- * code) are coded as 2^30 + 1. */
+ * otherwise.  A level whose magnitude exceeds 2^30 + 1 (beyond the escape
+ * code: in the 32-bit block encoders a coefficient above 2^30 + 1 in
+ * magnitude with modelBits 0, -2^31 included) is refused with
+ * rvxStatusOutOfRange, and nothing is written. */
 
 /* One adaptive code table: alphabet size (4, 5, 6, 7, 8 or 12), current
  * code, whether it has been adapted once, and the bounds of the
@@ -1870,7 +2609,10 @@ typedef struct RvxiScanEntry_JPEGXR {
  * the size rvxiVLCGetStateSize_JPEGXR reports, made ready by
  * rvxiVLCInit_JPEGXR.  It holds the address of one of its own scan arrays
  * and addresses of the library's constant tables: use it where it was made
- * ready, never a moved or copied record. */
+ * ready, never a moved or copied record.  The coders bound every field
+ * they use (codes by tableIndex within the alphabet, scan places within the
+ * block); a pScan that is not one of the record's own three orders makes the
+ * 4x4 coders return rvxStatusBadState with nothing written. */
 typedef struct RvxiVLCState_JPEGXR {
   RvxiScanEntry_JPEGXR* pScan; /* scan order of the 4x4 block coders */
   const uint32_t* pEncodeTable[21];
@@ -1920,7 +2662,9 @@ RVXJ_API RvxStatus rvxiVLCDecode4x4_JPEGXR_1u32s_C1R(const uint16_t** ppStream, 
  * scan order, above modelBits (0-15).  The Flex forms also write the
  * FlexBits list (entries 1-15 by coefficient number, trimBits 0-15 low bits
  * dropped) for rvxiFLCEncode4x4 in list mode.  *pNum receives the number of
- * coded coefficients (0 writes no symbol). */
+ * coded coefficients (0 writes no symbol).  The 32-bit forms refuse a
+ * block with a level beyond the escape code (rvxStatusOutOfRange, nothing
+ * written). */
 RVXJ_API RvxStatus rvxiVLCEncode4x4Flex_JPEGXR_16s1u_C1R(
     const int16_t* pSrc, uint32_t srcStep, uint32_t chroma, uint32_t modelBits, uint32_t trimBits,
     uint32_t* pFlexBits, uint8_t** ppStream, uint32_t* pAcc, uint32_t* pCount, int32_t* pNum,
@@ -1959,7 +2703,10 @@ RVXJ_API RvxStatus rvxiVLCDecodeDC444_JPEGXR_1u32s(const uint16_t** ppStream, ui
 /* Encoder side: the scan of one lowpass block (16 values by coefficient
  * number) into at most 15 pairs above modelBits, with FlexBits values when
  * modelBits > 0; it selects the lowpass scan order.  Then the list coders
- * (numPairs 0 writes nothing). */
+ * (numPairs 0 writes nothing).  A list outside the coder's positions (a
+ * negative run, a level 0 or beyond 2^30 + 1 in magnitude, or runs and
+ * pairs that need more than the 15, 14 or 6 positions) is refused with
+ * rvxStatusOutOfRange before anything is written. */
 RVXJ_API RvxStatus rvxiVLCScan4x4DC_JPEGXR_32s(const int32_t* pSrc, uint32_t modelBits,
                                                uint32_t* pFlexBits, RvxiRunLevelPair_JPEGXR* pPairs,
                                                int32_t* pNum, RvxiVLCState_JPEGXR* pState);
@@ -1978,8 +2725,12 @@ RVXJ_API RvxStatus rvxiVLCEncodeDC444_JPEGXR_32s1u(const RvxiRunLevelPair_JPEGXR
 
 /* FlexBits of the 15 AC coefficients of a 4x4 block, nBits (0-15) per
  * coefficient.  Encoders: from the list of the Flex block encoders
- * (fromList nonzero), or from the block itself with trimBits (0-15) low bits
- * dropped and a sign bit after every nonzero field.  Decoders, in place:
+ * (fromList nonzero), or from the block itself: per coefficient c,
+ * t = |c| >> trimBits (trimBits 0-15), the low nBits bits of t, then a sign
+ * bit whenever t is not 0, also when those nBits bits are 0; bits of t above
+ * nBits are dropped.  So a block decodes back with set mode (scale
+ * 2^trimBits gives sign * (t << trimBits)) exactly when every
+ * |c| >> trimBits < 2^nBits.  Decoders, in place:
  * refine (nonzero) adds f * scale away from zero to a nonzero value and sets
  * a zero one with its sign bit; set (0) writes +-f * scale; a zero field
  * leaves the value as it is. */
@@ -2069,9 +2820,15 @@ typedef struct RvxiBC7ModeInfo {
 
 /* One 4x4 block of RGBA texels (row r at pSrc + r * (int32_t)srcStep, so a
    step of 2^31 or more walks upwards) into one 16-byte BC7 block in the given
-   mode; *pErr receives the sum of squared errors of the chosen encoding.
-   Checks, in order: pSrc, pDst or pErr null (-8); srcStep 0 (-14); mode
-   above 7 (-9999). */
+   mode.  *pErr receives the sum over the 16 texels and four channels of the
+   squared differences between each texel and the palette entries chosen for
+   it, with the endpoints as they were before the p-bit vote: in modes 2, 4
+   and 5 (no p-bits) that is the error of the block as decoded; in modes 0,
+   1, 3, 6 and 7 the vote, made after the error is measured, may move
+   endpoints by one code, and the decoded block's error then differs from it
+   (it is usually higher).  In modes 0 to 3 each texel's alpha counts against
+   255.  Checks, in order: pSrc, pDst or pErr null (-8); srcStep 0 (-14);
+   mode above 7 (-9999). */
 RVXJ_API RvxStatus rvxiTextureEncodeBlock4x4FromRGBA_BC7_8u_C4C1R(const uint8_t* pSrc, uint32_t srcStep,
                                                                    uint8_t* pDst, uint32_t* pErr, uint32_t mode);
 
