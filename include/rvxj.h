@@ -161,8 +161,8 @@ RVXJ_API const RvxLibVersion* rvxjGetLibVersion(void);
  *  Row r of each region starts r x step bytes after its first sample; only
  *  the width x height samples of the region are read and written (bytes
  *  between rows are left alone).  Source and destination do not overlap.
- *  Row-parallel: more than 8192 samples run on the worker threads, with the
- *  same result; step x (height - 1) must fit in 32 signed bits.
+ *  Row-parallel (large regions run on the worker threads, with the same
+ *  result); step x (height - 1) must fit in 32 signed bits.
  *  @param pSrc    first source sample
  *  @param srcStep source row step in bytes, at least 1
  *  @param pDst    first destination sample
@@ -670,19 +670,15 @@ RVXJ_API RvxStatus rvxiEncodeHuffman8x8_Direct_JPEG_16s1u_C1(const int16_t* pSrc
 /* Progressive Huffman coding, statistics and code lengths                  */
 /* ------------------------------------------------------------------------ */
 
-/** @{ */
-/** Progressive block decoders (ISO/IEC 10918-1 G.2): the share of one 8x8
- *  block that one scan carries, added into the caller's block (natural
- *  order; blocks are never cleared, so the caller zeroes them before the
- *  first scan).
- *
- *  rvxiDecodeHuffman8x8_DCFirst_JPEG_1u16s_C1 decodes the DC difference,
- *  adds it to *pLastDC and stores *pLastDC << Al in pDst[0];
- *  rvxiDecodeHuffman8x8_DCRefine_JPEG_1u16s_C1 reads one correction bit
- *  into bit Al of pDst[0].  The EOB run of the AC scans lives in the state,
- *  which the caller resets at every scan and restart interval.  On a data
- *  error the coefficients written so far stay and the state and position
- *  hold what was read.
+/* Progressive block decoders (ISO/IEC 10918-1 G.2) write the share of one
+ * 8x8 block that one scan carries into the caller's block (natural order);
+ * blocks are never cleared, so the caller zeroes them before the first
+ * scan.  The decode state holds the EOB run of the AC scans; the caller
+ * resets it at every scan and restart interval. */
+
+/** The DC first-scan decoder (ISO/IEC 10918-1 G.1.2.1): decodes the DC
+ *  difference, adds it to *pLastDC and stores *pLastDC << Al in pDst[0].
+ *  On a data error the state and position hold what was read.
  *  @param pSrc          the entropy-coded segment
  *  @param srcLenBytes   its length in bytes, at least 1
  *  @param pSrcCurrPos   in/out byte position of the next byte, 0 or more
@@ -704,7 +700,6 @@ RVXJ_API RvxStatus rvxiDecodeHuffman8x8_DCFirst_JPEG_1u16s_C1(const uint8_t* pSr
                                                               int16_t* pLastDC, int* pMarker, int Al,
                                                               const RvxiDecodeHuffmanSpec* pDcTable,
                                                               RvxiDecodeHuffmanState* pDecHuffState);
-/** @} */
 /** The DC refinement decoder: one correction bit into bit Al of pDst[0]
  *  (ISO/IEC 10918-1 G.1.2.1).
  *  @param pSrc          the entropy-coded segment
@@ -1372,7 +1367,7 @@ RVXJ_API RvxStatus rvxiYCbCrToBGR_JPEG_8u_P3C4R(const uint8_t* const pSrc[3], in
  *
  *  The destination size alone sets the work: the source region must hold 2W
  *  x H (H2V1) or 2W x 2H (H2V2) samples for a W x H destination.
- *  Row-parallel on destinations of more than 8192 samples.
+ *  Row-parallel, by the size of the destination.
  *  @param pSrc       the first source sample
  *  @param srcStep    source row step in bytes, at least 1
  *  @param srcRoiSize source region, width and height at least 1
@@ -1426,8 +1421,8 @@ RVXJ_API RvxStatus rvxiSampleDownRowH2V2_Box_JPEG_8u_C1(const uint8_t* pSrc1,
  *  ceil(W/2) x H (H2V1) or ceil(W/2) x ceil(H/2) (H2V2) samples.  The
  *  samples just outside the region are read as the edge neighbours: column
  *  -1 and, for an even W, column W/2; for H2V2 also row -1 and, for an even
- *  H, row H/2.  rvxiSampleUpH2V2_JPEG_8u_C1R is row-parallel on destinations
- *  of more than 8192 samples; rvxiSampleUpH2V1_JPEG_8u_C1R runs on the
+ *  H, row H/2.  rvxiSampleUpH2V2_JPEG_8u_C1R is row-parallel, by the size of
+ *  the destination; rvxiSampleUpH2V1_JPEG_8u_C1R runs on the
  *  calling thread.
  *  @param pSrc       the first source sample of the region
  *  @param srcStep    source row step in bytes, at least 1
@@ -2283,7 +2278,6 @@ typedef struct RvxiEncodeState_JPEG2K {
   int32_t maxHeight;          /**< the height given to InitAlloc */
 } RvxiEncodeState_JPEG2K;
 
-/** @{ */
 /** The size in bytes of a progressive decoder state
  *  (rvxiDecodeCBProgrGetStateSize_JPEG2K) or of the work buffer of
  *  rvxiDecodeCodeBlock_JPEG2K_1u32s_C1R (rvxiDecodeGetBufSize_JPEG2K) for
@@ -2296,7 +2290,6 @@ typedef struct RvxiEncodeState_JPEG2K {
  *          pointer null rvxStatusNullPointer; a size above INT32_MAX
  *          rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiDecodeCBProgrGetStateSize_JPEG2K(RvxiRoiSize codeBlockMaxSize, int* pStateSize);
-/** @} */
 /** The work-buffer size of rvxiDecodeCodeBlock_JPEG2K_1u32s_C1R for code
  *  blocks up to a size; the same value and checks as
  *  rvxiDecodeCBProgrGetStateSize_JPEG2K.
