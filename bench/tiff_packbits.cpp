@@ -1,12 +1,17 @@
-// PackBits rows: this library against libtiff on the rows of a photograph
-// (grey, width 1 row per strip) and on a synthetic row of runs and literals.
-// libtiff works through a file in memory-backed temporary storage, so its
-// figures carry the per-strip overhead of its API, as a TIFF writer sees it.
+// PackBits rows: this library against libtiff, ours and the peer alternating
+// in every iteration (the counters give each one's ns per row and the
+// ratio, peer time over ours), on the rows of a photograph (the green
+// channel, one row per strip) and on rows of long runs.  libtiff works
+// through a file in /dev/shm (memory-mapped for reading), so its figures
+// carry the per-strip overhead of its API, as a TIFF reader or writer sees
+// it.
 #include <stdint.h>
 #include <string.h>
 #include <tiffio.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -36,50 +41,48 @@ const Rows& photoRows() {
   return rows;
 }
 
-void BM_Encode_rvxj(benchmark::State& state) {
-  const Rows& r = photoRows();
-  std::vector<uint8_t> out(2 * r.pixels.size());
-  for (auto _ : state) {
-    int pos = 0;
-    for (int y = 0; y < r.height; ++y)
-      rvxiPackBitsRow_TIFF_8u_C1(r.pixels.data() + static_cast<size_t>(y) * r.width, r.width,
-                                 out.data(), &pos, static_cast<int>(out.size()));
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.SetBytesProcessed(state.iterations() * r.pixels.size());
+// Rows of the photograph's size made of runs of 16 to 128 equal bytes.
+const Rows& runRows() {
+  static Rows rows = [] {
+    Rows r;
+    r.width = photoRows().width;
+    r.height = photoRows().height;
+    r.pixels.resize(static_cast<size_t>(r.width) * r.height);
+    std::mt19937 rng(7);
+    size_t i = 0;
+    uint8_t v = 0;
+    while (i < r.pixels.size()) {
+      const size_t n = 16 + rng() % 113;
+      v = static_cast<uint8_t>(v + 1 + rng() % 255);
+      for (size_t k = 0; k < n && i < r.pixels.size(); ++k) r.pixels[i++] = v;
+    }
+    return r;
+  }();
+  return rows;
 }
 
-std::vector<uint8_t> encodedPhoto(int& total) {
-  const Rows& r = photoRows();
-  std::vector<uint8_t> out(2 * r.pixels.size());
+const Rows& rowsOf(int kind) { return kind == 0 ? photoRows() : runRows(); }
+
+void encodeOurs(const Rows& r, std::vector<uint8_t>& out, int& total) {
   int pos = 0;
   for (int y = 0; y < r.height; ++y)
     rvxiPackBitsRow_TIFF_8u_C1(r.pixels.data() + static_cast<size_t>(y) * r.width, r.width,
                                out.data(), &pos, static_cast<int>(out.size()));
   total = pos;
-  out.resize(pos);
-  return out;
 }
 
-void BM_Decode_rvxj(benchmark::State& state) {
-  const Rows& r = photoRows();
-  int total = 0;
-  const std::vector<uint8_t> packed = encodedPhoto(total);
-  std::vector<uint8_t> row(r.width);
-  for (auto _ : state) {
-    int pos = 0;
-    for (int y = 0; y < r.height; ++y)
-      rvxiUnpackBitsRow_TIFF_8u_C1(packed.data(), &pos, total, row.data(), r.width);
-    benchmark::DoNotOptimize(row.data());
-  }
-  state.SetBytesProcessed(state.iterations() * r.pixels.size());
+void decodeOurs(const std::vector<uint8_t>& packed, int total, const Rows& r,
+                std::vector<uint8_t>& out) {
+  int pos = 0;
+  for (int y = 0; y < r.height; ++y)
+    rvxiUnpackBitsRow_TIFF_8u_C1(packed.data(), &pos, total,
+                                 out.data() + static_cast<size_t>(y) * r.width, r.width);
 }
 
-// libtiff: the whole image as a PackBits TIFF, one row per strip, written
-// and read through /dev/shm when it exists.
-std::string tempPath() {
+// libtiff: the whole image as a PackBits TIFF, one row per strip.
+std::string tempPath(const char* what) {
   const char* dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-  return std::string(dir) + "/rvxj_bench_" + std::to_string(getpid()) + ".tif";
+  return std::string(dir) + "/rvxj_bench_" + std::to_string(getpid()) + what + ".tif";
 }
 
 void writeTiff(const std::string& path, const Rows& r) {
@@ -99,27 +102,72 @@ void writeTiff(const std::string& path, const Rows& r) {
   TIFFClose(tif);
 }
 
-void BM_Encode_libtiff(benchmark::State& state) {
-  const Rows& r = photoRows();
-  const std::string path = tempPath();
-  for (auto _ : state) writeTiff(path, r);
-  unlink(path.c_str());
-  state.SetBytesProcessed(state.iterations() * r.pixels.size());
+void readTiff(const std::string& path, const Rows& r, std::vector<uint8_t>& out) {
+  TIFF* tif = TIFFOpen(path.c_str(), "r");
+  for (int y = 0; y < r.height; ++y)
+    TIFFReadEncodedStrip(tif, y, out.data() + static_cast<size_t>(y) * r.width, r.width);
+  TIFFClose(tif);
 }
 
-void BM_Decode_libtiff(benchmark::State& state) {
-  const Rows& r = photoRows();
-  const std::string path = tempPath();
-  writeTiff(path, r);
-  std::vector<uint8_t> row(r.width);
+using Clock = std::chrono::steady_clock;
+double ns(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double, std::nano>(b - a).count();
+}
+
+void report(benchmark::State& state, const Rows& r, double ours, double theirs) {
+  const double rows = double(state.iterations()) * r.height;
+  state.counters["ours_ns_row"] = ours / rows;
+  state.counters["peer_ns_row"] = theirs / rows;
+  state.counters["ratio"] = theirs / ours;
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(r.pixels.size()));
+}
+
+// Argument: 0 photograph rows, 1 rows of runs.
+void BM_Encode_VersusLibtiff(benchmark::State& state) {
+  const Rows& r = rowsOf(static_cast<int>(state.range(0)));
+  std::vector<uint8_t> out(2 * r.pixels.size());
+  const std::string path = tempPath("e");
+  double ours = 0, theirs = 0;
   for (auto _ : state) {
-    TIFF* tif = TIFFOpen(path.c_str(), "r");
-    for (int y = 0; y < r.height; ++y) TIFFReadEncodedStrip(tif, y, row.data(), r.width);
-    TIFFClose(tif);
-    benchmark::DoNotOptimize(row.data());
+    int total = 0;
+    const auto t0 = Clock::now();
+    encodeOurs(r, out, total);
+    benchmark::DoNotOptimize(out.data());
+    const auto t1 = Clock::now();
+    writeTiff(path, r);
+    const auto t2 = Clock::now();
+    ours += ns(t0, t1);
+    theirs += ns(t1, t2);
   }
   unlink(path.c_str());
-  state.SetBytesProcessed(state.iterations() * r.pixels.size());
+  report(state, r, ours, theirs);
+}
+
+void BM_Decode_VersusLibtiff(benchmark::State& state) {
+  const Rows& r = rowsOf(static_cast<int>(state.range(0)));
+  std::vector<uint8_t> packed(2 * r.pixels.size());
+  int total = 0;
+  encodeOurs(r, packed, total);
+  const std::string path = tempPath("d");
+  writeTiff(path, r);
+  std::vector<uint8_t> a(r.pixels.size()), b(r.pixels.size());
+  double ours = 0, theirs = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    decodeOurs(packed, total, r, a);
+    benchmark::DoNotOptimize(a.data());
+    benchmark::ClobberMemory();
+    const auto t1 = Clock::now();
+    readTiff(path, r, b);
+    benchmark::DoNotOptimize(b.data());
+    benchmark::ClobberMemory();
+    const auto t2 = Clock::now();
+    ours += ns(t0, t1);
+    theirs += ns(t1, t2);
+  }
+  unlink(path.c_str());
+  if (a != r.pixels || b != r.pixels) state.SkipWithError("decoded rows differ from the image");
+  report(state, r, ours, theirs);
 }
 
 void BM_SplitJoin_rvxj(benchmark::State& state) {
@@ -139,9 +187,7 @@ void BM_SplitJoin_rvxj(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Encode_rvxj);
-BENCHMARK(BM_Encode_libtiff);
-BENCHMARK(BM_Decode_rvxj);
-BENCHMARK(BM_Decode_libtiff);
+BENCHMARK(BM_Encode_VersusLibtiff)->ArgName("runs")->Arg(0)->Arg(1);
+BENCHMARK(BM_Decode_VersusLibtiff)->ArgName("runs")->Arg(0)->Arg(1);
 BENCHMARK(BM_SplitJoin_rvxj);
 BENCHMARK_MAIN();

@@ -27,8 +27,10 @@
 
 #include <rvxj.h>
 
+#include <errno.h>
 #include <limits.h>
 #include <math.h>
+#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -89,7 +91,7 @@ static const uint8_t kAcChromaVals[162] = {
 /* Marker codes (the byte after 0xFF), Table B.1. */
 enum {
   M_SOF0 = 0xC0, M_SOF1 = 0xC1, M_SOF2 = 0xC2, M_DHT = 0xC4, M_RST0 = 0xD0, M_SOI = 0xD8,
-  M_EOI = 0xD9, M_SOS = 0xDA, M_DQT = 0xDB, M_DRI = 0xDD, M_APP0 = 0xE0
+  M_EOI = 0xD9, M_SOS = 0xDA, M_DQT = 0xDB, M_DRI = 0xDD, M_APP0 = 0xE0, M_APP14 = 0xEE
 };
 
 /* Worst case of one 8x8 block in entropy-coded bytes: a 16-bit code and 11
@@ -105,6 +107,23 @@ enum {
 #define JC_STRIP_ROWS 64
 /* Default limit on the samples of a decoded image (a 16384 x 16384 image). */
 #define JC_DEFAULT_MAX_PIXELS (16384 * 16384)
+/* The most source bytes that the Huffman decoders can read for one block of
+ * hostile data: 64 codes of 16 bits with 16 extra bits each, every byte a
+ * stuffed 0xFF (two source bytes).  A scan closer than one MCU of these to
+ * the end of the data is read from a copy with zero bytes behind it
+ * (JC_TAIL_BYTES of them): a stream cut short then reads zero bits, as a
+ * decoder that meets the end of its data does, and nothing past the data. */
+#define JC_DECODE_BLOCK_BYTES_MAX 512
+#define JC_TAIL_BYTES (10 * JC_DECODE_BLOCK_BYTES_MAX + 16)
+
+/* Writes a message into the caller's buffer, if it gave one. */
+static void set_message(char* buf, size_t size, const char* format, ...) {
+  va_list args;
+  if (!buf || size == 0) return;
+  va_start(args, format);
+  vsnprintf(buf, size, format, args);
+  va_end(args);
+}
 
 /* ======================================================================== */
 /* Image layout shared by encoder and decoder                               */
@@ -767,12 +786,32 @@ int jcEncode(const JcImage* img, const JcEncodeParams* params, uint8_t** pData, 
   Scan scans[10];
   int nscans, i, c, status;
 
-  if (!img || !params || !pData || !pSize || !img->pixels) return JC_ERR_ARGUMENT;
-  if (img->width < 1 || img->height < 1 || img->width > 65535 || img->height > 65535) return JC_ERR_ARGUMENT;
-  if (img->channels != 1 && img->channels != 3) return JC_ERR_ARGUMENT;
-  if (params->quality < 1 || params->quality > 100 || params->restartInterval < 0 ||
-      params->restartInterval > 65535 || params->sampling < JC_SAMPLING_444 || params->sampling > JC_SAMPLING_420)
+  if (!params) return JC_ERR_ARGUMENT;
+  set_message(params->message, params->messageSize, "%s", "");
+  if (!img || !pData || !pSize || !img->pixels) {
+    set_message(params->message, params->messageSize, "no image or no place for the stream");
     return JC_ERR_ARGUMENT;
+  }
+  if (img->width < 1 || img->height < 1 || img->width > 65535 || img->height > 65535) {
+    set_message(params->message, params->messageSize, "image size %d x %d outside 1..65535", img->width, img->height);
+    return JC_ERR_ARGUMENT;
+  }
+  if (img->channels != 1 && img->channels != 3) {
+    set_message(params->message, params->messageSize, "%d channels (1 or 3 are supported)", img->channels);
+    return JC_ERR_ARGUMENT;
+  }
+  if (params->quality < 1 || params->quality > 100) {
+    set_message(params->message, params->messageSize, "quality %d outside 1..100", params->quality);
+    return JC_ERR_ARGUMENT;
+  }
+  if (params->restartInterval < 0 || params->restartInterval > 65535) {
+    set_message(params->message, params->messageSize, "restart interval %d outside 0..65535", params->restartInterval);
+    return JC_ERR_ARGUMENT;
+  }
+  if (params->sampling < JC_SAMPLING_444 || params->sampling > JC_SAMPLING_420) {
+    set_message(params->message, params->messageSize, "unknown chroma sampling %d", params->sampling);
+    return JC_ERR_ARGUMENT;
+  }
 
   e = (Encoder*)calloc(1, sizeof *e);
   if (!e) return JC_ERR_NO_MEMORY;
@@ -895,6 +934,9 @@ typedef struct Decoder {
   RvxiDecodeHuffmanState state;
   Frame f;
   int haveFrame, progressive, restartInterval, scans;
+  int sawJfif, sawAdobe, adobeTransform; /* APP0 JFIF and APP14 Adobe markers */
+  int rgb;      /* the three components are R, G, B (no colour transform) */
+  int truncated; /* the data ended inside a scan: the rest is left as it is */
   int held;     /* coefficients are held for the whole image */
   int streamed; /* a sequential scan of all components has been decoded and output */
   JcImage* out;
@@ -910,6 +952,20 @@ typedef struct Decoder {
 
 static int dec_fail(Decoder* d, int error) {
   if (d->status == JC_OK) d->status = error;
+  return 0;
+}
+
+/* An error with a message that names its cause. */
+static int dec_fail_because(Decoder* d, int error, const char* format, ...) {
+  if (d->status == JC_OK) {
+    va_list args;
+    d->status = error;
+    if (d->par.message && d->par.messageSize) {
+      va_start(args, format);
+      vsnprintf(d->par.message, d->par.messageSize, format, args);
+      va_end(args);
+    }
+  }
   return 0;
 }
 
@@ -951,33 +1007,38 @@ static int dec_segment(Decoder* d, size_t* p, size_t* end) {
   return 1;
 }
 
-/* DQT: tables of 64 steps in zig-zag order.  The library builds the
- * natural-order dequantisation table from an 8-bit raw table; a 16-bit
- * table is taken when its steps fit in 8 bits. */
+/* DQT: tables of 64 steps in zig-zag order, 8-bit (Pq = 0) or 16-bit
+ * (Pq = 1; encoders write these for steps above 255, at low qualities).  The
+ * library builds the natural-order dequantisation table from an 8-bit raw
+ * table; for a 16-bit one the same builder, given the zig-zag indexes 0..63
+ * as a raw table, yields for each natural position the index of its step.
+ *
+ * The dequantiser multiplies in signed 16-bit arithmetic with saturation, so
+ * steps above 32767 are held as 32767: a coefficient of 8-bit data (at most
+ * 2^11 in magnitude) times such a step is out of range in either case. */
 static void dec_dqt(Decoder* d) {
   size_t p, end;
+  uint16_t order[64];
+  uint8_t index[64];
+  int i;
+  for (i = 0; i < 64; ++i) index[i] = (uint8_t)i;
+  if (rvxiQuantInvTableInit_JPEG_8u16u(index, order) < 0) {
+    dec_fail(d, JC_ERR_LIBRARY);
+    return;
+  }
   if (!dec_segment(d, &p, &end)) return;
   while (p < end) {
-    int pq = d->data[p] >> 4, tq = d->data[p] & 15, i;
-    uint8_t raw[64];
+    int pq = d->data[p] >> 4, tq = d->data[p] & 15;
     ++p;
     if (tq > 3 || pq > 1 || end - p < (size_t)(pq ? 128 : 64)) {
       dec_fail(d, JC_ERR_CORRUPT);
       return;
     }
     for (i = 0; i < 64; ++i) {
-      int q = pq ? rd16(d->data + p + 2 * i) : d->data[p + i];
-      if (q > 255) {
-        dec_fail(d, JC_ERR_UNSUPPORTED);
-        return;
-      }
-      raw[i] = (uint8_t)q;
+      int q = pq ? rd16(d->data + p + 2 * order[i]) : d->data[p + order[i]];
+      d->quantInv[tq][i] = (uint16_t)(q > 32767 ? 32767 : q);
     }
     p += pq ? 128 : 64;
-    if (rvxiQuantInvTableInit_JPEG_8u16u(raw, d->quantInv[tq]) < 0) {
-      dec_fail(d, JC_ERR_LIBRARY);
-      return;
-    }
     d->quantValid[tq] = 1;
   }
 }
@@ -1008,6 +1069,29 @@ static void dec_dht(Decoder* d) {
     }
     (tc ? d->acValid : d->dcValid)[th] = 1;
     p += 16 + (size_t)n;
+  }
+}
+
+/* SOF3, SOF5..7, SOF9..11, SOF13..15 (Table B.1): processes this decoder
+ * does not handle. */
+static void dec_refuse_process(Decoder* d, int code) {
+  static const char* const process[4] = {"", "sequential", "progressive", "lossless"};
+  dec_fail_because(d, JC_ERR_UNSUPPORTED,
+                   "%s%s %s coding (SOF%d; supported: baseline, extended sequential and progressive Huffman coding)",
+                   code & 4 ? "hierarchical (differential) " : "", process[code & 3],
+                   code >= 0xC8 ? "arithmetic" : "Huffman", code - 0xC0);
+}
+
+/* APP0 and APP14: a JFIF marker says the three components are Y, Cb, Cr; an
+ * Adobe marker says so with colour transform 1, and that they are R, G, B
+ * with transform 0. */
+static void dec_app(Decoder* d, int code) {
+  size_t p, end;
+  if (!dec_segment(d, &p, &end)) return;
+  if (code == M_APP0 && end - p >= 14 && !memcmp(d->data + p, "JFIF", 5)) d->sawJfif = 1;
+  if (code == M_APP14 && end - p >= 12 && !memcmp(d->data + p, "Adobe", 5)) {
+    d->sawAdobe = 1;
+    d->adobeTransform = d->data[p + 11];
   }
 }
 
@@ -1057,9 +1141,16 @@ static void dec_sof(Decoder* d, int progressive) {
     dec_fail(d, JC_ERR_CORRUPT);
     return;
   }
-  /* 12-bit samples, a height given later in DNL, other component counts. */
-  if (d->data[p] != 8 || f->height == 0 || (f->ncomp != 1 && f->ncomp != 3)) {
-    dec_fail(d, JC_ERR_UNSUPPORTED);
+  if (d->data[p] != 8) {
+    dec_fail_because(d, JC_ERR_UNSUPPORTED, "%d-bit samples (only 8-bit samples are supported)", d->data[p]);
+    return;
+  }
+  if (f->height == 0) {
+    dec_fail_because(d, JC_ERR_UNSUPPORTED, "a height given by a DNL marker after the first scan");
+    return;
+  }
+  if (f->ncomp != 1 && f->ncomp != 3) {
+    dec_fail_because(d, JC_ERR_UNSUPPORTED, "%d components (1 or 3 are supported)", f->ncomp);
     return;
   }
   for (c = 0; c < f->ncomp; ++c) {
@@ -1088,13 +1179,17 @@ static void dec_sof(Decoder* d, int progressive) {
     int known = (h == 1 && v == 1) || (h == 2 && v == 1) || (h == 2 && v == 2);
     for (c = 1; c < 3; ++c) known &= f->comp[c].h == 1 && f->comp[c].v == 1;
     if (!known) {
-      dec_fail(d, JC_ERR_UNSUPPORTED);
+      dec_fail_because(d, JC_ERR_UNSUPPORTED,
+                       "sampling factors %dx%d, %dx%d, %dx%d (supported: 1x1, 2x1 or 2x2 for the first "
+                       "component, 1x1 for the others)",
+                       f->comp[0].h, f->comp[0].v, f->comp[1].h, f->comp[1].v, f->comp[2].h, f->comp[2].v);
       return;
     }
   }
   pixels = (size_t)f->width * f->height;
   if (pixels > (d->par.maxPixels ? d->par.maxPixels : (size_t)JC_DEFAULT_MAX_PIXELS)) {
-    dec_fail(d, JC_ERR_UNSUPPORTED);
+    dec_fail_because(d, JC_ERR_UNSUPPORTED, "a %d x %d image is above the size limit of %zu pixels", f->width,
+                     f->height, d->par.maxPixels ? d->par.maxPixels : (size_t)JC_DEFAULT_MAX_PIXELS);
     return;
   }
   frame_layout(f);
@@ -1202,9 +1297,17 @@ static void dec_emit_mcu(Decoder* d, int mx, int my, int16_t* const* blk) {
       dst = edge;
       step = f->mcuW * 3;
     }
-    if (f->sampling == JC_SAMPLING_420) st = rvxiYCbCr411ToRGBLS_MCU_16s8u_P3C3R(planes, dst, step);
-    else if (f->sampling == JC_SAMPLING_422) st = rvxiYCbCr422ToRGBLS_MCU_16s8u_P3C3R(planes, dst, step);
-    else st = rvxiYCbCr444ToRGBLS_MCU_16s8u_P3C3R(planes, dst, step);
+    if (d->rgb) { /* R, G, B: level shift and sample replication only */
+      if (f->sampling == JC_SAMPLING_420) st = rvxiSampleUp411LS_MCU_16s8u_P3C3R(planes, dst, step);
+      else if (f->sampling == JC_SAMPLING_422) st = rvxiSampleUp422LS_MCU_16s8u_P3C3R(planes, dst, step);
+      else st = rvxiSampleUp444LS_MCU_16s8u_P3C3R(planes, dst, step);
+    } else if (f->sampling == JC_SAMPLING_420) {
+      st = rvxiYCbCr411ToRGBLS_MCU_16s8u_P3C3R(planes, dst, step);
+    } else if (f->sampling == JC_SAMPLING_422) {
+      st = rvxiYCbCr422ToRGBLS_MCU_16s8u_P3C3R(planes, dst, step);
+    } else {
+      st = rvxiYCbCr444ToRGBLS_MCU_16s8u_P3C3R(planes, dst, step);
+    }
     if (st < 0) {
       dec_fail(d, JC_ERR_LIBRARY);
       return;
@@ -1290,7 +1393,18 @@ static void dec_plane_rows(Decoder* d, int my) {
       }
       src[c] = d->strip[c - 1];
     }
-    if (rvxiYCbCrToRGB_JPEG_8u_P3C3R(src, ystep, img->pixels + (size_t)r0 * f->width * 3, f->width * 3, roi) < 0) {
+    if (d->rgb) { /* R, G, B planes: interleaved as they are */
+      for (y = 0; y < rows; ++y) {
+        uint8_t* o = img->pixels + (size_t)(r0 + y) * f->width * 3;
+        const uint8_t *r = src[0] + (size_t)y * ystep, *g = src[1] + (size_t)y * ystep, *b = src[2] + (size_t)y * ystep;
+        int x;
+        for (x = 0; x < f->width; ++x) {
+          o[3 * x] = r[x];
+          o[3 * x + 1] = g[x];
+          o[3 * x + 2] = b[x];
+        }
+      }
+    } else if (rvxiYCbCrToRGB_JPEG_8u_P3C3R(src, ystep, img->pixels + (size_t)r0 * f->width * 3, f->width * 3, roi) < 0) {
       dec_fail(d, JC_ERR_LIBRARY);
       return;
     }
@@ -1340,16 +1454,51 @@ static RvxStatus dec_block(Decoder* d, int kind, const Scan* s, const uint8_t* s
   }
 }
 
+/* The colour space of a three-component frame, decided before its first
+ * scan as libjpeg decides it: a JFIF marker means YCbCr; else an Adobe
+ * marker means RGB with colour transform 0 (and YCbCr with any other); else
+ * the component identifiers 'R', 'G', 'B' mean RGB, anything else YCbCr. */
+static void dec_colour_space(Decoder* d) {
+  const Frame* f = &d->f;
+  if (f->ncomp != 3) return;
+  if (d->sawJfif) d->rgb = 0;
+  else if (d->sawAdobe) d->rgb = d->adobeTransform == 0;
+  else d->rgb = f->comp[0].id == 'R' && f->comp[1].id == 'G' && f->comp[2].id == 'B';
+}
+
+/* The last part of the data, from byte `from` on, copied with JC_TAIL_BYTES
+ * zero bytes behind it (see JC_TAIL_BYTES).  0xFF bytes at the very end are
+ * left out: they can only be the start of a marker (or of a stuffed byte)
+ * that the data does not hold.  *realLen receives the bytes copied. */
+static uint8_t* dec_tail_copy(Decoder* d, size_t from, int* realLen) {
+  size_t n = d->size - from;
+  uint8_t* t;
+  while (n > 0 && d->data[from + n - 1] == 0xFF) --n;
+  t = (uint8_t*)calloc(n + JC_TAIL_BYTES, 1);
+  if (!t) return NULL;
+  memcpy(t, d->data + from, n);
+  *realLen = (int)n;
+  return t;
+}
+
 /* SOS: reads the scan header, then decodes the entropy-coded data that
  * follows.  The Huffman decoders stop in front of a marker and report its
  * code in `marker`; at the end of each restart interval that must be RSTn,
- * after which the decoder state and the DC predictions start afresh. */
+ * after which the decoder state and the DC predictions start afresh.
+ *
+ * Data that ends inside the scan: once fewer than JC_TAIL_BYTES bytes are
+ * left, the decoders read a copy of them with zero bytes behind.  The MCU
+ * that took bits from those zeros is the last one decoded (as a decoder that
+ * fills missing bits with zeros would decode it); the blocks after it stay
+ * as they are, which for a sequential scan is grey. */
 static void dec_sos(Decoder* d) {
   Frame* f = &d->f;
   Scan s;
-  size_t p, end;
-  int i, j, kind, mcus, m, n, marker = 0, srcPos = 0, ri = d->restartInterval;
+  size_t p, end, base;
+  int i, j, kind, mcus, m, n, marker = 0, srcPos = 0, ri = d->restartInterval, realLen = 0;
+  int maxScans = d->par.maxScans > 0 ? d->par.maxScans : JC_DEFAULT_MAX_SCANS;
   const uint8_t* src;
+  uint8_t* tail = NULL;
   int len;
   int16_t mcuCoef[6 * 64];
   int16_t* blocks[10];
@@ -1357,8 +1506,12 @@ static void dec_sos(Decoder* d) {
   RvxStatus st = rvxStatusOk;
 
   if (!dec_segment(d, &p, &end)) return;
-  if (!d->haveFrame || d->streamed) {
+  if (!d->haveFrame || d->streamed || end == p) {
     dec_fail(d, JC_ERR_CORRUPT);
+    return;
+  }
+  if (d->scans >= maxScans) {
+    dec_fail_because(d, JC_ERR_UNSUPPORTED, "more than %d scans (the scan limit)", maxScans);
     return;
   }
   memset(&s, 0, sizeof s);
@@ -1409,23 +1562,37 @@ static void dec_sos(Decoder* d) {
       d->compQuantLatched[s.comp[i]] = 1;
     }
   }
+  if (d->scans == 0) dec_colour_space(d);
   /* A sequential scan of all components is decoded and output MCU by MCU;
    * anything else is gathered into the held coefficients. */
   if (!d->held && (d->progressive || s.ncomp < f->ncomp || d->scans > 0) && !dec_hold_coefficients(d)) return;
   ++d->scans;
 
-  src = d->data + d->pos;
-  len = d->size - d->pos > (size_t)INT_MAX ? INT_MAX : (int)(d->size - d->pos);
+  base = d->pos;
+  src = d->data + base;
+  len = d->size - base > (size_t)INT_MAX ? INT_MAX : (int)(d->size - base);
   mcus = d->held ? scan_mcu_count(f, &s) : f->mcusX * f->mcusY;
   rvxiDecodeHuffmanStateInit_JPEG_8u(&d->state);
   for (i = 0; i < f->ncomp; ++i) f->comp[i].lastDC = 0;
 
   for (m = 0; m < mcus && st >= 0 && d->status == JC_OK; ++m) {
-    if (ri && m && m % ri == 0) {
+    if (!tail && !d->truncated && len - srcPos < JC_TAIL_BYTES && d->size - base <= (size_t)INT_MAX) {
+      /* Close to the end of the data: go on in the padded copy. */
+      tail = dec_tail_copy(d, base + (size_t)srcPos, &realLen);
+      if (!tail) {
+        dec_fail(d, JC_ERR_NO_MEMORY);
+        break;
+      }
+      base += (size_t)srcPos;
+      src = tail;
+      len = realLen + JC_TAIL_BYTES;
+      srcPos = 0;
+    }
+    if (ri && m && m % ri == 0 && !d->truncated) {
       /* The decoder reads ahead only as far as it needs, so it may have
        * stopped in front of the marker: pass over the rest of the padded
        * byte (and any fill bytes) to it. */
-      while (!marker && srcPos + 1 < len) {
+      while (!marker && srcPos + 1 < len && (!tail || srcPos < realLen)) {
         int b = src[srcPos], next = src[srcPos + 1];
         if (b == 0xFF && next != 0x00 && next != 0xFF) {
           marker = next;
@@ -1434,7 +1601,9 @@ static void dec_sos(Decoder* d) {
           ++srcPos;
         }
       }
-      if (marker < M_RST0 || marker > M_RST0 + 7) {
+      if (!marker && tail) {
+        d->truncated = 1; /* the data ends where the next interval should start */
+      } else if (marker < M_RST0 || marker > M_RST0 + 7) {
         dec_fail(d, JC_ERR_CORRUPT);
         break;
       }
@@ -1442,6 +1611,7 @@ static void dec_sos(Decoder* d) {
       rvxiDecodeHuffmanStateInit_JPEG_8u(&d->state);
       for (i = 0; i < f->ncomp; ++i) f->comp[i].lastDC = 0;
     }
+    if (d->truncated && d->held) break;
     if (d->held) {
       n = scan_mcu_blocks(f, &s, m, blocks, comps);
       for (i = 0; i < n && st >= 0; ++i)
@@ -1451,25 +1621,32 @@ static void dec_sos(Decoder* d) {
         Component* k = &f->comp[i];
         for (j = 0; j < k->h * k->v && st >= 0; ++j, ++n) {
           blocks[n] = mcuCoef + n * 64;
-          st = dec_block(d, kind, &s, src, len, &srcPos, &marker, blocks[n], k);
+          if (d->truncated) memset(blocks[n], 0, 64 * sizeof(int16_t));
+          else st = dec_block(d, kind, &s, src, len, &srcPos, &marker, blocks[n], k);
         }
       }
       if (st >= 0) dec_emit_mcu(d, m % f->mcusX, m / f->mcusX, blocks);
       if (st >= 0 && d->planeMem[0] && m % f->mcusX == f->mcusX - 1 && d->status == JC_OK)
         dec_plane_rows(d, m / f->mcusX);
     }
+    /* Bits taken from the zeros behind the data end the scan's data. */
+    if (tail && srcPos > realLen && (srcPos - realLen) * 8 > d->state.bitCount) d->truncated = 1;
   }
   if (st < 0) dec_fail(d, JC_ERR_CORRUPT);
   if (!d->held) d->streamed = 1;
   /* Continue the marker search where the decoder stopped: in front of the
    * marker it met, or behind the bytes it read. */
-  d->pos += (size_t)srcPos;
+  if (tail && srcPos > realLen) srcPos = realLen;
+  d->pos = base + (size_t)srcPos;
   if (marker && d->pos >= 2) d->pos -= 2;
+  if (d->truncated) d->pos = d->size;
+  free(tail);
 }
 
 void jcDefaultDecodeParams(JcDecodeParams* p) {
   memset(p, 0, sizeof *p);
   p->backEnd = JC_BACK_PLANE;
+  p->maxScans = JC_DEFAULT_MAX_SCANS;
 }
 
 int jcDecode(const uint8_t* data, size_t size, const JcDecodeParams* params, JcImage* img) {
@@ -1477,8 +1654,13 @@ int jcDecode(const uint8_t* data, size_t size, const JcDecodeParams* params, JcI
   int status, c, code, ended = 0;
   if (!img) return JC_ERR_ARGUMENT;
   memset(img, 0, sizeof *img);
-  if (!data || !params) return JC_ERR_ARGUMENT;
-  if (size < 2 || data[0] != 0xFF || data[1] != M_SOI) return JC_ERR_CORRUPT;
+  if (!params) return JC_ERR_ARGUMENT;
+  set_message(params->message, params->messageSize, "%s", "");
+  if (!data) return JC_ERR_ARGUMENT;
+  if (size < 2 || data[0] != 0xFF || data[1] != M_SOI) {
+    set_message(params->message, params->messageSize, "not a JPEG stream (no SOI marker)");
+    return JC_ERR_CORRUPT;
+  }
   d = (Decoder*)calloc(1, sizeof *d);
   if (!d) return JC_ERR_NO_MEMORY;
   d->data = data;
@@ -1493,8 +1675,10 @@ int jcDecode(const uint8_t* data, size_t size, const JcDecodeParams* params, JcI
       case M_SOF1: dec_sof(d, 0); break;
       case M_SOF2: dec_sof(d, 1); break;
       case 0xC3: case 0xC5: case 0xC6: case 0xC7: case 0xC9: case 0xCA: case 0xCB: case 0xCD: case 0xCE: case 0xCF:
-        dec_fail(d, JC_ERR_UNSUPPORTED); /* lossless, hierarchical or arithmetic coding */
+        dec_refuse_process(d, code);
         break;
+      case M_APP0:
+      case M_APP14: dec_app(d, code); break;
       case M_DHT: dec_dht(d); break;
       case M_DQT: dec_dqt(d); break;
       case M_DRI: dec_dri(d); break;
@@ -1510,18 +1694,25 @@ int jcDecode(const uint8_t* data, size_t size, const JcDecodeParams* params, JcI
       }
     }
   }
-  /* A stream that ends without EOI after its scans is taken as it is. */
   if (d->status == JC_OK && d->scans == 0) dec_fail(d, JC_ERR_CORRUPT);
   if (d->status == JC_OK && d->held) dec_output_held(d);
 
   status = d->status;
+  /* A stream that ends early after a scan gives what it holds, with a
+   * warning. */
+  if (status == JC_OK && !ended) {
+    status = JC_WARN_TRUNCATED;
+    set_message(d->par.message, d->par.messageSize, "%s",
+                d->truncated ? "the data ends inside a scan: the blocks it does not reach are left as they are"
+                             : "the stream ends without its EOI marker");
+  }
   for (c = 0; c < 3; ++c) {
     free(d->planeMem[c]);
     free(d->f.comp[c].coef);
   }
   free(d->strip[0]);
   free(d);
-  if (status != JC_OK) jcFreeImage(img);
+  if (status < 0) jcFreeImage(img);
   return status;
 }
 
@@ -1579,30 +1770,37 @@ int jcParsePnm(const uint8_t* data, size_t size, JcImage* img) {
 
 int jcReadPnm(const char* path, JcImage* img) {
   FILE* fp;
-  uint8_t* data;
-  long size;
-  int status;
+  uint8_t *data = NULL, *p;
+  size_t size = 0, capacity = 0;
+  int status = JC_OK, e = 0;
   if (!path || !img) return JC_ERR_ARGUMENT;
   memset(img, 0, sizeof *img);
   fp = fopen(path, "rb");
   if (!fp) return JC_ERR_IO;
-  if (fseek(fp, 0, SEEK_END) != 0 || (size = ftell(fp)) < 0 || fseek(fp, 0, SEEK_SET) != 0) {
-    fclose(fp);
-    return JC_ERR_IO;
-  }
-  data = (uint8_t*)malloc(size ? (size_t)size : 1);
-  if (!data) {
-    fclose(fp);
-    return JC_ERR_NO_MEMORY;
-  }
-  if (fread(data, 1, (size_t)size, fp) != (size_t)size) {
-    free(data);
-    fclose(fp);
-    return JC_ERR_IO;
+  /* Read in growing pieces: also from pipes, and a directory fails here. */
+  for (;;) {
+    if (size == capacity) {
+      capacity = capacity ? 2 * capacity : 65536;
+      p = (uint8_t*)realloc(data, capacity);
+      if (!p) {
+        status = JC_ERR_NO_MEMORY;
+        break;
+      }
+      data = p;
+    }
+    errno = 0;
+    size += fread(data + size, 1, capacity - size, fp);
+    if (ferror(fp)) {
+      status = JC_ERR_IO;
+      e = errno ? errno : EIO;
+      break;
+    }
+    if (feof(fp)) break;
   }
   fclose(fp);
-  status = jcParsePnm(data, (size_t)size, img);
+  if (status == JC_OK) status = jcParsePnm(data, size, img);
   free(data);
+  if (e) errno = e;
   return status;
 }
 
@@ -1614,10 +1812,16 @@ int jcWritePnm(const char* path, const JcImage* img) {
   fp = fopen(path, "wb");
   if (!fp) return JC_ERR_IO;
   bytes = (size_t)img->width * img->height * img->channels;
+  errno = 0;
   ok = fprintf(fp, "P%c\n%d %d\n255\n", img->channels == 3 ? '6' : '5', img->width, img->height) > 0 &&
        fwrite(img->pixels, 1, bytes, fp) == bytes;
-  ok &= fclose(fp) == 0;
-  return ok ? JC_OK : JC_ERR_IO;
+  if (!ok) {
+    int e = errno ? errno : EIO;
+    fclose(fp);
+    errno = e;
+    return JC_ERR_IO;
+  }
+  return fclose(fp) == 0 ? JC_OK : JC_ERR_IO;
 }
 
 void jcFreeImage(JcImage* img) {
@@ -1643,6 +1847,7 @@ double jcPsnr(const JcImage* a, const JcImage* b) {
 
 const char* jcErrorText(int error) {
   switch (error) {
+    case JC_WARN_TRUNCATED: return "the stream ends early";
     case JC_OK: return "success";
     case JC_ERR_ARGUMENT: return "bad argument";
     case JC_ERR_NO_MEMORY: return "out of memory";

@@ -11,7 +11,12 @@
  *
  * What it handles:
  *   - 8-bit greyscale (one component) and YCbCr colour (three components)
- *     with chroma sampling 4:4:4, 4:2:2 (H2V1) and 4:2:0 (H2V2);
+ *     with chroma sampling 4:4:4, 4:2:2 (H2V1) and 4:2:0 (H2V2); when
+ *     decoding also RGB colour (told apart from YCbCr as libjpeg does: a JFIF
+ *     marker means YCbCr, else an Adobe marker's transform 0 means RGB, else
+ *     the component identifiers 'R', 'G', 'B' do);
+ *   - when decoding, 8-bit and 16-bit quantisation tables, and streams that
+ *     end early (the rows decoded so far, the rest grey, and a warning);
  *   - baseline sequential (SOF0, also SOF1 when decoding) and progressive
  *     (SOF2) Huffman coding, restart intervals;
  *   - the example quantisation and Huffman tables of ISO/IEC 10918-1
@@ -64,6 +69,10 @@ enum {
   JC_BACK_PLANE = 1
 };
 
+/* Both parameter records may name a buffer for a message: when `message` is
+ * not NULL, a refusal, an argument error or a warning writes a sentence
+ * there that says what it is about (at most messageSize bytes with the
+ * terminating zero); a call that succeeds without a warning leaves it empty. */
 typedef struct JcEncodeParams {
   int quality;         /* 1..100, scales the Annex K quantisation tables */
   int sampling;        /* JC_SAMPLING_*, ignored for greyscale */
@@ -71,15 +80,29 @@ typedef struct JcEncodeParams {
   int optimize;        /* 1: Huffman tables fitted to the image (always so when progressive) */
   int restartInterval; /* MCUs per restart interval, 0: none (at most 65535) */
   int frontEnd;        /* JC_FRONT_* */
+  char* message;       /* NULL, or messageSize bytes for a message */
+  size_t messageSize;
 } JcEncodeParams;
+
+/* The default limit on the number of scans of a stream. */
+#define JC_DEFAULT_MAX_SCANS 500
 
 typedef struct JcDecodeParams {
   int backEnd;      /* JC_BACK_* */
   size_t maxPixels; /* larger images are refused (JC_ERR_UNSUPPORTED); 0: 16384 x 16384 */
+  int maxScans;     /* streams of more scans are refused (JC_ERR_UNSUPPORTED); 0: JC_DEFAULT_MAX_SCANS */
+  char* message;    /* NULL, or messageSize bytes for a message */
+  size_t messageSize;
 } JcDecodeParams;
 
-/* Results: 0 is success, every other value an error (jcErrorText names it). */
+/* Results: 0 is success, a positive value a warning (the work was done),
+ * a negative value an error (jcErrorText names each). */
 enum {
+  /* The stream ends early: without its EOI marker, or inside a scan.  The
+   * image holds what was decoded up to there; blocks that the data did not
+   * reach are grey (a sequential scan) or keep what the earlier scans gave
+   * them (a progressive one). */
+  JC_WARN_TRUNCATED = 1,
   JC_OK = 0,
   JC_ERR_ARGUMENT = -1,    /* a bad argument or parameter */
   JC_ERR_NO_MEMORY = -2,   /* an allocation failed */
@@ -96,10 +119,12 @@ void jcDefaultDecodeParams(JcDecodeParams* params);
 int jcEncode(const JcImage* img, const JcEncodeParams* params, uint8_t** pData, size_t* pSize);
 
 /* Decodes a JPEG stream into *img (pixels from malloc; release them with
- * jcFreeImage).  Greyscale streams give one channel, colour streams three. */
+ * jcFreeImage).  Greyscale streams give one channel, colour streams three.
+ * After a warning the image is there; after an error *img is empty. */
 int jcDecode(const uint8_t* data, size_t size, const JcDecodeParams* params, JcImage* img);
 
-/* Binary PGM/PPM files. */
+/* Binary PGM/PPM files.  JC_ERR_IO leaves errno as the failed system call
+ * set it. */
 int jcReadPnm(const char* path, JcImage* img);
 int jcWritePnm(const char* path, const JcImage* img);
 /* The same from and into memory. */
@@ -109,7 +134,7 @@ void jcFreeImage(JcImage* img);
 
 /* Peak signal-to-noise ratio in dB over all samples of two images of the same
  * size and channel count; 99 for identical images, -1 when they do not
- * match in size. */
+ * match in size or channel count. */
 double jcPsnr(const JcImage* a, const JcImage* b);
 
 const char* jcErrorText(int error);

@@ -1,11 +1,26 @@
-/*
- * rvxj - image-coding primitives for the JPEG family.
+/**
+ * @file rvxj.h
+ * @brief rvxj - image-coding primitives for the JPEG family.
  *
  * The one public header of librvxj.  It compiles as C99 and as C++.  Every
  * image function returns an RvxStatus: 0 is success, positive values are
  * warnings (the operation ran to its end), negative values are errors.  An
- * argument error leaves every output untouched.  Records that cross the
- * boundary are plain C structs.
+ * argument error leaves every output, state record and position argument
+ * untouched; arguments are checked in the order each function states, and
+ * the first failing check gives the status.  An error met while data is
+ * being coded leaves what was produced up to that point.  Records that cross
+ * the boundary are plain C structs.
+ *
+ * Common conventions: a row step is the signed distance in bytes between the
+ * starts of two rows, for every sample type (the JPEG XR core transform takes
+ * it unsigned); a region is an RvxiRoiSize in samples; an 8x8 block is 64
+ * int16_t in natural (row-major) order, 128 bytes.  Calls may run on any
+ * number of threads at once on different data; a state record must not be
+ * used by two calls at the same time.  The functions called row-parallel run
+ * regions of more than 8192 samples (width x height) on the worker threads of
+ * one OpenMP region, smaller ones on the calling thread; the result does not
+ * depend on the thread count.  Every other function runs on the calling
+ * thread.
  */
 #ifndef RVXJ_H
 #define RVXJ_H
@@ -13,17 +28,22 @@
 #include <stddef.h>
 #include <stdint.h>
 
+/** Major version of this header and library: 7. */
 #define RVXJ_VERSION_MAJOR 7
+/** Minor version: 0. */
 #define RVXJ_VERSION_MINOR 0
+/** Build number: 205. */
 #define RVXJ_VERSION_BUILD 205
+/** Build revision: 982. */
 #define RVXJ_VERSION_REVISION 982
-/* One number that grows with every release: 7000205 for 7.0.205. */
+/** One number that grows with every release: 7000205 for 7.0.205. */
 #define RVXJ_VERSION_NUMBER \
   (RVXJ_VERSION_MAJOR * 1000000 + RVXJ_VERSION_MINOR * 1000 + RVXJ_VERSION_BUILD)
 
 #if defined(RVXJ_BUILDING) && defined(__GNUC__)
 #define RVXJ_API __attribute__((visibility("default")))
 #else
+/** Marks an exported function (default visibility when the library is built). */
 #define RVXJ_API
 #endif
 
@@ -35,26 +55,63 @@ extern "C" {
 /* Status codes                                                             */
 /* ------------------------------------------------------------------------ */
 
+/** The result of every image function: 0 success, positive a warning (the
+ *  call ran to its end), negative an error. */
 typedef int32_t RvxStatus;
 
+/** The status codes. */
 enum {
+  /** Success. */
   rvxStatusOk = 0,
-  rvxStatusDivByZero = 6,          /* warning: a divisor was 0; that element is 65535 */
-  rvxStatusOddSize = 35,           /* warning: odd width/height, last column/row skipped */
+  /** Warning: a divisor was 0; that element is 65535, the rest is complete. */
+  rvxStatusDivByZero = 6,
+  /** Warning of the 4:2:2 and 4:2:0 plane conversions: the width (or the
+   *  height) is odd; the even part is converted and the last column (or
+   *  row) is neither read nor written. */
+  rvxStatusOddSize = 35,
+  /** An argument other than a pointer, size or step lies outside its allowed
+   *  set (a quality below 1, a progressive scan parameter, a lossless
+   *  predictor, precision or point transform, a negative length or bit
+   *  position of a Huffman coder). */
   rvxStatusBadArgument = -5,
+  /** A width, height, length or buffer size below its minimum, or a size
+   *  that must be a multiple of 4 and is not. */
   rvxStatusBadSize = -6,
+  /** A bit count, bit width, index or value category above its fixed limit
+   *  (JPEG XR coefficient coding, single-value Huffman statistics). */
   rvxStatusOutOfRange = -7,
+  /** A required pointer, or a pointer inside a pointer array, is null; the
+   *  Huffman InitAlloc functions also return it when allocation fails. */
   rvxStatusNullPointer = -8,
+  /** Allocation failed in a JPEG 2000 code-block InitAlloc function. */
   rvxStatusNoMemory = -9,
+  /** A row step fails its rule (TIFF 16-bit rows: a length below 1). */
   rvxStatusBadStep = -14,
+  /** A JPEG 2000 code-block state record does not carry its kind's tag. */
   rvxStatusBadState = -17,
+  /** Huffman coding ran out of buffer: no source bits left when decoding,
+   *  the destination full when encoding. */
   rvxStatusHuffmanBufferEnd = -62,
+  /** No valid Huffman code within 16 bits, or a marker inside a code, when
+   *  decoding; a value whose magnitude category is above the limit when
+   *  encoding or gathering statistics. */
   rvxStatusHuffmanCodeError = -63,
+  /** A Huffman table that cannot serve (more than 256 values, an over-full
+   *  code space, a code length above 32, a symbol without a code). */
   rvxStatusBadHuffmanTable = -64,
+  /** Corrupt data met by the JPEG 2000 code-block decoder; latched in its
+   *  state. */
   rvxStatusCorruptCodeBlock = -112,
+  /** A coding-pass or segment index outside the range the JPEG 2000 encoder
+   *  state holds. */
   rvxStatusBadPassIndex = -113,
+  /** PackBits row coding ran out of source or destination before the row was
+   *  complete. */
   rvxStatusPackBitsBufferEnd = -124,
+  /** A progressive code-block decoding step on a state with no code block
+   *  attached. */
   rvxStatusNotAttached = -180,
+  /** A mode argument that names no supported variant. */
   rvxStatusUnsupportedMode = -9999
 };
 
@@ -62,34 +119,63 @@ enum {
 /* Shared types                                                             */
 /* ------------------------------------------------------------------------ */
 
-/* A region size in samples; passed by value (one 64-bit value, width low). */
+/** A region size in samples; passed by value (one 64-bit value, width low).
+ *  Widths and heights are compared as signed values. */
 typedef struct RvxiRoiSize {
-  int32_t width;
-  int32_t height;
+  int32_t width;  /**< samples per row */
+  int32_t height; /**< rows */
 } RvxiRoiSize;
 
-/* The library's version record; rvxjGetLibVersion returns its address. */
+/** The library's version record; rvxjGetLibVersion returns its address.  It
+ *  is constant data: never write or release it. */
 typedef struct RvxLibVersion {
-  int32_t versionMajor;
-  int32_t versionMinor;
-  int32_t buildNumber;
-  int32_t buildRevision;
-  char cpuCode[4];
-  const char* libraryName;
-  const char* versionText;
-  const char* buildDateText;
+  int32_t versionMajor;      /**< 7 */
+  int32_t versionMinor;      /**< 0 */
+  int32_t buildNumber;       /**< 205 */
+  int32_t buildRevision;     /**< 982 */
+  char cpuCode[4];           /**< "mx" and two zero bytes: every x86-64 processor (SSE2) */
+  const char* libraryName;   /**< "rvxjmx-7.0.dll" */
+  const char* versionText;   /**< "7.0 build 205.7" (kept as released, not formed from the numbers) */
+  const char* buildDateText; /**< "Jul 11 2010" */
 } RvxLibVersion;
 
+/** The version record of the library.
+ *
+ *  May be called at any time from any thread, before any other call.
+ *  @return the address of the one constant RvxLibVersion record (the same on
+ *          every call); it cannot fail. */
 RVXJ_API const RvxLibVersion* rvxjGetLibVersion(void);
 
 /* ------------------------------------------------------------------------ */
 /* Level shift (ISO/IEC 10918-1 A.3.1), row-parallel on large regions        */
 /* ------------------------------------------------------------------------ */
 
+/** @{ */
+/** The JPEG level shift of 8-bit precision over a region (ISO/IEC 10918-1
+ *  A.3.1): rvxiSub128_JPEG_8u16s_C1R stores each unsigned 8-bit sample minus
+ *  128 as an int16_t; rvxiAdd128_JPEG_16s8u_C1R stores each int16_t value
+ *  plus 128 limited to 0..255 as a byte.
+ *
+ *  Covers rvxiSub128_JPEG_8u16s_C1R and rvxiAdd128_JPEG_16s8u_C1R.
+ *  Row r of each region starts r x step bytes after its first sample; only
+ *  the width x height samples of the region are read and written (bytes
+ *  between rows are left alone).  Source and destination do not overlap.
+ *  Row-parallel: more than 8192 samples run on the worker threads, with the
+ *  same result; step x (height - 1) must fit in 32 signed bits.
+ *  @param pSrc    first source sample
+ *  @param srcStep source row step in bytes, at least 1
+ *  @param pDst    first destination sample
+ *  @param dstStep destination row step in bytes, at least 1
+ *  @param roiSize region in samples, width and height at least 1
+ *  @return rvxStatusOk; checks in order: pSrc null rvxStatusNullPointer,
+ *          srcStep < 1 rvxStatusBadStep, pDst null rvxStatusNullPointer,
+ *          dstStep < 1 rvxStatusBadStep, width or height < 1
+ *          rvxStatusBadSize (nothing is written on an error). */
 RVXJ_API RvxStatus rvxiSub128_JPEG_8u16s_C1R(const uint8_t* pSrc, int srcStep, int16_t* pDst,
                                              int dstStep, RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiAdd128_JPEG_16s8u_C1R(const int16_t* pSrc, int srcStep, uint8_t* pDst,
                                              int dstStep, RvxiRoiSize roiSize);
+/** @} */
 
 /* ------------------------------------------------------------------------ */
 /* Quantisation tables and integer 8x8 DCTs                                 */
@@ -98,34 +184,144 @@ RVXJ_API RvxStatus rvxiAdd128_JPEG_16s8u_C1R(const int16_t* pSrc, int srcStep, u
 /* Quantisation tables.  A raw table is 64 8-bit steps in zig-zag order (as
  * a DQT segment carries them); forward and inverse tables are 64 16-bit
  * entries in natural order: Q15 reciprocals of the steps, and the steps. */
+
+/** Scales a raw quantisation table by a quality level, in place.
+ *
+ *  With s = 5000 / Q (integer division) for Q below 50 and 200 - 2 Q
+ *  otherwise, each entry t becomes (t s + 50) / 100 (truncated toward zero)
+ *  limited to 1..255: quality 50 keeps entries 1..255, quality 100 and above
+ *  gives 1 everywhere.  The order of the 64 entries does not matter.
+ *  @param pQuantRawTable 64 bytes, scaled in place
+ *  @param qualityLevel   Q, 1 or more (no upper bound)
+ *  @return rvxStatusOk; pQuantRawTable null rvxStatusNullPointer, then Q < 1
+ *          rvxStatusBadArgument (the table is unchanged). */
 RVXJ_API RvxStatus rvxiQuantFwdRawTableInit_JPEG_8u(uint8_t* pQuantRawTable, int qualityLevel);
+/** Builds a forward (encoder) table from a raw table: 64 uint16_t in natural
+ *  order, each the Q15 reciprocal 32768 / q of the step q, rounded to
+ *  nearest (step 1 gives 32768, 2 gives 16384, 255 gives 129).
+ *  @param pQuantRawTable 64 steps in zig-zag order, read only
+ *  @param pQuantFwdTable 64 entries written
+ *  @return rvxStatusOk; rvxStatusDivByZero (a warning) when a step is 0: that
+ *          entry is 65535 and all others are computed; either pointer null
+ *          rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiQuantFwdTableInit_JPEG_8u16u(const uint8_t* pQuantRawTable,
                                                     uint16_t* pQuantFwdTable);
+/** Builds an inverse (decoder) table from a raw table: the 64 steps widened
+ *  to uint16_t in natural order (a step of 0 is stored as 0).
+ *  @param pQuantRawTable 64 steps in zig-zag order, read only
+ *  @param pQuantInvTable 64 entries written
+ *  @return rvxStatusOk; pQuantInvTable null, then pQuantRawTable null:
+ *          rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiQuantInvTableInit_JPEG_8u16u(const uint8_t* pQuantRawTable,
                                                     uint16_t* pQuantInvTable);
+/** Quantises one 8x8 block in place: each coefficient c becomes c x e /
+ *  32768 for its forward-table entry e, rounded to nearest with ties to even
+ *  and saturated to int16_t (an approximation of c / q: with q = 6 the
+ *  coefficient 9 gives 1).
+ *  @param pSrcDst        64 coefficients, natural order, replaced
+ *  @param pQuantFwdTable 64 entries from rvxiQuantFwdTableInit_JPEG_8u16u
+ *  @return rvxStatusOk; either pointer null rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiQuantFwd8x8_JPEG_16s_C1I(int16_t* pSrcDst, const uint16_t* pQuantFwdTable);
+/** Dequantises one 8x8 block in place: each value becomes its product with
+ *  the table entry, both read as signed 16-bit values (entries of 32768 or
+ *  more act as negative factors), saturated to int16_t.
+ *  @param pSrcDst        64 coefficients, natural order, replaced
+ *  @param pQuantInvTable 64 entries from rvxiQuantInvTableInit_JPEG_8u16u
+ *  @return rvxStatusOk; either pointer null rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiQuantInv8x8_JPEG_16s_C1I(int16_t* pSrcDst, const uint16_t* pQuantInvTable);
 
-/* Forward 8x8 DCT with quantisation; blocks are 64 values in natural order. */
+/** Forward 8x8 DCT (ISO/IEC 10918-1 A.3.3, bit-exact integer rows then
+ *  columns) of 8-bit samples, level-shifted by -128 first, fused with
+ *  quantisation as rvxiQuantFwd8x8_JPEG_16s_C1I does it.
+ *
+ *  The output is 64 int16_t in natural order: entry 8v + u is the
+ *  coefficient of vertical frequency v and horizontal frequency u.  Source
+ *  and destination do not overlap.  Runs on the calling thread.
+ *  @param pSrc    top-left sample of the 8x8 area, row r at pSrc + r x srcStep
+ *  @param srcStep source row step in bytes, at least 1
+ *  @param pDst    64 output coefficients
+ *  @param pQuantFwdTable 64 entries from rvxiQuantFwdTableInit_JPEG_8u16u
+ *  @return rvxStatusOk; checks in order: pSrc or pDst null
+ *          rvxStatusNullPointer, srcStep < 1 rvxStatusBadStep, table null
+ *          rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiDCTQuantFwd8x8LS_JPEG_8u16s_C1R(const uint8_t* pSrc, int srcStep,
                                                        int16_t* pDst,
                                                        const uint16_t* pQuantFwdTable);
+/** The forward DCT with quantisation of rvxiDCTQuantFwd8x8LS_JPEG_8u16s_C1R
+ *  on a block of level-shifted values (-128..127) into another block; the
+ *  two must not overlap and pSrc is not written.
+ *  @param pSrc    64 input values, natural order, read only
+ *  @param pDst    64 output coefficients
+ *  @param pQuantFwdTable 64 entries from rvxiQuantFwdTableInit_JPEG_8u16u
+ *  @return rvxStatusOk; any pointer null rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiDCTQuantFwd8x8_JPEG_16s_C1(const int16_t* pSrc, int16_t* pDst,
                                                   const uint16_t* pQuantFwdTable);
+/** The forward DCT with quantisation of rvxiDCTQuantFwd8x8LS_JPEG_8u16s_C1R
+ *  in place on a block of level-shifted values (-128..127).
+ *  @param pSrcDst the block, replaced by its 64 coefficients
+ *  @param pQuantFwdTable 64 entries from rvxiQuantFwdTableInit_JPEG_8u16u
+ *  @return rvxStatusOk; either pointer null rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiDCTQuantFwd8x8_JPEG_16s_C1I(int16_t* pSrcDst,
                                                    const uint16_t* pQuantFwdTable);
 
-/* Inverse 8x8 DCT with dequantisation. */
+/** Dequantisation (as rvxiQuantInv8x8_JPEG_16s_C1I) fused with the inverse
+ *  8x8 DCT (ISO/IEC 10918-1 A.3.3, bit-exact integer columns then rows),
+ *  + 128 and limiting to 0..255, into an 8x8 area of bytes.
+ *
+ *  Row i is written at pDst + i x dstStep: the caller provides 7 x dstStep +
+ *  8 bytes (the step is not compared with 8).  A block with only a DC term
+ *  F gives floor((F + 4) / 8) + 128 everywhere.  Coefficients of 8-bit images
+ *  stay within the exact range; a block that drives an intermediate value
+ *  outside int16_t still returns rvxStatusOk and writes only the 64 bytes.
+ *  pSrc is not written.  Runs on the calling thread.
+ *  @param pSrc    64 quantised coefficients, natural order, read only
+ *  @param pDst    top-left byte of the 8x8 area
+ *  @param dstStep destination row step in bytes, at least 1
+ *  @param pQuantInvTable 64 entries from rvxiQuantInvTableInit_JPEG_8u16u
+ *  @return rvxStatusOk; checks in order: pSrc or pDst null
+ *          rvxStatusNullPointer, dstStep < 1 rvxStatusBadStep, table null
+ *          rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiDCTQuantInv8x8LS_JPEG_16s8u_C1R(const int16_t* pSrc, uint8_t* pDst,
                                                        int dstStep,
                                                        const uint16_t* pQuantInvTable);
+/** The dequantisation and inverse DCT of rvxiDCTQuantInv8x8LS_JPEG_16s8u_C1R
+ *  without the level shift: 64 level-shifted int16_t samples into pDst
+ *  (pDst may equal pSrc, which then gives the in-place result).
+ *  @param pSrc    64 quantised coefficients, natural order
+ *  @param pDst    64 output samples
+ *  @param pQuantInvTable 64 entries from rvxiQuantInvTableInit_JPEG_8u16u
+ *  @return rvxStatusOk; any pointer null rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiDCTQuantInv8x8_JPEG_16s_C1(const int16_t* pSrc, int16_t* pDst,
                                                   const uint16_t* pQuantInvTable);
+/** The dequantisation and inverse DCT of rvxiDCTQuantInv8x8_JPEG_16s_C1 in
+ *  place.
+ *  @param pSrcDst the block, replaced by its 64 level-shifted samples
+ *  @param pQuantInvTable 64 entries from rvxiQuantInvTableInit_JPEG_8u16u
+ *  @return rvxStatusOk; either pointer null rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiDCTQuantInv8x8_JPEG_16s_C1I(int16_t* pSrcDst,
                                                    const uint16_t* pQuantInvTable);
 
-/* Sparse-input inverse DCTs: only the top-left 1x1, 2x2 or 4x4 coefficients
- * are used; a full 8x8 area of samples is written. */
+/** @{ */
+/** Sparse-input inverse DCTs: dequantisation, inverse DCT, + 128 and
+ *  limiting to 0..255, using only the top-left 1x1, 2x2 or 4x4
+ *  coefficients (the others are taken as zero whatever they hold); a full
+ *  8x8 area of bytes is written, row i at pDst + i x dstStep (7 x dstStep +
+ *  8 bytes).
+ *
+ *  Covers rvxiDCTQuantInv8x8LS_1x1_JPEG_16s8u_C1R (reads pSrc[0] and
+ *  pQuantInvTable[0] only; the product, unsaturated, is shifted right by 3
+ *  without rounding, so it can be one below the full form's value),
+ *  rvxiDCTQuantInv8x8LS_2x2_JPEG_16s8u_C1R and
+ *  rvxiDCTQuantInv8x8LS_4x4_JPEG_16s8u_C1R (their own constants: results
+ *  can differ by one from rvxiDCTQuantInv8x8LS_JPEG_16s8u_C1R).  Nothing
+ *  checks that the block is sparse.  Runs on the calling thread.
+ *  @param pSrc    64 quantised coefficients, natural order, read only
+ *  @param pDst    top-left byte of the 8x8 area
+ *  @param dstStep destination row step in bytes, at least 1
+ *  @param pQuantInvTable 64 entries from rvxiQuantInvTableInit_JPEG_8u16u
+ *  @return rvxStatusOk; checks in order: pSrc null, pDst null
+ *          rvxStatusNullPointer, dstStep < 1 rvxStatusBadStep, table null
+ *          rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiDCTQuantInv8x8LS_1x1_JPEG_16s8u_C1R(const int16_t* pSrc, uint8_t* pDst,
                                                            int dstStep,
                                                            const uint16_t* pQuantInvTable);
@@ -135,32 +331,66 @@ RVXJ_API RvxStatus rvxiDCTQuantInv8x8LS_2x2_JPEG_16s8u_C1R(const int16_t* pSrc, 
 RVXJ_API RvxStatus rvxiDCTQuantInv8x8LS_4x4_JPEG_16s8u_C1R(const int16_t* pSrc, uint8_t* pDst,
                                                            int dstStep,
                                                            const uint16_t* pQuantInvTable);
+/** @} */
 
-/* Reduced-output inverse DCTs: a 2x2 or 4x4 area of samples, each the mean
- * of the area of the full 8x8 result that it stands for. */
+/** @{ */
+/** Reduced-output inverse DCTs for images decoded at a quarter or half
+ *  size: dequantisation and an inverse DCT straight into a 2x2 or 4x4 area
+ *  of bytes, each sample (within rounding) the mean of the 4x4 or 2x2
+ *  samples of the full 8x8 result that it stands for, + 128 and limited to
+ *  0..255.
+ *
+ *  Covers rvxiDCTQuantInv8x8To2x2LS_JPEG_16s8u_C1R (2 rows of 2 bytes,
+ *  dstStep + 2 bytes) and rvxiDCTQuantInv8x8To4x4LS_JPEG_16s8u_C1R (4 rows
+ *  of 4 bytes, 3 x dstStep + 4 bytes).  Only the coefficients that
+ *  contribute to such means are used.  Runs on the calling thread.
+ *  @param pSrc    64 quantised coefficients, natural order, read only
+ *  @param pDst    top-left byte of the output area
+ *  @param dstStep destination row step in bytes, at least 1
+ *  @param pQuantInvTable 64 entries from rvxiQuantInvTableInit_JPEG_8u16u
+ *  @return rvxStatusOk; checks in order: pSrc or pDst null
+ *          rvxStatusNullPointer, dstStep < 1 rvxStatusBadStep, table null
+ *          rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiDCTQuantInv8x8To2x2LS_JPEG_16s8u_C1R(const int16_t* pSrc, uint8_t* pDst,
                                                             int dstStep,
                                                             const uint16_t* pQuantInvTable);
 RVXJ_API RvxStatus rvxiDCTQuantInv8x8To4x4LS_JPEG_16s8u_C1R(const int16_t* pSrc, uint8_t* pDst,
                                                             int dstStep,
                                                             const uint16_t* pQuantInvTable);
+/** @} */
 
 /* ------------------------------------------------------------------------ */
 /* Float kernels and 12-bit 8x8 DCTs                                        */
 /* ------------------------------------------------------------------------ */
 
-/* Level shift by 2048, forward DCT in single precision, multiplication by
- * the caller's 64 float factors (1/Q for quantiser step Q, natural order) and
- * rounding half to even with saturation: 64 coefficients in natural order.
- * pSrc: 8 rows of 8 unsigned 16-bit samples, srcStep bytes apart. */
+/** Forward 8x8 DCT of 12-bit samples in single precision with quantisation:
+ *  each sample minus 2048, the DCT (ISO/IEC 10918-1 A.3.3) in a fixed order
+ *  of float operations, multiplication by the caller's factors, then
+ *  rounding half to even with saturation to int16_t (NaN gives 0).
+ *  Runs on the calling thread.
+ *  @param pSrc    8 rows of 8 uint16_t samples, row r at pSrc + r x srcStep
+ *  @param srcStep source row step in bytes, at least 1
+ *  @param pDst    64 coefficients written, natural order
+ *  @param pQuantFwdTable 64 float factors (1/Q for step Q), natural order
+ *  @return rvxStatusOk; checks in order: pSrc null, pDst null
+ *          rvxStatusNullPointer, srcStep < 1 rvxStatusBadStep, table null
+ *          rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiDCTQuantFwd8x8LS_JPEG_16u16s_C1R(const uint16_t* pSrc, int srcStep,
                                                         int16_t* pDst,
                                                         const float* pQuantFwdTable);
-/* Multiplication of the 64 coefficients by the caller's float factors (the
- * quantiser steps Q, natural order), inverse DCT in single precision, level
- * shift by 2048 and rounding half to even, limited to 0..4095.
- * pDst: 8 rows of 8 unsigned 16-bit samples, dstStep bytes apart (any
- * address and any step of at least 1; exactly those 64 samples are written). */
+/** Inverse 8x8 DCT of 12-bit samples in single precision with
+ *  dequantisation: each coefficient times the caller's factor, the inverse
+ *  DCT in a fixed order of float operations, + 2048, rounding half to even,
+ *  limited to 0..4095 (NaN gives 0).  Runs on the calling thread.
+ *  @param pSrc    64 quantised coefficients, natural order, read only
+ *  @param pDst    8 rows of 8 uint16_t samples, row r at pDst + r x dstStep
+ *                 (any address and any step of at least 1; exactly those 64
+ *                 samples are written)
+ *  @param dstStep destination row step in bytes, at least 1
+ *  @param pQuantInvTable 64 float factors (the steps Q), natural order
+ *  @return rvxStatusOk; checks in order: pSrc null, pDst null
+ *          rvxStatusNullPointer, dstStep < 1 rvxStatusBadStep, table null
+ *          rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiDCTQuantInv8x8LS_JPEG_16s16u_C1R(const int16_t* pSrc, uint16_t* pDst,
                                                         int dstStep,
                                                         const float* pQuantInvTable);
@@ -169,84 +399,234 @@ RVXJ_API RvxStatus rvxiDCTQuantInv8x8LS_JPEG_16s16u_C1R(const int16_t* pSrc, uin
 /* Baseline Huffman coding: table records, states, block coders             */
 /* ------------------------------------------------------------------------ */
 
+/* Huffman tables come in as the BITS list (16 bytes: the number of codes of
+ * each length 1..16) and the HUFFVAL list (the symbols in code order) of a
+ * table definition (ISO/IEC 10918-1 B.2.4.2), without the class and
+ * identifier byte.  Entropy-coded data carries byte stuffing (a 0x00 after
+ * every 0xFF data byte); decoders stop at a marker, store its code byte in
+ * *pMarker and read no further byte while it is non-zero (the caller clears
+ * it); encoders end a segment when called with a non-zero bFlushState (the
+ * pending bits, the last byte padded with 1-bits, the state reset). */
 
-/* One Huffman table for decoding (ISO/IEC 10918-1 F.2.2.3), built from the
- * BITS and HUFFVAL lists of a table definition by
- * rvxiDecodeHuffmanSpecInit_JPEG_8u; 1644 bytes. */
+/** One Huffman table for decoding (ISO/IEC 10918-1 F.2.2.3), built from the
+ *  BITS and HUFFVAL lists by rvxiDecodeHuffmanSpecInit_JPEG_8u; 1644 bytes. */
 typedef struct RvxiDecodeHuffmanSpec {
-  uint16_t value[256];     /* HUFFVAL in code order, 0 past the last code */
-  uint32_t lookAhead[256]; /* next 8 bits -> value | length << 16; 0: longer code */
-  uint16_t minCode[18];    /* smallest code of each length 1..16 */
-  uint16_t maxCode[18];    /* largest code of each length; 0xFFFF: no code */
-  uint16_t valIndex[18];   /* value-table index of the first code of a length */
+  uint16_t value[256];     /**< HUFFVAL in code order, 0 past the last code */
+  uint32_t lookAhead[256]; /**< next 8 bits -> value | length << 16; 0: longer code */
+  uint16_t minCode[18];    /**< smallest code of each length 1..16 */
+  uint16_t maxCode[18];    /**< largest code of each length; 0xFFFF: no code */
+  uint16_t valIndex[18];   /**< value-table index of the first code of a length */
 } RvxiDecodeHuffmanSpec;
 
-/* The reader's state over one entropy-coded segment or progressive scan;
- * 24 bytes.  Reset it at the start of every segment or scan. */
+/** The reader's state over one entropy-coded segment or progressive scan;
+ *  24 bytes.  Reset it (rvxiDecodeHuffmanStateInit_JPEG_8u) at the start of
+ *  every segment or scan. */
 typedef struct RvxiDecodeHuffmanState {
-  uint64_t bitAccumulator; /* the low 32 bits hold the bits read ahead */
-  int32_t bitCount;        /* bits held: the low bitCount bits, 0..32 */
-  int32_t eobRun;          /* blocks left in a progressive end-of-band run */
-  int32_t positionReached; /* zig-zag position the last baseline block reached */
+  uint64_t bitAccumulator; /**< the low 32 bits hold the bits read ahead */
+  int32_t bitCount;        /**< bits held: the low bitCount bits, 0..32 */
+  int32_t eobRun;          /**< blocks left in a progressive end-of-band run */
+  int32_t positionReached; /**< zig-zag position the last baseline block reached */
 } RvxiDecodeHuffmanState;
 
-/* One Huffman table for encoding: per symbol, code | length << 16 (length 0:
- * the symbol has no code); 1024 bytes. */
+/** One Huffman table for encoding, built by
+ *  rvxiEncodeHuffmanSpecInit_JPEG_8u; 1024 bytes. */
 typedef struct RvxiEncodeHuffmanSpec {
-  uint32_t entry[256];
+  uint32_t entry[256]; /**< per symbol: code | length << 16 (length 0: no code) */
 } RvxiEncodeHuffmanSpec;
 
-/* The writer's state over one entropy-coded segment or progressive scan;
- * 1048 bytes.  The call that ends the segment resets it. */
+/** The writer's state over one entropy-coded segment or progressive scan;
+ *  1048 bytes.  The call that ends the segment resets it. */
 typedef struct RvxiEncodeHuffmanState {
-  uint64_t bitWindow;            /* pending bits from bit 23 downward */
-  int32_t bitCount;              /* pending bits, 0..7 between calls */
-  int32_t eobRun;                /* progressive end-of-band run not yet written */
-  int32_t correctionCount;       /* pending correction bits of a refinement scan */
-  uint8_t correctionBits[1024];  /* one bit (0 or 1) per byte */
+  uint64_t bitWindow;            /**< pending bits from bit 23 downward */
+  int32_t bitCount;              /**< pending bits, 0..7 between calls */
+  int32_t eobRun;                /**< progressive end-of-band run not yet written */
+  int32_t correctionCount;       /**< pending correction bits of a refinement scan */
+  uint8_t correctionBits[1024];  /**< one bit (0 or 1) per byte */
 } RvxiEncodeHuffmanState;
 
+/** @{ */
+/** The size in bytes of a Huffman record in caller memory:
+ *  rvxiDecodeHuffmanSpecGetBufSize_JPEG_8u 1644,
+ *  rvxiDecodeHuffmanStateGetBufSize_JPEG_8u 24,
+ *  rvxiEncodeHuffmanSpecGetBufSize_JPEG_8u 1024,
+ *  rvxiEncodeHuffmanStateGetBufSize_JPEG_8u 1048.
+ *  @param pSize receives the size
+ *  @return rvxStatusOk; pSize null rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiDecodeHuffmanSpecGetBufSize_JPEG_8u(int* pSize);
+RVXJ_API RvxStatus rvxiDecodeHuffmanStateGetBufSize_JPEG_8u(int* pSize);
+RVXJ_API RvxStatus rvxiEncodeHuffmanSpecGetBufSize_JPEG_8u(int* pSize);
+RVXJ_API RvxStatus rvxiEncodeHuffmanStateGetBufSize_JPEG_8u(int* pSize);
+/** @} */
+
+/** Builds a decode table in caller memory from BITS and HUFFVAL.
+ *  @param pListBits    the 16 BITS bytes
+ *  @param pListVals    the HUFFVAL bytes (as many as BITS count)
+ *  @param pDecHuffSpec 1644 bytes of caller memory, filled
+ *  @return rvxStatusOk; rvxStatusBadHuffmanTable when BITS count more than
+ *          256 codes or a code does not fit its length (the record must not
+ *          be used); pListBits, pListVals, then pDecHuffSpec null
+ *          rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiDecodeHuffmanSpecInit_JPEG_8u(const uint8_t* pListBits, const uint8_t* pListVals,
                                                      RvxiDecodeHuffmanSpec* pDecHuffSpec);
+/** Allocates a decode table (1644 bytes, from the core library) and builds
+ *  it as rvxiDecodeHuffmanSpecInit_JPEG_8u does; release it with
+ *  rvxiDecodeHuffmanSpecFree_JPEG_8u.
+ *  @param pListBits     the 16 BITS bytes
+ *  @param pListVals     the HUFFVAL bytes
+ *  @param ppDecHuffSpec receives the record's address, also when the build
+ *                       gives rvxStatusBadHuffmanTable (free it then too)
+ *  @return rvxStatusOk or rvxStatusBadHuffmanTable; a null argument, or no
+ *          memory, rvxStatusNullPointer (nothing stored). */
 RVXJ_API RvxStatus rvxiDecodeHuffmanSpecInitAlloc_JPEG_8u(const uint8_t* pListBits,
                                                           const uint8_t* pListVals,
                                                           RvxiDecodeHuffmanSpec** ppDecHuffSpec);
+/** Releases a decode table from rvxiDecodeHuffmanSpecInitAlloc_JPEG_8u.
+ *  @param pDecHuffSpec the record
+ *  @return rvxStatusOk; null rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiDecodeHuffmanSpecFree_JPEG_8u(RvxiDecodeHuffmanSpec* pDecHuffSpec);
-RVXJ_API RvxStatus rvxiDecodeHuffmanStateGetBufSize_JPEG_8u(int* pSize);
+/** Resets a decode state in caller memory (24 bytes): no bits held, no EOB
+ *  run.
+ *  @param pDecHuffState the state
+ *  @return rvxStatusOk; null rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiDecodeHuffmanStateInit_JPEG_8u(RvxiDecodeHuffmanState* pDecHuffState);
+/** Allocates a decode state (24 bytes, from the core library) and resets it;
+ *  release it with rvxiDecodeHuffmanStateFree_JPEG_8u.
+ *  @param ppDecHuffState receives the record's address
+ *  @return rvxStatusOk; null, or no memory, rvxStatusNullPointer (nothing
+ *          stored). */
 RVXJ_API RvxStatus rvxiDecodeHuffmanStateInitAlloc_JPEG_8u(RvxiDecodeHuffmanState** ppDecHuffState);
+/** Releases a decode state from rvxiDecodeHuffmanStateInitAlloc_JPEG_8u.
+ *  @param pDecHuffState the record
+ *  @return rvxStatusOk; null rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiDecodeHuffmanStateFree_JPEG_8u(RvxiDecodeHuffmanState* pDecHuffState);
 
-RVXJ_API RvxStatus rvxiEncodeHuffmanSpecGetBufSize_JPEG_8u(int* pSize);
+/** Builds an encode table in caller memory from BITS and HUFFVAL.
+ *  @param pListBits    the 16 BITS bytes
+ *  @param pListVals    the HUFFVAL bytes (as many as BITS count)
+ *  @param pEncHuffSpec 1024 bytes of caller memory, filled
+ *  @return rvxStatusOk; rvxStatusBadHuffmanTable when BITS count more than
+ *          256 codes or the code space is full or over-full (the record is
+ *          then all zero: every symbol without a code); any pointer null
+ *          rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiEncodeHuffmanSpecInit_JPEG_8u(const uint8_t* pListBits, const uint8_t* pListVals,
                                                      RvxiEncodeHuffmanSpec* pEncHuffSpec);
+/** Allocates an encode table (1024 bytes, from the core library) and builds
+ *  it as rvxiEncodeHuffmanSpecInit_JPEG_8u does; release it with
+ *  rvxiEncodeHuffmanSpecFree_JPEG_8u.
+ *  @param pListBits     the 16 BITS bytes
+ *  @param pListVals     the HUFFVAL bytes
+ *  @param ppEncHuffSpec receives the record's address, also when the build
+ *                       gives rvxStatusBadHuffmanTable (free it then too)
+ *  @return rvxStatusOk or rvxStatusBadHuffmanTable; a null argument, or no
+ *          memory, rvxStatusNullPointer (nothing stored). */
 RVXJ_API RvxStatus rvxiEncodeHuffmanSpecInitAlloc_JPEG_8u(const uint8_t* pListBits,
                                                           const uint8_t* pListVals,
                                                           RvxiEncodeHuffmanSpec** ppEncHuffSpec);
+/** Releases an encode table from rvxiEncodeHuffmanSpecInitAlloc_JPEG_8u.
+ *  @param pEncHuffSpec the record
+ *  @return rvxStatusOk; null rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiEncodeHuffmanSpecFree_JPEG_8u(RvxiEncodeHuffmanSpec* pEncHuffSpec);
-RVXJ_API RvxStatus rvxiEncodeHuffmanStateGetBufSize_JPEG_8u(int* pSize);
+/** Resets an encode state in caller memory (1048 bytes): no pending bits,
+ *  EOB run or correction bits.
+ *  @param pEncHuffState the state
+ *  @return rvxStatusOk; null rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiEncodeHuffmanStateInit_JPEG_8u(RvxiEncodeHuffmanState* pEncHuffState);
+/** Allocates an encode state (1048 bytes, from the core library) and resets
+ *  it; release it with rvxiEncodeHuffmanStateFree_JPEG_8u.
+ *  @param ppEncHuffState receives the record's address
+ *  @return rvxStatusOk; null, or no memory, rvxStatusNullPointer (nothing
+ *          stored). */
 RVXJ_API RvxStatus rvxiEncodeHuffmanStateInitAlloc_JPEG_8u(RvxiEncodeHuffmanState** ppEncHuffState);
+/** Releases an encode state from rvxiEncodeHuffmanStateInitAlloc_JPEG_8u.
+ *  @param pEncHuffState the record
+ *  @return rvxStatusOk; null rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiEncodeHuffmanStateFree_JPEG_8u(RvxiEncodeHuffmanState* pEncHuffState);
 
-/* Baseline block decoders (ISO/IEC 10918-1 F.2.2): one 8x8 block, natural
- * order, from a segment of srcLenBytes bytes read at *pSrcCurrPos ... */
+/** Decodes one baseline 8x8 block (ISO/IEC 10918-1 F.2.2): the DC difference
+ *  (added to *pLastDC) and the run/size-coded AC coefficients, from a
+ *  segment read through the decode state.
+ *
+ *  The block is cleared first and receives the coefficients in natural
+ *  order.  On rvxStatusHuffmanBufferEnd or rvxStatusHuffmanCodeError the
+ *  coefficients decoded so far stay, and the position, marker and state hold
+ *  what was read.
+ *  @param pSrc          the entropy-coded segment
+ *  @param srcLenBytes   its length in bytes, 0 or more (0: decode from the
+ *                       bits the state holds)
+ *  @param pSrcCurrPos   in/out byte position of the next byte to read, 0 or more
+ *  @param pDst          64 coefficients written
+ *  @param pLastDC       in/out DC predictor of the component
+ *  @param pMarker       in/out code byte of a marker met (0: none)
+ *  @param pDcTable      DC decode table
+ *  @param pAcTable      AC decode table
+ *  @param pDecHuffState the segment's decode state
+ *  @return rvxStatusOk; rvxStatusHuffmanBufferEnd (source ran out);
+ *          rvxStatusHuffmanCodeError (no code within 16 bits, or a marker
+ *          inside a code); checks in order: pSrc null rvxStatusNullPointer,
+ *          srcLenBytes < 0 rvxStatusBadArgument, pSrcCurrPos null
+ *          rvxStatusNullPointer, *pSrcCurrPos < 0 rvxStatusBadArgument, any
+ *          other pointer null rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiDecodeHuffman8x8_JPEG_1u16s_C1(const uint8_t* pSrc, int srcLenBytes,
                                                       int* pSrcCurrPos, int16_t* pDst,
                                                       int16_t* pLastDC, int* pMarker,
                                                       const RvxiDecodeHuffmanSpec* pDcTable,
                                                       const RvxiDecodeHuffmanSpec* pAcTable,
                                                       RvxiDecodeHuffmanState* pDecHuffState);
-/* ... or from a caller-held accumulator, the source position in bits. */
+/** Decodes one baseline 8x8 block as rvxiDecodeHuffman8x8_JPEG_1u16s_C1
+ *  does, from a caller-held accumulator, with the position in bits.
+ *
+ *  The source has no length: the call reads until it holds at least 25 bits
+ *  or meets a marker, so the caller makes readable every byte up to the next
+ *  marker, or at least four data bytes (with their stuffed bytes) beyond the
+ *  block's last bit.  A marker met with no bit left ends the block quietly
+ *  (status 0; the caller sees the marker).  On an error the position is not
+ *  stored; the accumulator, bit count and marker have changed.
+ *  @param pSrc                    the entropy-coded data
+ *  @param pSrcBitsLen             in/out position in bits from pSrc, 0 or more
+ *  @param pDst                    64 coefficients written (cleared first)
+ *  @param pLastDC                 in/out DC predictor
+ *  @param pMarker                 in/out code byte of a marker met (0: none)
+ *  @param pPrefetchedBits         in/out accumulator (its low bits are valid)
+ *  @param pNumValidPrefetchedBits in/out number of valid bits, 0..32
+ *  @param pDcTable                DC decode table
+ *  @param pAcTable                AC decode table
+ *  @return rvxStatusOk; rvxStatusHuffmanBufferEnd (a value's bits are due
+ *          and none is held); rvxStatusHuffmanCodeError (no code within 16
+ *          bits); checks in order: pSrc or pSrcBitsLen null
+ *          rvxStatusNullPointer, position < 0 rvxStatusBadArgument, pDst,
+ *          pLastDC, pMarker, pPrefetchedBits, pNumValidPrefetchedBits null
+ *          rvxStatusNullPointer, bit count outside 0..32
+ *          rvxStatusBadArgument, a table null rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiDecodeHuffman8x8_Direct_JPEG_1u16s_C1(
     const uint8_t* pSrc, int* pSrcBitsLen, int16_t* pDst, int16_t* pLastDC, int* pMarker,
     uint32_t* pPrefetchedBits, int* pNumValidPrefetchedBits, const RvxiDecodeHuffmanSpec* pDcTable,
     const RvxiDecodeHuffmanSpec* pAcTable);
 
-/* Baseline block encoders (ISO/IEC 10918-1 F.1.2): through a state into a
- * destination of dstLenBytes bytes (bFlushState != 0 pads and ends the
- * segment) ... */
+/** Encodes one baseline 8x8 block (ISO/IEC 10918-1 F.1.2): the DC
+ *  difference from *pLastDC and the AC coefficients as run/size symbols,
+ *  through the encode state into a destination of dstLenBytes bytes; with
+ *  bFlushState non-zero it only ends the segment (pending bits, padding
+ *  with 1-bits, state reset) and looks at no other argument.
+ *
+ *  On a data error what was written stays and is counted by the position,
+ *  *pLastDC already holds pSrc[0], and the segment cannot be continued.
+ *  @param pSrc          64 quantised coefficients, natural order
+ *  @param pDst          destination bytes
+ *  @param dstLenBytes   their number, at least 1
+ *  @param pDstCurrPos   in/out byte position of the next byte, 0 or more
+ *  @param pLastDC       in/out DC predictor
+ *  @param pDcTable      DC encode table
+ *  @param pAcTable      AC encode table
+ *  @param pEncHuffState the segment's encode state
+ *  @param bFlushState   non-zero: end the segment instead of coding a block
+ *  @return rvxStatusOk; rvxStatusHuffmanBufferEnd (destination full);
+ *          rvxStatusHuffmanCodeError (an AC coefficient of -32768, category
+ *          16); rvxStatusBadHuffmanTable (a symbol without a code); checks in
+ *          order: pDst null rvxStatusNullPointer, dstLenBytes < 1
+ *          rvxStatusBadSize, pDstCurrPos null rvxStatusNullPointer,
+ *          *pDstCurrPos < 0 rvxStatusBadArgument, pEncHuffState null
+ *          rvxStatusNullPointer, [flush], pSrc, pLastDC, pDcTable, pAcTable
+ *          null rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiEncodeHuffman8x8_JPEG_16s1u_C1(const int16_t* pSrc, uint8_t* pDst,
                                                       int dstLenBytes, int* pDstCurrPos,
                                                       int16_t* pLastDC,
@@ -254,7 +634,26 @@ RVXJ_API RvxStatus rvxiEncodeHuffman8x8_JPEG_16s1u_C1(const int16_t* pSrc, uint8
                                                       const RvxiEncodeHuffmanSpec* pAcTable,
                                                       RvxiEncodeHuffmanState* pEncHuffState,
                                                       int bFlushState);
-/* ... or straight at a bit position, with no length check and no padding. */
+/** Encodes one baseline 8x8 block as rvxiEncodeHuffman8x8_JPEG_16s1u_C1
+ *  does, straight at a bit position, with no state, no length check and no
+ *  padding.
+ *
+ *  The bits from the position to the end of its byte are overwritten (the
+ *  ones before it are kept); a completed 0xFF is followed by a stuffed 0x00
+ *  that the position counts.  The caller provides room up to and including
+ *  the byte that holds the final position.
+ *  @param pSrc        64 quantised coefficients, natural order
+ *  @param pDst        destination bytes
+ *  @param pDstBitsLen in/out position in bits from pDst (stuffed bytes
+ *                     included), 0 or more
+ *  @param pLastDC     in/out DC predictor
+ *  @param pDcTable    DC encode table
+ *  @param pAcTable    AC encode table
+ *  @return rvxStatusOk; rvxStatusHuffmanCodeError (an AC coefficient of
+ *          -32768); rvxStatusBadHuffmanTable (a symbol without a code);
+ *          checks in order: pSrc, pDst, pDstBitsLen null
+ *          rvxStatusNullPointer, position < 0 rvxStatusBadArgument, pLastDC,
+ *          pDcTable, pAcTable null rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiEncodeHuffman8x8_Direct_JPEG_16s1u_C1(const int16_t* pSrc, uint8_t* pDst,
                                                              int* pDstBitsLen, int16_t* pLastDC,
                                                              const RvxiEncodeHuffmanSpec* pDcTable,
@@ -264,19 +663,89 @@ RVXJ_API RvxStatus rvxiEncodeHuffman8x8_Direct_JPEG_16s1u_C1(const int16_t* pSrc
 /* Progressive Huffman coding, statistics and code lengths                  */
 /* ------------------------------------------------------------------------ */
 
-
-/* Progressive block decoders (ISO/IEC 10918-1 G.2): the share of one 8x8
- * block that one scan carries.  Blocks are never cleared; the EOB run lives
- * in the state, which the caller resets at every scan. */
+/** @{ */
+/** Progressive block decoders (ISO/IEC 10918-1 G.2): the share of one 8x8
+ *  block that one scan carries, added into the caller's block (natural
+ *  order; blocks are never cleared, so the caller zeroes them before the
+ *  first scan).
+ *
+ *  rvxiDecodeHuffman8x8_DCFirst_JPEG_1u16s_C1 decodes the DC difference,
+ *  adds it to *pLastDC and stores *pLastDC << Al in pDst[0];
+ *  rvxiDecodeHuffman8x8_DCRefine_JPEG_1u16s_C1 reads one correction bit
+ *  into bit Al of pDst[0].  The EOB run of the AC scans lives in the state,
+ *  which the caller resets at every scan and restart interval.  On a data
+ *  error the coefficients written so far stay and the state and position
+ *  hold what was read.
+ *  @param pSrc          the entropy-coded segment
+ *  @param srcLenBytes   its length in bytes, at least 1
+ *  @param pSrcCurrPos   in/out byte position of the next byte, 0 or more
+ *  @param pDst          the block, 64 coefficients in natural order
+ *  @param pLastDC       in/out DC predictor (point-transformed values)
+ *  @param pMarker       in/out code byte of a marker met (0: none)
+ *  @param Al            successive-approximation bit position, 0..13
+ *  @param pDcTable      DC decode table
+ *  @param pDecHuffState the scan's decode state
+ *  @return rvxStatusOk; rvxStatusHuffmanBufferEnd, rvxStatusHuffmanCodeError
+ *          as the baseline decoder; checks in order: pSrc null
+ *          rvxStatusNullPointer, srcLenBytes < 1 rvxStatusBadSize,
+ *          pSrcCurrPos null rvxStatusNullPointer, *pSrcCurrPos < 0
+ *          rvxStatusBadArgument, pDst, pLastDC, pMarker null
+ *          rvxStatusNullPointer, Al outside 0..13 rvxStatusBadArgument, the
+ *          table and state null rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiDecodeHuffman8x8_DCFirst_JPEG_1u16s_C1(const uint8_t* pSrc, int srcLenBytes,
                                                               int* pSrcCurrPos, int16_t* pDst,
                                                               int16_t* pLastDC, int* pMarker, int Al,
                                                               const RvxiDecodeHuffmanSpec* pDcTable,
                                                               RvxiDecodeHuffmanState* pDecHuffState);
+/** @} */
+/** The DC refinement decoder: one correction bit into bit Al of pDst[0]
+ *  (ISO/IEC 10918-1 G.1.2.1).
+ *  @param pSrc          the entropy-coded segment
+ *  @param srcLenBytes   its length in bytes, at least 1
+ *  @param pSrcCurrPos   in/out byte position of the next byte, 0 or more
+ *  @param pDst          the block, 64 coefficients in natural order
+ *  @param pMarker       in/out code byte of a marker met (0: none)
+ *  @param Al            successive-approximation bit position, 0..13
+ *  @param pDecHuffState the scan's decode state
+ *  @return rvxStatusOk; rvxStatusHuffmanBufferEnd,
+ *          rvxStatusHuffmanCodeError (a marker where the bit is due); checks
+ *          in order: pSrc null rvxStatusNullPointer, srcLenBytes < 1
+ *          rvxStatusBadSize, pSrcCurrPos null rvxStatusNullPointer,
+ *          *pSrcCurrPos < 0 rvxStatusBadArgument, pDst or pMarker null
+ *          rvxStatusNullPointer, Al outside 0..13 rvxStatusBadArgument,
+ *          pDecHuffState null rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiDecodeHuffman8x8_DCRefine_JPEG_1u16s_C1(const uint8_t* pSrc, int srcLenBytes,
                                                                int* pSrcCurrPos, int16_t* pDst,
                                                                int* pMarker, int Al,
                                                                RvxiDecodeHuffmanState* pDecHuffState);
+/** @{ */
+/** Progressive AC decoders (ISO/IEC 10918-1 G.1.2.2, G.1.2.3) of the band
+ *  Ss..Se (zig-zag positions) of one block.
+ *
+ *  Covers rvxiDecodeHuffman8x8_ACFirst_JPEG_1u16s_C1 (first scan: each
+ *  coefficient decoded, shifted left by Al and stored; a block inside an
+ *  EOB run is left alone) and rvxiDecodeHuffman8x8_ACRefine_JPEG_1u16s_C1
+ *  (refinement: a new coefficient of +-(1 << Al) or a correction bit that
+ *  adds (1 << Al) away from zero to a nonzero one).  The EOB run is kept
+ *  in the state across calls.  On a data error the coefficients written so
+ *  far stay.
+ *  @param pSrc          the entropy-coded segment
+ *  @param srcLenBytes   its length in bytes, at least 1
+ *  @param pSrcCurrPos   in/out byte position of the next byte, 0 or more
+ *  @param pDst          the block, 64 coefficients in natural order
+ *  @param pMarker       in/out code byte of a marker met (0: none)
+ *  @param Ss            first zig-zag position of the band, 1..63
+ *  @param Se            last position, Ss..63
+ *  @param Al            successive-approximation bit position, 0..13
+ *  @param pAcTable      AC decode table
+ *  @param pDecHuffState the scan's decode state
+ *  @return rvxStatusOk; rvxStatusHuffmanBufferEnd, rvxStatusHuffmanCodeError
+ *          as the baseline decoder; checks in order: pSrc null
+ *          rvxStatusNullPointer, srcLenBytes < 1 rvxStatusBadSize,
+ *          pSrcCurrPos null rvxStatusNullPointer, *pSrcCurrPos < 0
+ *          rvxStatusBadArgument, pDst or pMarker null rvxStatusNullPointer,
+ *          Ss, Se or Al outside their ranges rvxStatusBadArgument, the table
+ *          or state null rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiDecodeHuffman8x8_ACFirst_JPEG_1u16s_C1(const uint8_t* pSrc, int srcLenBytes,
                                                               int* pSrcCurrPos, int16_t* pDst,
                                                               int* pMarker, int Ss, int Se, int Al,
@@ -287,19 +756,90 @@ RVXJ_API RvxStatus rvxiDecodeHuffman8x8_ACRefine_JPEG_1u16s_C1(const uint8_t* pS
                                                                int* pMarker, int Ss, int Se, int Al,
                                                                const RvxiDecodeHuffmanSpec* pAcTable,
                                                                RvxiDecodeHuffmanState* pDecHuffState);
+/** @} */
 
-/* Progressive block encoders (ISO/IEC 10918-1 G.1.2): bFlushState != 0
- * writes what is pending, pads and ends the scan or restart interval. */
+/** The DC first-scan encoder (ISO/IEC 10918-1 G.1.2.1): pSrc[0] >> Al
+ *  (arithmetic shift) coded as a difference from *pLastDC, which receives
+ *  it; with bFlushState non-zero it only ends the scan or restart interval
+ *  (pending bits, padding with 1-bits, state reset).
+ *
+ *  On a data error what was written stays, counted by the position; the
+ *  scan cannot be continued.
+ *  @param pSrc          the block, natural order
+ *  @param pDst          destination bytes
+ *  @param dstLenBytes   their number, at least 1
+ *  @param pDstCurrPos   in/out byte position of the next byte, 0 or more
+ *  @param pLastDC       in/out previous point-transformed DC
+ *  @param Al            point transform, 0..13
+ *  @param pDcTable      DC encode table
+ *  @param pEncHuffState the scan's encode state
+ *  @param bFlushState   non-zero: end the scan instead of coding a block
+ *  @return rvxStatusOk; rvxStatusHuffmanBufferEnd (destination full);
+ *          rvxStatusHuffmanCodeError (a difference of category above 11);
+ *          rvxStatusBadHuffmanTable (a symbol without a code); checks in
+ *          order: pDst null rvxStatusNullPointer, dstLenBytes < 1
+ *          rvxStatusBadSize, pDstCurrPos null rvxStatusNullPointer,
+ *          *pDstCurrPos < 0 rvxStatusBadArgument, pEncHuffState null
+ *          rvxStatusNullPointer, [flush], pSrc or pLastDC null
+ *          rvxStatusNullPointer, Al outside 0..13 rvxStatusBadArgument,
+ *          pDcTable null rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiEncodeHuffman8x8_DCFirst_JPEG_16s1u_C1(const int16_t* pSrc, uint8_t* pDst,
                                                               int dstLenBytes, int* pDstCurrPos,
                                                               int16_t* pLastDC, int Al,
                                                               const RvxiEncodeHuffmanSpec* pDcTable,
                                                               RvxiEncodeHuffmanState* pEncHuffState,
                                                               int bFlushState);
+/** The DC refinement encoder (ISO/IEC 10918-1 G.1.2.1): bit Al of pSrc[0]
+ *  as one raw bit; with bFlushState non-zero it only ends the scan.
+ *  @param pSrc          the block, natural order
+ *  @param pDst          destination bytes
+ *  @param dstLenBytes   their number, at least 1
+ *  @param pDstCurrPos   in/out byte position of the next byte, 0 or more
+ *  @param Al            bit position, 0..13
+ *  @param pEncHuffState the scan's encode state
+ *  @param bFlushState   non-zero: end the scan instead of coding a block
+ *  @return rvxStatusOk; rvxStatusHuffmanBufferEnd (destination full);
+ *          checks in order: pDst null rvxStatusNullPointer, dstLenBytes < 1
+ *          rvxStatusBadSize, pDstCurrPos null rvxStatusNullPointer,
+ *          *pDstCurrPos < 0 rvxStatusBadArgument, pEncHuffState null
+ *          rvxStatusNullPointer, [flush], pSrc null rvxStatusNullPointer,
+ *          Al outside 0..13 rvxStatusBadArgument. */
 RVXJ_API RvxStatus rvxiEncodeHuffman8x8_DCRefine_JPEG_16s1u_C1(const int16_t* pSrc, uint8_t* pDst,
                                                                int dstLenBytes, int* pDstCurrPos, int Al,
                                                                RvxiEncodeHuffmanState* pEncHuffState,
                                                                int bFlushState);
+/** @{ */
+/** Progressive AC encoders (ISO/IEC 10918-1 G.1.2.2, G.1.2.3) of the band
+ *  Ss..Se of one block, point-transformed by Al.
+ *
+ *  Covers rvxiEncodeHuffman8x8_ACFirst_JPEG_16s1u_C1 (first scan; EOB runs
+ *  are gathered in the state, up to 32767 blocks) and
+ *  rvxiEncodeHuffman8x8_ACRefine_JPEG_16s1u_C1 (refinement; correction bits
+ *  are held in the state until the next symbol).  With bFlushState non-zero
+ *  the call writes the pending EOB run and correction bits, pads and resets
+ *  the state (the end of a scan or restart interval).  On a data error what
+ *  was written stays, counted by the position; the scan cannot be
+ *  continued, and a state left that way gives rvxStatusHuffmanBufferEnd to
+ *  the next call (a flush then resets it).
+ *  @param pSrc          the block, natural order
+ *  @param pDst          destination bytes
+ *  @param dstLenBytes   their number, at least 1
+ *  @param pDstCurrPos   in/out byte position of the next byte, 0 or more
+ *  @param Ss            first zig-zag position of the band, 1..63
+ *  @param Se            last position, Ss..63
+ *  @param Al            point transform, 0..13
+ *  @param pAcTable      AC encode table
+ *  @param pEncHuffState the scan's encode state
+ *  @param bFlushState   non-zero: end the scan instead of coding a block
+ *  @return rvxStatusOk; rvxStatusHuffmanBufferEnd (destination full, or a
+ *          state left by a failed call); rvxStatusHuffmanCodeError (first
+ *          scan: a value of category above 11); rvxStatusBadHuffmanTable (a
+ *          symbol without a code); checks in order: pDst null
+ *          rvxStatusNullPointer, dstLenBytes < 1 rvxStatusBadSize,
+ *          pDstCurrPos null rvxStatusNullPointer, *pDstCurrPos < 0
+ *          rvxStatusBadArgument, pAcTable or pEncHuffState null
+ *          rvxStatusNullPointer, [flush], pSrc null rvxStatusNullPointer,
+ *          Ss, Se or Al outside their ranges rvxStatusBadArgument. */
 RVXJ_API RvxStatus rvxiEncodeHuffman8x8_ACFirst_JPEG_16s1u_C1(const int16_t* pSrc, uint8_t* pDst,
                                                               int dstLenBytes, int* pDstCurrPos, int Ss,
                                                               int Se, int Al,
@@ -312,14 +852,52 @@ RVXJ_API RvxStatus rvxiEncodeHuffman8x8_ACRefine_JPEG_16s1u_C1(const int16_t* pS
                                                                const RvxiEncodeHuffmanSpec* pAcTable,
                                                                RvxiEncodeHuffmanState* pEncHuffState,
                                                                int bFlushState);
+/** @} */
 
-/* Symbol statistics: add 1 per symbol that the matching encoder would write
- * (the caller clears the 256 counts first). */
+/* Symbol statistics: each adds 1 to the count of every symbol that the
+ * matching encoder would write (the caller clears the 256 counts first). */
+
+/** Counts the DC symbol and the AC symbols of one baseline block; *pLastDC
+ *  receives pSrc[0].
+ *  @param pSrc          the block, natural order
+ *  @param pDcStatistics 256 DC symbol counts, incremented
+ *  @param pAcStatistics 256 AC symbol counts, incremented
+ *  @param pLastDC       in/out DC predictor
+ *  @return rvxStatusOk; rvxStatusHuffmanCodeError for a DC difference of
+ *          category above 15 or an AC value above 14 (the counts made before
+ *          it stay); any pointer null rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiGetHuffmanStatistics8x8_JPEG_16s_C1(const int16_t* pSrc, uint32_t* pDcStatistics,
                                                            uint32_t* pAcStatistics, int16_t* pLastDC);
+/** Counts the DC symbol of a DC first scan (pSrc[0] >> Al against
+ *  *pLastDC, which receives it).
+ *  @param pSrc          the block, natural order
+ *  @param pDcStatistics 256 DC symbol counts, incremented
+ *  @param pLastDC       in/out previous point-transformed DC
+ *  @param Al            point transform, 0..13
+ *  @return rvxStatusOk; rvxStatusHuffmanCodeError for a category above 11;
+ *          pSrc, pDcStatistics, pLastDC null rvxStatusNullPointer, then Al
+ *          outside 0..13 rvxStatusBadArgument. */
 RVXJ_API RvxStatus rvxiGetHuffmanStatistics8x8_DCFirst_JPEG_16s_C1(const int16_t* pSrc,
                                                                    uint32_t* pDcStatistics,
                                                                    int16_t* pLastDC, int Al);
+/** @{ */
+/** Counts the AC symbols of a progressive AC first scan
+ *  (rvxiGetHuffmanStatistics8x8_ACFirst_JPEG_16s_C1) or refinement scan
+ *  (rvxiGetHuffmanStatistics8x8_ACRefine_JPEG_16s_C1), keeping the EOB run
+ *  and correction count in an encode state as the encoder would; with
+ *  bFlushState non-zero it counts the pending EOB run and resets the state.
+ *  @param pSrc          the block, natural order
+ *  @param pAcStatistics 256 AC symbol counts, incremented
+ *  @param Ss            first zig-zag position of the band, 1..63
+ *  @param Se            last position, Ss..63
+ *  @param Al            point transform, 0..13
+ *  @param pEncHuffState the scan's encode state (used for counting only)
+ *  @param bFlushState   non-zero: count the pending run and reset
+ *  @return rvxStatusOk; rvxStatusHuffmanCodeError (first scan: a category
+ *          above 10); rvxStatusHuffmanBufferEnd for a state left by a failed
+ *          encoder call; checks in order: pAcStatistics or pEncHuffState null
+ *          rvxStatusNullPointer, [flush], pSrc null rvxStatusNullPointer, Ss,
+ *          Se or Al outside their ranges rvxStatusBadArgument. */
 RVXJ_API RvxStatus rvxiGetHuffmanStatistics8x8_ACFirst_JPEG_16s_C1(const int16_t* pSrc,
                                                                    uint32_t* pAcStatistics, int Ss,
                                                                    int Se, int Al,
@@ -330,10 +908,23 @@ RVXJ_API RvxStatus rvxiGetHuffmanStatistics8x8_ACRefine_JPEG_16s_C1(const int16_
                                                                     int Se, int Al,
                                                                     RvxiEncodeHuffmanState* pEncHuffState,
                                                                     int bFlushState);
+/** @} */
+/** Counts the symbol (category 0..16) of one lossless difference.
+ *  @param pSrc        one difference
+ *  @param pStatistics 256 symbol counts, incremented
+ *  @return rvxStatusOk (every difference has a category); either pointer
+ *          null rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiGetHuffmanStatisticsOne_JPEG_16s_C1(const int16_t* pSrc, uint32_t* pStatistics);
 
-/* Optimal BITS and HUFFVAL lists (code lengths of at most 16 bits) from 256
- * symbol counts (ISO/IEC 10918-1 K.2). */
+/** Optimal BITS and HUFFVAL lists from 256 symbol counts (ISO/IEC 10918-1
+ *  K.2): code lengths limited to 16 bits, the all-ones code left unused.
+ *  No counted symbol gives all-zero BITS.
+ *  @param pStatistics 256 counts (int32), read only
+ *  @param pListBits   16 bytes written
+ *  @param pListVals   256 bytes; the symbols in code order
+ *  @return rvxStatusOk; rvxStatusBadHuffmanTable when a counted symbol would
+ *          need a code longer than 32 bits or get none (nothing written);
+ *          pStatistics, pListBits, pListVals null rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiEncodeHuffmanRawTableInit_JPEG_8u(const int32_t* pStatistics, uint8_t* pListBits,
                                                          uint8_t* pListVals);
 
@@ -341,50 +932,140 @@ RVXJ_API RvxStatus rvxiEncodeHuffmanRawTableInit_JPEG_8u(const int32_t* pStatist
 /* Lossless JPEG: predictors and difference coding                          */
 /* ------------------------------------------------------------------------ */
 
-/* One row of one component, ISO/IEC 10918-1 H.1.2.1.  Rows are width signed
- * 16-bit values; results are the low 16 bits of the 32-bit arithmetic, so
- * differences wrap modulo 2^16.  The first row of a component (or of a
- * restart interval) predicts its first sample from 2^(P-Pt-1) and every other
- * sample from its left neighbour; a later row predicts its first sample from
- * the one above and the others with predictor 1..7 of Table H.1 from the
- * left (Ra), above (Rb) and above-left (Rc) neighbours.  P is the sample
- * precision (2..16) and Pt the point transform (0 or more); the samples are
- * used as given.  The reconstruction functions run from left to right on the
- * decoded differences and the reconstructed row above. */
+/** @{ */
+/** Lossless prediction of the first row of a component or restart interval
+ *  (ISO/IEC 10918-1 H.1.2.1): sample 0 is predicted by 2^(P-Pt-1), every
+ *  other sample by its left neighbour.
+ *
+ *  Covers rvxiDiffPredFirstRow_JPEG_16s_C1 (samples to differences) and
+ *  rvxiReconstructPredFirstRow_JPEG_16s_C1 (differences to samples, left to
+ *  right).  Results are the low 16 bits of 32-bit arithmetic (differences
+ *  wrap modulo 2^16); samples are used as given.
+ *  @param pSrc  width samples (Diff) or differences (Reconstruct)
+ *  @param pDst  width differences or samples written
+ *  @param width samples in the row, at least 1
+ *  @param P     sample precision, 2..16
+ *  @param Pt    point transform, 0 or more
+ *  @return rvxStatusOk; pSrc or pDst null rvxStatusNullPointer, width < 1
+ *          rvxStatusBadSize, P outside 2..16 or Pt < 0
+ *          rvxStatusBadArgument. */
 RVXJ_API RvxStatus rvxiDiffPredFirstRow_JPEG_16s_C1(const int16_t* pSrc, int16_t* pDst, int width,
                                                     int P, int Pt);
 RVXJ_API RvxStatus rvxiReconstructPredFirstRow_JPEG_16s_C1(const int16_t* pSrc, int16_t* pDst,
                                                            int width, int P, int Pt);
+/** @} */
+/** @{ */
+/** Lossless prediction of a later row (ISO/IEC 10918-1 H.1.2.1): sample 0
+ *  from the one above, the others with predictor 1..7 of Table H.1 from the
+ *  left (Ra), above (Rb) and above-left (Rc) neighbours.
+ *
+ *  Covers rvxiDiffPredRow_JPEG_16s_C1 and rvxiReconstructPredRow_JPEG_16s_C1
+ *  (left to right on the differences and the reconstructed row above).
+ *  Results are the low 16 bits of 32-bit arithmetic.  At 16-bit precision
+ *  predictors 5-7 read samples of 32768 and above as negative values.
+ *  @param pSrc      width samples (Diff) or differences (Reconstruct)
+ *  @param pPrevRow  the (reconstructed) row above, width samples
+ *  @param pDst      width differences or samples written
+ *  @param width     samples in the row, at least 1
+ *  @param predictor 1..7
+ *  @return rvxStatusOk; pSrc, pPrevRow, pDst null rvxStatusNullPointer,
+ *          width < 1 rvxStatusBadSize, predictor outside 1..7
+ *          rvxStatusBadArgument. */
 RVXJ_API RvxStatus rvxiDiffPredRow_JPEG_16s_C1(const int16_t* pSrc, const int16_t* pPrevRow,
                                                int16_t* pDst, int width, int predictor);
 RVXJ_API RvxStatus rvxiReconstructPredRow_JPEG_16s_C1(const int16_t* pSrc,
                                                       const int16_t* pPrevRow, int16_t* pDst,
                                                       int width, int predictor);
+/** @} */
 
 /* Huffman coding of the prediction differences (ISO/IEC 10918-1 H.1.2.2):
  * category 0..15 and its extra bits, category 16 for the difference 32768
- * (stored as -32768).  Decoders read the segment at *pSrcCurrPos through the
- * decode state and stop at a marker, whose code byte they store at *pMarker
- * (they read no further byte while it is non-zero).  The Row forms take up to
- * four components, interleaved sample by sample: for each x, component 0, 1,
- * ... in turn (a component count above 4 counts as 4).  A negative byte
- * position gives rvxStatusBadArgument in decoders and encoders alike. */
+ * (stored as -32768). */
+
+/** Decodes one lossless difference through the decode state.
+ *  @param pSrc          the entropy-coded segment
+ *  @param srcLenBytes   its length in bytes, at least 1
+ *  @param pSrcCurrPos   in/out byte position of the next byte, 0 or more
+ *  @param pDst          one difference written (unchanged on an error)
+ *  @param pMarker       in/out code byte of a marker met (0: none)
+ *  @param pDecHuffTable the decode table
+ *  @param pDecHuffState the segment's decode state
+ *  @return rvxStatusOk; rvxStatusHuffmanBufferEnd, rvxStatusHuffmanCodeError
+ *          as the block decoders; checks in order: pSrc null
+ *          rvxStatusNullPointer, srcLenBytes < 1 rvxStatusBadSize,
+ *          pSrcCurrPos null rvxStatusNullPointer, *pSrcCurrPos < 0
+ *          rvxStatusBadArgument, any other pointer null
+ *          rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiDecodeHuffmanOne_JPEG_1u16s_C1(const uint8_t* pSrc, int srcLenBytes,
                                                       int* pSrcCurrPos, int16_t* pDst, int* pMarker,
                                                       const RvxiDecodeHuffmanSpec* pDecHuffTable,
                                                       RvxiDecodeHuffmanState* pDecHuffState);
+/** Decodes one row of differences of up to four components interleaved
+ *  sample by sample (for each x, component 0, 1, ... in turn).
+ *
+ *  On a data error the differences before the failing one stay.
+ *  @param pSrc          the entropy-coded segment
+ *  @param srcLenBytes   its length in bytes, at least 1
+ *  @param pSrcCurrPos   in/out byte position of the next byte, 0 or more
+ *  @param pDst          one row pointer per component (nDstLen values each)
+ *  @param nDstLen       differences per component, at least 1
+ *  @param nComps        components, at least 1 (above 4 counts as 4)
+ *  @param pMarker       in/out code byte of a marker met (0: none)
+ *  @param pDecHuffTable one decode table per component
+ *  @param pDecHuffState the segment's decode state
+ *  @return rvxStatusOk; rvxStatusHuffmanBufferEnd, rvxStatusHuffmanCodeError;
+ *          checks in order: pSrc null rvxStatusNullPointer, srcLenBytes < 1
+ *          rvxStatusBadSize, pSrcCurrPos null rvxStatusNullPointer,
+ *          *pSrcCurrPos < 0 rvxStatusBadArgument, pDst null
+ *          rvxStatusNullPointer, nDstLen or nComps < 1 rvxStatusBadSize,
+ *          pMarker, pDecHuffTable, pDecHuffState null rvxStatusNullPointer,
+ *          then per component pDst[c] or pDecHuffTable[c] null
+ *          rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiDecodeHuffmanRow_JPEG_1u16s_C1P4(
     const uint8_t* pSrc, int srcLenBytes, int* pSrcCurrPos, int16_t* const pDst[4], int nDstLen,
     int nComps, int* pMarker, const RvxiDecodeHuffmanSpec* const pDecHuffTable[4],
     RvxiDecodeHuffmanState* pDecHuffState);
-/* Encoders write through the encode state into pDst (dstLenBytes bytes) at
- * *pDstCurrPos; a non-zero bFlushState only ends the segment (pads the last
- * byte with 1-bits and resets the state). */
+/** Encodes one lossless difference through the encode state; with
+ *  bFlushState non-zero it only ends the segment (padding with 1-bits, state
+ *  reset).
+ *  @param pSrc          one difference
+ *  @param pDst          destination bytes
+ *  @param dstLenBytes   their number, at least 1
+ *  @param pDstCurrPos   in/out byte position of the next byte, 0 or more
+ *  @param pEncHuffTable the encode table
+ *  @param pEncHuffState the segment's encode state
+ *  @param bFlushState   non-zero: end the segment
+ *  @return rvxStatusOk; rvxStatusHuffmanBufferEnd (destination full);
+ *          rvxStatusBadHuffmanTable (no code for the symbol); checks in
+ *          order: pDst null rvxStatusNullPointer, dstLenBytes < 1
+ *          rvxStatusBadSize, pDstCurrPos null rvxStatusNullPointer,
+ *          *pDstCurrPos < 0 rvxStatusBadArgument, pEncHuffState null
+ *          rvxStatusNullPointer, [flush], pSrc or pEncHuffTable null
+ *          rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiEncodeHuffmanOne_JPEG_16s1u_C1(const int16_t* pSrc, uint8_t* pDst,
                                                       int dstLenBytes, int* pDstCurrPos,
                                                       const RvxiEncodeHuffmanSpec* pEncHuffTable,
                                                       RvxiEncodeHuffmanState* pEncHuffState,
                                                       int bFlushState);
+/** Encodes one row of differences of up to four components interleaved
+ *  sample by sample; with bFlushState non-zero it only ends the segment.
+ *  @param pSrc          one row pointer per component (nSrcLen values each)
+ *  @param nSrcLen       differences per component, at least 1
+ *  @param nComps        components, at least 1 (above 4 counts as 4)
+ *  @param pDst          destination bytes
+ *  @param dstLenBytes   their number, at least 1
+ *  @param pDstCurrPos   in/out byte position of the next byte, 0 or more
+ *  @param pEncHuffTable one encode table per component
+ *  @param pEncHuffState the segment's encode state
+ *  @param bFlushState   non-zero: end the segment
+ *  @return rvxStatusOk; rvxStatusHuffmanBufferEnd; rvxStatusBadHuffmanTable;
+ *          checks in order: pDst null rvxStatusNullPointer, dstLenBytes < 1
+ *          rvxStatusBadSize, pDstCurrPos null rvxStatusNullPointer,
+ *          *pDstCurrPos < 0 rvxStatusBadArgument, pEncHuffState null
+ *          rvxStatusNullPointer, [flush], pSrc null rvxStatusNullPointer,
+ *          nSrcLen or nComps < 1 rvxStatusBadSize, pEncHuffTable null
+ *          rvxStatusNullPointer, then per component pSrc[c] or
+ *          pEncHuffTable[c] null rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiEncodeHuffmanRow_JPEG_16s1u_P4C1(
     const int16_t* const pSrc[4], int nSrcLen, int nComps, uint8_t* pDst, int dstLenBytes,
     int* pDstCurrPos, const RvxiEncodeHuffmanSpec* const pEncHuffTable[4],
@@ -405,7 +1086,38 @@ RVXJ_API RvxStatus rvxiEncodeHuffmanRow_JPEG_16s1u_P4C1(
  * step per plane (Y, Cb, Cr).
  */
 
-/* Table-driven RGB/BGR/CMYK to YCbCr/YCCK at full resolution. */
+/** @{ */
+/** Table-driven conversions to YCbCr (or YCCK) planes or to a Y plane at
+ *  full resolution: Y = (19595 R + 38470 G + 7471 B + 32768) >> 16,
+ *  Cb = (-11059 R - 21709 G + 32768 B + 8421375) >> 16,
+ *  Cr = (32768 R - 27439 G - 5329 B + 8421375) >> 16 (ITU-T T.871 scaled by
+ *  65536; every result lies in 0..255).
+ *
+ *  Covers rvxiRGBToYCbCr_JPEG_8u_C3P3R and rvxiBGRToYCbCr_JPEG_8u_C3P3R
+ *  (three-byte pixels R, G, B or B, G, R), rvxiRGBToYCbCr_JPEG_8u_P3R (R,
+ *  G, B planes), rvxiRGBToY_JPEG_8u_C3C1R, rvxiBGRToY_JPEG_8u_C3C1R and
+ *  rvxiRGBToY_JPEG_8u_P3C1R (Y only; pDst is the Y plane itself),
+ *  rvxiRGB555ToYCbCr_JPEG_16u8u_C3P3R, rvxiBGR555ToYCbCr_JPEG_16u8u_C3P3R,
+ *  rvxiRGB565ToYCbCr_JPEG_16u8u_C3P3R and
+ *  rvxiBGR565ToYCbCr_JPEG_16u8u_C3P3R (16-bit little-endian pixels; BGR555:
+ *  B bits 0-4, G 5-9, R 10-14, bit 15 ignored; RGB555 the same with R and B
+ *  swapped; BGR565: B 0-4, G 5-10, R 11-15; RGB565 with R and B swapped;
+ *  each field widened by a left shift alone), rvxiCMYKToYCCK_JPEG_8u_C4P4R
+ *  and rvxiCMYKToYCCK_JPEG_8u_P4R (C, M, Y pixels or planes taken as 255 -
+ *  R, G, B; K copied to the fourth plane).  Row y of an image or plane
+ *  starts at its pointer + y x step; one step serves all planes of a side;
+ *  the source and destination regions are roiSize.  Row-parallel (all but
+ *  the 555/565 forms): step x (height - 1) must fit in 32 signed bits.
+ *  @param pSrc    pixel forms: the first source pixel; plane forms: the
+ *                 array of 3 (R, G, B) or 4 (C, M, Y, K) plane pointers
+ *  @param srcStep source row step in bytes, at least 1
+ *  @param pDst    the array of 3 (Y, Cb, Cr) or 4 (Y, Cb, Cr, K) plane
+ *                 pointers; the Y plane itself for the ...ToY forms
+ *  @param dstStep destination row step in bytes, at least 1
+ *  @param roiSize region in pixels, width and height at least 1
+ *  @return rvxStatusOk; checks in order: pSrc, pDst or any plane pointer null
+ *          rvxStatusNullPointer, srcStep then dstStep < 1 rvxStatusBadStep,
+ *          width then height < 1 rvxStatusBadSize (nothing written). */
 RVXJ_API RvxStatus rvxiRGBToYCbCr_JPEG_8u_C3P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3],
                                                 int dstStep, RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiBGRToYCbCr_JPEG_8u_C3P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3],
@@ -434,9 +1146,36 @@ RVXJ_API RvxStatus rvxiCMYKToYCCK_JPEG_8u_C4P4R(const uint8_t* pSrc, int srcStep
                                                 int dstStep, RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiCMYKToYCCK_JPEG_8u_P4R(const uint8_t* const pSrc[4], int srcStep,
                                               uint8_t* const pDst[4], int dstStep, RvxiRoiSize roiSize);
+/** @} */
 
-/* Inline RGB/BGR to YCbCr with 422 or 411 chroma (dstStep: Y, Cb, Cr steps),
- * and four-byte pixels at full resolution (one step); no step is checked. */
+/** @{ */
+/** Inline conversions of RGB or BGR pixels to Y, Cb, Cr planes with 4:2:0
+ *  (411) or 4:2:2 (422) chroma: Y of every pixel, Cb and Cr from the
+ *  component sums of each 2x2 square or horizontal pair, in 16-bit fixed
+ *  point on the calling thread.
+ *
+ *  Covers rvxiRGBToYCbCr411_JPEG_8u_C3P3R, rvxiBGRToYCbCr411_JPEG_8u_C3P3R,
+ *  rvxiRGBToYCbCr411_JPEG_8u_C4P3R, rvxiBGRToYCbCr411_JPEG_8u_C4P3R,
+ *  rvxiRGBToYCbCr422_JPEG_8u_C3P3R, rvxiBGRToYCbCr422_JPEG_8u_C3P3R,
+ *  rvxiRGBToYCbCr422_JPEG_8u_C4P3R and rvxiBGRToYCbCr422_JPEG_8u_C4P3R
+ *  (C4: the fourth byte of a pixel is not read).  The Y plane is width x
+ *  height, the chroma planes width/2 x height/2 (411) or width/2 x height
+ *  (422).  An odd width (and for 411 an odd height) converts the even part
+ *  and leaves the last column (row) unwritten.  Documented deviation kept
+ *  for stored callers: the chroma rounding addend is 32768 in the 411 forms,
+ *  16384 in rvxiRGBToYCbCr422_JPEG_8u_C3P3R and 65536 in the other 422
+ *  forms.  No step is checked (any value, zero and negative included, is
+ *  used); row offsets must fit in 32 signed bits.
+ *  @param pSrc    the first source pixel
+ *  @param srcStep source row step in bytes
+ *  @param pDst    the array of the Y, Cb and Cr plane pointers
+ *  @param dstStep the array of the Y, Cb and Cr row steps in bytes
+ *  @param roiSize source (and Y) region in pixels: width at least 2, height
+ *                 at least 2 (411) or 1 (422)
+ *  @return rvxStatusOk, or rvxStatusOddSize (a warning) for an odd width
+ *          (or, 411, height); checks in order: pSrc, pDst or a plane pointer
+ *          null rvxStatusNullPointer, width then height below the minimum
+ *          rvxStatusBadSize, dstStep null rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiRGBToYCbCr411_JPEG_8u_C3P3R(const uint8_t* pSrc, int srcStep,
                                                    uint8_t* const pDst[3], const int dstStep[3],
                                                    RvxiRoiSize roiSize);
@@ -461,13 +1200,56 @@ RVXJ_API RvxStatus rvxiRGBToYCbCr422_JPEG_8u_C4P3R(const uint8_t* pSrc, int srcS
 RVXJ_API RvxStatus rvxiBGRToYCbCr422_JPEG_8u_C4P3R(const uint8_t* pSrc, int srcStep,
                                                    uint8_t* const pDst[3], const int dstStep[3],
                                                    RvxiRoiSize roiSize);
+/** @} */
+
+/** @{ */
+/** Inline conversions of four-byte RGB or BGR pixels (the fourth byte not
+ *  read) to Y, Cb, Cr planes at full resolution, on the calling thread.
+ *
+ *  Covers rvxiRGBToYCbCr_JPEG_8u_C4P3R and rvxiBGRToYCbCr_JPEG_8u_C4P3R.
+ *  Documented deviation kept for stored callers: the Y rounding addend is
+ *  32768 in the RGB form and 16384 in the BGR form (chroma 16384 in both).
+ *  No step is checked.
+ *  @param pSrc    the first source pixel
+ *  @param srcStep source row step in bytes
+ *  @param pDst    the array of the Y, Cb and Cr plane pointers
+ *  @param dstStep destination row step in bytes, shared by the planes
+ *  @param roiSize region in pixels, width and height at least 1
+ *  @return rvxStatusOk; pSrc, pDst or a plane pointer null
+ *          rvxStatusNullPointer, then width or height < 1 rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiRGBToYCbCr_JPEG_8u_C4P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3],
                                                 int dstStep, RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiBGRToYCbCr_JPEG_8u_C4P3R(const uint8_t* pSrc, int srcStep, uint8_t* const pDst[3],
                                                 int dstStep, RvxiRoiSize roiSize);
+/** @} */
 
-/* Table-driven YCbCr/YCCK to RGB/BGR/CMYK at full resolution, and
- * interleaved 4:2:2 (Y0 Cb Y1 Cr) pixels to RGB. */
+/** @{ */
+/** Table-driven conversions from full-resolution planes back to pixels or
+ *  planes (ITU-T T.871 in 16-bit fixed point, each channel limited to
+ *  0..255).
+ *
+ *  Covers rvxiYCbCrToRGB_JPEG_8u_P3C3R and rvxiYCbCrToBGR_JPEG_8u_P3C3R
+ *  (three-byte pixels), rvxiYCbCrToRGB_JPEG_8u_P3R (R, G, B planes),
+ *  rvxiYCbCrToRGB555_JPEG_8u16u_P3C3R, rvxiYCbCrToBGR555_JPEG_8u16u_P3C3R,
+ *  rvxiYCbCrToRGB565_JPEG_8u16u_P3C3R and
+ *  rvxiYCbCrToBGR565_JPEG_8u16u_P3C3R (16-bit pixels in the layouts of the
+ *  forward 555/565 forms, the low bits of each channel dropped, bit 15 of
+ *  555 pixels 0), rvxiYCCKToCMYK_JPEG_8u_P4C4R and rvxiYCCKToCMYK_JPEG_8u_P4R
+ *  (C, M, Y = 255 - R, G, B; K copied), and rvxiYCbCr422ToRGB_JPEG_8u_C2C3R
+ *  (interleaved 4:2:2 groups Y0 Cb Y1 Cr, two pixels per group, to R, G, B
+ *  pixels; it checks no step).  Row-parallel (all but the 555/565 forms):
+ *  step x (height - 1) must fit in 32 signed bits.
+ *  @param pSrc    the array of the Y, Cb, Cr (and K) plane pointers; the
+ *                 first interleaved byte for the C2C3R form
+ *  @param srcStep source row step in bytes, at least 1, shared by the planes
+ *  @param pDst    the first destination pixel; the array of the R, G, B (or
+ *                 C, M, Y, K) plane pointers for the P3R and P4R forms
+ *  @param dstStep destination row step in bytes, at least 1
+ *  @param roiSize region in pixels, width and height at least 1
+ *  @return rvxStatusOk; checks in order: pSrc, pDst, each source plane, each
+ *          destination plane null rvxStatusNullPointer, srcStep then
+ *          dstStep < 1 rvxStatusBadStep (not checked by the C2C3R form),
+ *          width then height < 1 rvxStatusBadSize (nothing written). */
 RVXJ_API RvxStatus rvxiYCbCrToRGB_JPEG_8u_P3C3R(const uint8_t* const pSrc[3], int srcStep, uint8_t* pDst,
                                                 int dstStep, RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiYCbCrToBGR_JPEG_8u_P3C3R(const uint8_t* const pSrc[3], int srcStep, uint8_t* pDst,
@@ -488,70 +1270,194 @@ RVXJ_API RvxStatus rvxiYCCKToCMYK_JPEG_8u_P4R(const uint8_t* const pSrc[4], int 
                                               uint8_t* const pDst[4], int dstStep, RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiYCbCr422ToRGB_JPEG_8u_C2C3R(const uint8_t* pSrc, int srcStep, uint8_t* pDst,
                                                    int dstStep, RvxiRoiSize roiSize);
+/** @} */
 
-/* Inline YCbCr (422, 411 or full chroma) to RGB/BGR pixels; srcStep of the
- * 422/411 forms: Y, Cb, Cr steps; aval is the fourth byte of C4 pixels. */
+/** @{ */
+/** Inline conversions from Y, Cb, Cr planes with 4:2:0 (411) or 4:2:2 (422)
+ *  chroma to three-byte RGB or BGR pixels, each chroma sample serving its
+ *  2x2 square or horizontal pair, on the calling thread.
+ *
+ *  Covers rvxiYCbCr411ToRGB_JPEG_8u_P3C3R, rvxiYCbCr411ToBGR_JPEG_8u_P3C3R,
+ *  rvxiYCbCr422ToRGB_JPEG_8u_P3C3R and rvxiYCbCr422ToBGR_JPEG_8u_P3C3R.  An
+ *  odd width (and for 411 an odd height) converts the even part and leaves
+ *  the last column (row) of the destination as it was.  No step is checked.
+ *  @param pSrc    the array of the Y, Cb and Cr plane pointers
+ *  @param srcStep the array of the Y, Cb and Cr row steps in bytes
+ *  @param pDst    the first destination pixel
+ *  @param dstStep destination row step in bytes
+ *  @param roiSize region in pixels: width at least 2, height at least 2
+ *                 (411) or 1 (422)
+ *  @return rvxStatusOk, or rvxStatusOddSize (a warning) for an odd width
+ *          (or, 411, height); checks in order: pDst, pSrc, the Y, Cb, Cr
+ *          plane pointers null rvxStatusNullPointer, width then height
+ *          below the minimum rvxStatusBadSize, srcStep null
+ *          rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiYCbCr411ToRGB_JPEG_8u_P3C3R(const uint8_t* const pSrc[3], const int srcStep[3],
                                                    uint8_t* pDst, int dstStep, RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiYCbCr411ToBGR_JPEG_8u_P3C3R(const uint8_t* const pSrc[3], const int srcStep[3],
                                                    uint8_t* pDst, int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiYCbCr422ToRGB_JPEG_8u_P3C3R(const uint8_t* const pSrc[3], const int srcStep[3],
+                                                   uint8_t* pDst, int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiYCbCr422ToBGR_JPEG_8u_P3C3R(const uint8_t* const pSrc[3], const int srcStep[3],
+                                                   uint8_t* pDst, int dstStep, RvxiRoiSize roiSize);
+/** @} */
+
+/** @{ */
+/** The inline 411 and 422 conversions to four-byte pixels R, G, B, aval or
+ *  B, G, R, aval.
+ *
+ *  Covers rvxiYCbCr411ToRGB_JPEG_8u_P3C4R, rvxiYCbCr411ToBGR_JPEG_8u_P3C4R,
+ *  rvxiYCbCr422ToRGB_JPEG_8u_P3C4R and rvxiYCbCr422ToBGR_JPEG_8u_P3C4R; as
+ *  the three-byte forms otherwise (a column or row left alone keeps its
+ *  fourth byte too).
+ *  @param pSrc    the array of the Y, Cb and Cr plane pointers
+ *  @param srcStep the array of the Y, Cb and Cr row steps in bytes
+ *  @param pDst    the first destination pixel
+ *  @param dstStep destination row step in bytes
+ *  @param roiSize region in pixels: width at least 2, height at least 2
+ *                 (411) or 1 (422)
+ *  @param aval    the fourth byte of every pixel written
+ *  @return as the three-byte forms: rvxStatusOk, rvxStatusOddSize,
+ *          rvxStatusNullPointer, rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiYCbCr411ToRGB_JPEG_8u_P3C4R(const uint8_t* const pSrc[3], const int srcStep[3],
                                                    uint8_t* pDst, int dstStep, RvxiRoiSize roiSize,
                                                    uint8_t aval);
 RVXJ_API RvxStatus rvxiYCbCr411ToBGR_JPEG_8u_P3C4R(const uint8_t* const pSrc[3], const int srcStep[3],
                                                    uint8_t* pDst, int dstStep, RvxiRoiSize roiSize,
                                                    uint8_t aval);
-RVXJ_API RvxStatus rvxiYCbCr422ToRGB_JPEG_8u_P3C3R(const uint8_t* const pSrc[3], const int srcStep[3],
-                                                   uint8_t* pDst, int dstStep, RvxiRoiSize roiSize);
-RVXJ_API RvxStatus rvxiYCbCr422ToBGR_JPEG_8u_P3C3R(const uint8_t* const pSrc[3], const int srcStep[3],
-                                                   uint8_t* pDst, int dstStep, RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiYCbCr422ToRGB_JPEG_8u_P3C4R(const uint8_t* const pSrc[3], const int srcStep[3],
                                                    uint8_t* pDst, int dstStep, RvxiRoiSize roiSize,
                                                    uint8_t aval);
 RVXJ_API RvxStatus rvxiYCbCr422ToBGR_JPEG_8u_P3C4R(const uint8_t* const pSrc[3], const int srcStep[3],
                                                    uint8_t* pDst, int dstStep, RvxiRoiSize roiSize,
                                                    uint8_t aval);
+/** @} */
+
+/** @{ */
+/** Inline conversions from full-resolution Y, Cb, Cr planes to four-byte
+ *  pixels R, G, B, aval (rvxiYCbCrToRGB_JPEG_8u_P3C4R) or B, G, R, aval
+ *  (rvxiYCbCrToBGR_JPEG_8u_P3C4R), on the calling thread.  No step is
+ *  checked.
+ *  @param pSrc    the array of the Y, Cb and Cr plane pointers
+ *  @param srcStep source row step in bytes, shared by the planes
+ *  @param pDst    the first destination pixel
+ *  @param dstStep destination row step in bytes
+ *  @param roiSize region in pixels, width and height at least 1
+ *  @param aval    the fourth byte of every pixel written
+ *  @return rvxStatusOk; pDst, pSrc, a plane pointer null
+ *          rvxStatusNullPointer, then width or height < 1 rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiYCbCrToRGB_JPEG_8u_P3C4R(const uint8_t* const pSrc[3], int srcStep, uint8_t* pDst,
                                                 int dstStep, RvxiRoiSize roiSize, uint8_t aval);
 RVXJ_API RvxStatus rvxiYCbCrToBGR_JPEG_8u_P3C4R(const uint8_t* const pSrc[3], int srcStep, uint8_t* pDst,
                                                 int dstStep, RvxiRoiSize roiSize, uint8_t aval);
+/** @} */
 
 /* ------------------------------------------------------------------------ */
 /* Plane down- and up-sampling                                              */
 /* ------------------------------------------------------------------------ */
 
-
-/* Plane forms: the destination size alone sets the work; the source region
- * must hold the samples it is made of (2W x H for H2V1, 2W x 2H for H2V2 down;
- * ceil(W/2) x H and ceil(W/2) x ceil(H/2) up), else rvxStatusBadSize.
- * Down-sampling rounds the mean up; the row forms round it to nearest with an
- * alternating bias.  Up-sampling is the triangle filter (weights 3 and 1); the
- * plane forms also read the samples just outside the region (column -1 and,
- * for an even W, column W/2; for H2V2 likewise row -1 and, for an even H, row
- * H/2); the row forms repeat the row's end samples instead.  SampleDownH2V1,
- * SampleDownH2V2 and SampleUpH2V2 are row-parallel on large destinations. */
+/** @{ */
+/** Chroma down-sampling of a plane: rvxiSampleDownH2V1_JPEG_8u_C1R gives
+ *  d(y, x) = (s(y, 2x) + s(y, 2x + 1) + 1) >> 1 and
+ *  rvxiSampleDownH2V2_JPEG_8u_C1R the mean of each 2x2 square, (sum + 3)
+ *  >> 2 (the mean rounded up).
+ *
+ *  The destination size alone sets the work: the source region must hold 2W
+ *  x H (H2V1) or 2W x 2H (H2V2) samples for a W x H destination.
+ *  Row-parallel on destinations of more than 8192 samples.
+ *  @param pSrc       the first source sample
+ *  @param srcStep    source row step in bytes, at least 1
+ *  @param srcRoiSize source region, width and height at least 1
+ *  @param pDst       the first destination sample
+ *  @param dstStep    destination row step in bytes, at least 1
+ *  @param dstRoiSize destination region, width and height at least 1
+ *  @return rvxStatusOk; checks in order: pSrc null rvxStatusNullPointer,
+ *          srcStep < 1 rvxStatusBadStep, source width or height < 1
+ *          rvxStatusBadSize, pDst null rvxStatusNullPointer, dstStep < 1
+ *          rvxStatusBadStep, destination width or height < 1
+ *          rvxStatusBadSize, a source region too small for the destination
+ *          rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiSampleDownH2V1_JPEG_8u_C1R(const uint8_t* pSrc, int srcStep,
                                                   RvxiRoiSize srcRoiSize, uint8_t* pDst,
                                                   int dstStep, RvxiRoiSize dstRoiSize);
 RVXJ_API RvxStatus rvxiSampleDownH2V2_JPEG_8u_C1R(const uint8_t* pSrc, int srcStep,
                                                   RvxiRoiSize srcRoiSize, uint8_t* pDst,
                                                   int dstStep, RvxiRoiSize dstRoiSize);
-/* ceil(srcWidth/2) outputs; an odd width's last sample counts twice. */
+/** @} */
+/** Down-sampling of one row by 2:1: d[i] = (s[2i] + s[2i + 1] + b) >> 1
+ *  with b = 0 at even and 1 at odd outputs (to nearest, halfway values
+ *  alternating); ceil(srcWidth/2) outputs, an odd width's last sample
+ *  counting twice.
+ *  @param pSrc     srcWidth samples
+ *  @param srcWidth at least 1
+ *  @param pDst     ceil(srcWidth/2) samples written
+ *  @return rvxStatusOk; pSrc or pDst null rvxStatusNullPointer, srcWidth < 1
+ *          rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiSampleDownRowH2V1_Box_JPEG_8u_C1(const uint8_t* pSrc, int srcWidth,
                                                         uint8_t* pDst);
+/** Down-sampling of two rows by 2x2: d[i] = (sum of the four samples + b)
+ *  >> 2 with b = 1 at even and 2 at odd outputs; ceil(srcWidth/2) outputs,
+ *  an odd width's last column counting twice.
+ *  @param pSrc1    the upper row, srcWidth samples
+ *  @param pSrc2    the lower row, srcWidth samples
+ *  @param srcWidth at least 1
+ *  @param pDst     ceil(srcWidth/2) samples written
+ *  @return rvxStatusOk; pSrc1, pSrc2 or pDst null rvxStatusNullPointer,
+ *          srcWidth < 1 rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiSampleDownRowH2V2_Box_JPEG_8u_C1(const uint8_t* pSrc1,
                                                         const uint8_t* pSrc2, int srcWidth,
                                                         uint8_t* pDst);
+/** @{ */
+/** Chroma up-sampling of a plane by the triangle filter (weights 3 and 1):
+ *  rvxiSampleUpH2V1_JPEG_8u_C1R doubles the width (d[2i] = (3 s[i] +
+ *  s[i - 1] + 1) >> 2, d[2i + 1] = (3 s[i] + s[i + 1] + 2) >> 2),
+ *  rvxiSampleUpH2V2_JPEG_8u_C1R doubles both (column sums c = 3 near + far,
+ *  then (3 c(i) + c(i -+ 1) + 8 or 7) >> 4).
+ *
+ *  The destination size sets the work; the source region must hold
+ *  ceil(W/2) x H (H2V1) or ceil(W/2) x ceil(H/2) (H2V2) samples.  The
+ *  samples just outside the region are read as the edge neighbours: column
+ *  -1 and, for an even W, column W/2; for H2V2 also row -1 and, for an even
+ *  H, row H/2.  rvxiSampleUpH2V2_JPEG_8u_C1R is row-parallel on destinations
+ *  of more than 8192 samples; rvxiSampleUpH2V1_JPEG_8u_C1R runs on the
+ *  calling thread.
+ *  @param pSrc       the first source sample of the region
+ *  @param srcStep    source row step in bytes, at least 1
+ *  @param srcRoiSize source region, width and height at least 1
+ *  @param pDst       the first destination sample
+ *  @param dstStep    destination row step in bytes, at least 1
+ *  @param dstRoiSize destination region, width and height at least 1
+ *  @return rvxStatusOk; checks in order as the down-samplers: pSrc null
+ *          rvxStatusNullPointer, srcStep < 1 rvxStatusBadStep, source size
+ *          < 1 rvxStatusBadSize, pDst null rvxStatusNullPointer, dstStep < 1
+ *          rvxStatusBadStep, destination size < 1 rvxStatusBadSize, a source
+ *          region too small for the destination rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiSampleUpH2V1_JPEG_8u_C1R(const uint8_t* pSrc, int srcStep,
                                                 RvxiRoiSize srcRoiSize, uint8_t* pDst,
                                                 int dstStep, RvxiRoiSize dstRoiSize);
 RVXJ_API RvxStatus rvxiSampleUpH2V2_JPEG_8u_C1R(const uint8_t* pSrc, int srcStep,
                                                 RvxiRoiSize srcRoiSize, uint8_t* pDst,
                                                 int dstStep, RvxiRoiSize dstRoiSize);
-/* 2 x srcWidth outputs.  H2V2: pSrcNear is the source row nearest to the
- * output row, pSrcFar its neighbour on the output row's side. */
+/** @} */
+/** Up-sampling of one row by 2:1 with the triangle filter of
+ *  rvxiSampleUpH2V1_JPEG_8u_C1R; the row's end samples are repeated
+ *  instead of reading outside it (d[0] = s[0], d[2w - 1] = s[w - 1]).
+ *  @param pSrc     srcWidth samples
+ *  @param srcWidth w, at least 1
+ *  @param pDst     2 x srcWidth samples written
+ *  @return rvxStatusOk; pSrc or pDst null rvxStatusNullPointer, srcWidth < 1
+ *          rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiSampleUpRowH2V1_Triangle_JPEG_8u_C1(const uint8_t* pSrc, int srcWidth,
                                                            uint8_t* pDst);
+/** Up-sampling of one output row by 2x2 with the triangle filter of
+ *  rvxiSampleUpH2V2_JPEG_8u_C1R; the row's ends are repeated (d[0] = (4 c(0)
+ *  + 8) >> 4, d[2w - 1] = (4 c(w - 1) + 7) >> 4).
+ *  @param pSrcNear the source row nearest to the output row
+ *  @param pSrcFar  its neighbour on the output row's side
+ *  @param srcWidth w, at least 1
+ *  @param pDst     2 x srcWidth samples written
+ *  @return rvxStatusOk; pSrcNear, pSrcFar or pDst null rvxStatusNullPointer,
+ *          srcWidth < 1 rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiSampleUpRowH2V2_Triangle_JPEG_8u_C1(const uint8_t* pSrcNear,
                                                            const uint8_t* pSrcFar, int srcWidth,
                                                            uint8_t* pDst);
@@ -560,15 +1466,37 @@ RVXJ_API RvxStatus rvxiSampleUpRowH2V2_Triangle_JPEG_8u_C1(const uint8_t* pSrcNe
 /* MCU forward conversions                                                  */
 /* ------------------------------------------------------------------------ */
 
-
-/* RGB or BGR pixels (3 bytes) to level-shifted Y, Cb, Cr blocks by the JFIF
- * transform in 16-bit fixed point, truncating.  pDstMCU[0] addresses 1, 2 or 4
+/* Encoder side, one MCU per call: pixels straight into level-shifted 8x8
+ * blocks (64 int16_t, natural order).  pDstMCU[0] addresses 1, 2 or 4
  * consecutive Y blocks (444: 8x8 pixels; 422: 16x8, left then right block;
- * 411: 16x16, top left, top right, bottom left, bottom right), pDstMCU[1] and
- * pDstMCU[2] one Cb and one Cr block; 422/411 chroma is computed from the
- * component sums of 2 or 4 pixels.  Checks: pSrc or pDstMCU null, srcStep < 1,
- * then each block pointer in order.  (H-1) x srcStep + W x bytes per pixel
- * bytes are read. */
+ * 411: 16x16, top left, top right, bottom left, bottom right), pDstMCU[1]
+ * and pDstMCU[2] one Cb and one Cr block.  The step is never compared with
+ * the row length: (H - 1) x srcStep + W x (bytes per pixel) bytes are read
+ * for a W x H MCU.  Every call runs on the calling thread. */
+
+/** @{ */
+/** RGB or BGR pixels (3 bytes) to level-shifted Y, Cb, Cr blocks by the
+ *  JFIF transform (ITU-T T.871) in 16-bit fixed point, truncating; the 422
+ *  and 411 chroma is computed from the component sums of 2 or 4 pixels.
+ *
+ *  Covers rvxiRGBToYCbCr444LS_MCU_8u16s_C3P3R,
+ *  rvxiRGBToYCbCr422LS_MCU_8u16s_C3P3R, rvxiRGBToYCbCr411LS_MCU_8u16s_C3P3R,
+ *  rvxiBGRToYCbCr444LS_MCU_8u16s_C3P3R, rvxiBGRToYCbCr422LS_MCU_8u16s_C3P3R
+ *  and rvxiBGRToYCbCr411LS_MCU_8u16s_C3P3R; also
+ *  rvxiBGR555ToYCbCr444LS_MCU_16u16s_C3P3R,
+ *  rvxiBGR555ToYCbCr422LS_MCU_16u16s_C3P3R,
+ *  rvxiBGR555ToYCbCr411LS_MCU_16u16s_C3P3R,
+ *  rvxiBGR565ToYCbCr444LS_MCU_16u16s_C3P3R,
+ *  rvxiBGR565ToYCbCr422LS_MCU_16u16s_C3P3R and
+ *  rvxiBGR565ToYCbCr411LS_MCU_16u16s_C3P3R: packed 16-bit BGR pixels (blue
+ *  in bits 0-4, then green, then red), at any byte alignment of rows and
+ *  pixels, each field moved to the top of a byte before the same transform.
+ *  @param pSrc    the first byte of the MCU's top-left pixel
+ *  @param srcStep source row step in bytes, at least 1
+ *  @param pDstMCU the Y, Cb, Cr block pointers (Y: 1, 2 or 4 blocks)
+ *  @return rvxStatusOk; checks in order: pSrc or pDstMCU null
+ *          rvxStatusNullPointer, srcStep < 1 rvxStatusBadStep, pDstMCU[0],
+ *          [1], [2] null rvxStatusNullPointer (nothing written). */
 RVXJ_API RvxStatus rvxiRGBToYCbCr444LS_MCU_8u16s_C3P3R(const uint8_t* pSrc, int srcStep,
                                                        int16_t* pDstMCU[3]);
 RVXJ_API RvxStatus rvxiRGBToYCbCr422LS_MCU_8u16s_C3P3R(const uint8_t* pSrc, int srcStep,
@@ -581,8 +1509,6 @@ RVXJ_API RvxStatus rvxiBGRToYCbCr422LS_MCU_8u16s_C3P3R(const uint8_t* pSrc, int 
                                                        int16_t* pDstMCU[3]);
 RVXJ_API RvxStatus rvxiBGRToYCbCr411LS_MCU_8u16s_C3P3R(const uint8_t* pSrc, int srcStep,
                                                        int16_t* pDstMCU[3]);
-/* Packed 16-bit BGR pixels (blue in the low bits), any byte alignment of rows
- * and pixels: each field is moved to the top of a byte. */
 RVXJ_API RvxStatus rvxiBGR555ToYCbCr444LS_MCU_16u16s_C3P3R(const uint16_t* pSrc, int srcStep,
                                                            int16_t* pDstMCU[3]);
 RVXJ_API RvxStatus rvxiBGR555ToYCbCr422LS_MCU_16u16s_C3P3R(const uint16_t* pSrc, int srcStep,
@@ -595,25 +1521,53 @@ RVXJ_API RvxStatus rvxiBGR565ToYCbCr422LS_MCU_16u16s_C3P3R(const uint16_t* pSrc,
                                                            int16_t* pDstMCU[3]);
 RVXJ_API RvxStatus rvxiBGR565ToYCbCr411LS_MCU_16u16s_C3P3R(const uint16_t* pSrc, int srcStep,
                                                            int16_t* pDstMCU[3]);
-/* CMYK pixels (4 bytes): 255 - C, M, Y taken as R, G, B; pDstMCU[3]
- * receives K - 128 laid out like the Y blocks. */
+/** @} */
+/** @{ */
+/** CMYK pixels (4 bytes) to level-shifted Y, Cb, Cr and K blocks: 255 - C,
+ *  M, Y taken as R, G, B through the transform of the RGB forms; pDstMCU[3]
+ *  receives K - 128 laid out like the Y blocks.
+ *
+ *  Covers rvxiCMYKToYCCK444LS_MCU_8u16s_C4P4R,
+ *  rvxiCMYKToYCCK422LS_MCU_8u16s_C4P4R and
+ *  rvxiCMYKToYCCK411LS_MCU_8u16s_C4P4R.
+ *  @param pSrc    the first byte of the MCU's top-left pixel
+ *  @param srcStep source row step in bytes, at least 1
+ *  @param pDstMCU the Y, Cb, Cr, K block pointers (Y and K: 1, 2 or 4 blocks)
+ *  @return rvxStatusOk; checks in order: pSrc or pDstMCU null
+ *          rvxStatusNullPointer, srcStep < 1 rvxStatusBadStep, pDstMCU[0]
+ *          .. [3] null rvxStatusNullPointer (nothing written). */
 RVXJ_API RvxStatus rvxiCMYKToYCCK444LS_MCU_8u16s_C4P4R(const uint8_t* pSrc, int srcStep,
                                                        int16_t* pDstMCU[4]);
 RVXJ_API RvxStatus rvxiCMYKToYCCK422LS_MCU_8u16s_C4P4R(const uint8_t* pSrc, int srcStep,
                                                        int16_t* pDstMCU[4]);
 RVXJ_API RvxStatus rvxiCMYKToYCCK411LS_MCU_8u16s_C4P4R(const uint8_t* pSrc, int srcStep,
                                                        int16_t* pDstMCU[4]);
-/* Y, Cb, Cr pixels (3 bytes): level shift, chroma mean rounded down. */
+/** @} */
+/** @{ */
+/** Y, Cb, Cr pixels (3 bytes) to level-shifted blocks without a colour
+ *  transform: each value minus 128; the 422 and 411 chroma is the mean of 2
+ *  or 4 samples rounded down, floor((sum - 128 n) / n).
+ *
+ *  Covers rvxiSampleDown444LS_MCU_8u16s_C3P3R,
+ *  rvxiSampleDown422LS_MCU_8u16s_C3P3R, rvxiSampleDown411LS_MCU_8u16s_C3P3R,
+ *  and rvxiSplit422LS_MCU_8u16s_C2P3R (interleaved 4:2:2 data Y0 Cb0 Y1 Cr0
+ *  ..., 16 x 8 pixels, 7 x srcStep + 32 bytes read: two Y blocks, one Cb and
+ *  one Cr block, level-shifted without filtering).
+ *  @param pSrc    the first byte of the MCU's top-left pixel
+ *  @param srcStep source row step in bytes, at least 1
+ *  @param pDstMCU the Y, Cb, Cr block pointers (Y: 1, 2 or 4 blocks)
+ *  @return rvxStatusOk; checks in order: pSrc or pDstMCU null
+ *          rvxStatusNullPointer, srcStep < 1 rvxStatusBadStep, pDstMCU[0],
+ *          [1], [2] null rvxStatusNullPointer (nothing written). */
 RVXJ_API RvxStatus rvxiSampleDown444LS_MCU_8u16s_C3P3R(const uint8_t* pSrc, int srcStep,
                                                        int16_t* pDstMCU[3]);
 RVXJ_API RvxStatus rvxiSampleDown422LS_MCU_8u16s_C3P3R(const uint8_t* pSrc, int srcStep,
                                                        int16_t* pDstMCU[3]);
 RVXJ_API RvxStatus rvxiSampleDown411LS_MCU_8u16s_C3P3R(const uint8_t* pSrc, int srcStep,
                                                        int16_t* pDstMCU[3]);
-/* Interleaved 4:2:2 data (Y0 Cb0 Y1 Cr0 ...), 16 x 8 pixels: two Y blocks, one Cb
- * and one Cr block, level-shifted without filtering. */
 RVXJ_API RvxStatus rvxiSplit422LS_MCU_8u16s_C2P3R(const uint8_t* pSrc, int srcStep,
                                                   int16_t* pDstMCU[3]);
+/** @} */
 
 /* ------------------------------------------------------------------------ */
 /* MCU inverse conversions                                                  */
@@ -631,8 +1585,34 @@ RVXJ_API RvxStatus rvxiSplit422LS_MCU_8u16s_C2P3R(const uint8_t* pSrc, int srcSt
  * written top to bottom, so where rows overlap (dstStep below the row's
  * length) the later row wins.  Checks: the array, pDst, each plane pointer
  * (-8), then dstStep below 1 (-14).  The pointer array is read before any
- * byte is written; the destination must not overlap the blocks.
+ * byte is written; the destination must not overlap the blocks.  Every call
+ * runs on the calling thread.
  */
+
+/** @{ */
+/** Level-shifted Y, Cb, Cr blocks of one MCU to RGB or BGR pixels (3 bytes):
+ *  + 128, the JFIF inverse transform, chroma replicated, each channel
+ *  limited to 0..255.
+ *
+ *  Covers rvxiYCbCr444ToRGBLS_MCU_16s8u_P3C3R,
+ *  rvxiYCbCr444ToBGRLS_MCU_16s8u_P3C3R, rvxiYCbCr422ToRGBLS_MCU_16s8u_P3C3R,
+ *  rvxiYCbCr422ToBGRLS_MCU_16s8u_P3C3R, rvxiYCbCr411ToRGBLS_MCU_16s8u_P3C3R
+ *  and rvxiYCbCr411ToBGRLS_MCU_16s8u_P3C3R; also the 16-bit forms
+ *  rvxiYCbCr444ToBGR555LS_MCU_16s16u_P3C3R,
+ *  rvxiYCbCr444ToBGR565LS_MCU_16s16u_P3C3R,
+ *  rvxiYCbCr422ToBGR555LS_MCU_16s16u_P3C3R,
+ *  rvxiYCbCr422ToBGR565LS_MCU_16s16u_P3C3R,
+ *  rvxiYCbCr411ToBGR555LS_MCU_16s16u_P3C3R and
+ *  rvxiYCbCr411ToBGR565LS_MCU_16s16u_P3C3R (BGR555: blue bits 0-4, green
+ *  5-9, red 10-14; BGR565: blue 0-4, green 5-10, red 11-15; the low bits of
+ *  each channel dropped).  The destination holds H rows of W pixels, row r
+ *  at pDst + r x dstStep.
+ *  @param pSrcMCU the Y, Cb, Cr block pointers (Y: 1, 2 or 4 blocks)
+ *  @param pDst    the MCU's top-left pixel
+ *  @param dstStep destination row step in bytes, at least 1
+ *  @return rvxStatusOk; checks in order: pSrcMCU null, pDst null, a plane
+ *          pointer null rvxStatusNullPointer, dstStep < 1 rvxStatusBadStep
+ *          (nothing written). */
 RVXJ_API RvxStatus rvxiYCbCr444ToRGBLS_MCU_16s8u_P3C3R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
                                                        int dstStep);
 RVXJ_API RvxStatus rvxiYCbCr444ToBGRLS_MCU_16s8u_P3C3R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
@@ -645,9 +1625,6 @@ RVXJ_API RvxStatus rvxiYCbCr411ToRGBLS_MCU_16s8u_P3C3R(const int16_t* const pSrc
                                                        int dstStep);
 RVXJ_API RvxStatus rvxiYCbCr411ToBGRLS_MCU_16s8u_P3C3R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
                                                        int dstStep);
-
-/* BGR555: blue bits 0-4, green 5-9, red 10-14; BGR565: blue 0-4, green 5-10,
-   red 11-15.  Low bits of each channel are dropped. */
 RVXJ_API RvxStatus rvxiYCbCr444ToBGR555LS_MCU_16s16u_P3C3R(const int16_t* const pSrcMCU[3],
                                                            uint16_t* pDst, int dstStep);
 RVXJ_API RvxStatus rvxiYCbCr444ToBGR565LS_MCU_16s16u_P3C3R(const int16_t* const pSrcMCU[3],
@@ -660,28 +1637,51 @@ RVXJ_API RvxStatus rvxiYCbCr411ToBGR555LS_MCU_16s16u_P3C3R(const int16_t* const 
                                                            uint16_t* pDst, int dstStep);
 RVXJ_API RvxStatus rvxiYCbCr411ToBGR565LS_MCU_16s16u_P3C3R(const int16_t* const pSrcMCU[3],
                                                            uint16_t* pDst, int dstStep);
-
-/* YCCK to CMYK: C, M, Y = 255 - R, G, B; K = clamp(k + 128).  Four planes,
-   K laid out like Y. */
+/** @} */
+/** @{ */
+/** Level-shifted Y, Cb, Cr, K blocks of one MCU to CMYK pixels (4 bytes):
+ *  C, M, Y = 255 - R, G, B of the inverse transform; K = clamp(k + 128).
+ *  K is laid out like Y.
+ *
+ *  Covers rvxiYCCK444ToCMYKLS_MCU_16s8u_P4C4R,
+ *  rvxiYCCK422ToCMYKLS_MCU_16s8u_P4C4R and
+ *  rvxiYCCK411ToCMYKLS_MCU_16s8u_P4C4R.
+ *  @param pSrcMCU the Y, Cb, Cr, K block pointers
+ *  @param pDst    the MCU's top-left pixel
+ *  @param dstStep destination row step in bytes, at least 1
+ *  @return rvxStatusOk; checks in order: pSrcMCU null, pDst null, a plane
+ *          pointer null rvxStatusNullPointer, dstStep < 1 rvxStatusBadStep. */
 RVXJ_API RvxStatus rvxiYCCK444ToCMYKLS_MCU_16s8u_P4C4R(const int16_t* const pSrcMCU[4], uint8_t* pDst,
                                                        int dstStep);
 RVXJ_API RvxStatus rvxiYCCK422ToCMYKLS_MCU_16s8u_P4C4R(const int16_t* const pSrcMCU[4], uint8_t* pDst,
                                                        int dstStep);
 RVXJ_API RvxStatus rvxiYCCK411ToCMYKLS_MCU_16s8u_P4C4R(const int16_t* const pSrcMCU[4], uint8_t* pDst,
                                                        int dstStep);
-
-/* No colour transform: byte k of a pixel is clamp(v + 128) of plane k. */
+/** @} */
+/** @{ */
+/** Level-shifted blocks of one MCU to three-byte pixels without a colour
+ *  transform: byte k of a pixel is clamp(v + 128) of plane k, chroma
+ *  replicated.
+ *
+ *  Covers rvxiSampleUp444LS_MCU_16s8u_P3C3R,
+ *  rvxiSampleUp422LS_MCU_16s8u_P3C3R, rvxiSampleUp411LS_MCU_16s8u_P3C3R and
+ *  rvxiJoin422LS_MCU_16s8u_P3C2R (two Y blocks and one Cb and Cr block into
+ *  8 rows of interleaved 4:2:2 bytes Y0 Cb0 Y1 Cr0 ... Y15 Cr7, 32 bytes a
+ *  row).
+ *  @param pSrcMCU the Y, Cb, Cr block pointers
+ *  @param pDst    the MCU's top-left pixel
+ *  @param dstStep destination row step in bytes, at least 1
+ *  @return rvxStatusOk; checks in order: pSrcMCU null, pDst null, a plane
+ *          pointer null rvxStatusNullPointer, dstStep < 1 rvxStatusBadStep. */
 RVXJ_API RvxStatus rvxiSampleUp444LS_MCU_16s8u_P3C3R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
                                                      int dstStep);
 RVXJ_API RvxStatus rvxiSampleUp422LS_MCU_16s8u_P3C3R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
                                                      int dstStep);
 RVXJ_API RvxStatus rvxiSampleUp411LS_MCU_16s8u_P3C3R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
                                                      int dstStep);
-
-/* Two Y blocks and one Cb and Cr block into 8 rows of interleaved 4:2:2
-   bytes, Y0 Cb0 Y1 Cr0 ... Y15 Cr7 (32 bytes a row). */
 RVXJ_API RvxStatus rvxiJoin422LS_MCU_16s8u_P3C2R(const int16_t* const pSrcMCU[3], uint8_t* pDst,
                                                  int dstStep);
+/** @} */
 
 /* ------------------------------------------------------------------------ */
 /* JPEG 2000 wavelet and component transforms                               */
@@ -927,11 +1927,12 @@ enum { rvxJ2KSubbandLL = 0, rvxJ2KSubbandLH = 1, rvxJ2KSubbandHL = 2, rvxJ2KSubb
 typedef int32_t RvxiMQTermMode;
 enum { rvxMQTermStandard = 0, rvxMQTermNearOptimal = 1, rvxMQTermPredictable = 2 };
 
-/* The progressive decoder state: this fixed part (408 bytes), then the flag
+/* The progressive decoder state: this fixed part (416 bytes), then the flag
  * buffer on the next 32-byte boundary, in one block of the size that
  * rvxiDecodeCBProgrGetStateSize_JPEG2K reports.  It holds its own address
  * and the caller's destination: use it where it was made ready, never move
- * or copy it.  The block must be aligned for a pointer (8 bytes). */
+ * or copy it.  The block may lie at any alignment: the record then starts
+ * at the block's first 8-byte boundary (within the reported size). */
 typedef struct RvxiDecodeCBProgrState_JPEG2K {
   uint32_t tag; /* "PAMC" */
   int32_t* pDst;
@@ -974,6 +1975,8 @@ typedef struct RvxiDecodeCBProgrState_JPEG2K {
   uint32_t styleFlags;
   uint32_t errorLatch;
   uint32_t attached;
+  int32_t maxWidth; /* the size given to InitAlloc; larger blocks are refused (0 after Init: not known) */
+  int32_t maxHeight;
 } RvxiDecodeCBProgrState_JPEG2K;
 
 /* The coder record of the encoder (made with the encoder state). */
@@ -1017,7 +2020,7 @@ typedef struct RvxiMQEncoder_JPEG2K {
 typedef struct RvxiEncodeState_JPEG2K {
   uint32_t tag; /* "DSML" */
   RvxiMQEncoder_JPEG2K* pCoder;
-  int32_t dist[109]; /* distortion reduction per pass, 13 fraction bits */
+  int64_t dist[109]; /* distortion reduction per pass, 13 fraction bits (64 bits: no block overflows it) */
   int32_t exp[109];  /* its power-of-two exponent */
   int32_t planeExp;
   const int32_t* pDistTable;
@@ -1039,7 +2042,9 @@ RVXJ_API RvxStatus rvxiDecodeCBProgrInit_JPEG2K(RvxiDecodeCBProgrState_JPEG2K* p
 RVXJ_API RvxStatus rvxiDecodeCBProgrInitAlloc_JPEG2K(RvxiDecodeCBProgrState_JPEG2K** ppState,
                                                      RvxiRoiSize codeBlockMaxSize);
 RVXJ_API RvxStatus rvxiDecodeCBProgrFree_JPEG2K(RvxiDecodeCBProgrState_JPEG2K* pState);
-/* N (sfBits) is the number of coded bit planes, at most 31. */
+/* N (sfBits) is the number of coded bit planes, at most 31.  A block wider
+ * or higher than the size an InitAlloc state was made for is refused with
+ * rvxStatusBadSize (-6). */
 RVXJ_API RvxStatus rvxiDecodeCBProgrAttach_JPEG2K_32s_C1R(int32_t* pDst, int dstStep,
                                                           RvxiRoiSize codeBlockSize,
                                                           RvxiDecodeCBProgrState_JPEG2K* pState,
@@ -1297,8 +2302,12 @@ RVXJ_API RvxStatus rvxiVLCEncodeDC444_JPEGXR_32s1u(const RvxiRunLevelPair_JPEGXR
 
 /* FlexBits of the 15 AC coefficients of a 4x4 block, nBits (0-15) per
  * coefficient.  Encoders: from the list of the Flex block encoders
- * (fromList nonzero), or from the block itself with trimBits (0-15) low bits
- * dropped and a sign bit after every nonzero field.  Decoders, in place:
+ * (fromList nonzero), or from the block itself: per coefficient c,
+ * t = |c| >> trimBits (trimBits 0-15), the low nBits bits of t, then a sign
+ * bit whenever t is not 0, also when those nBits bits are 0; bits of t above
+ * nBits are dropped.  So a block decodes back with set mode (scale
+ * 2^trimBits gives sign * (t << trimBits)) exactly when every
+ * |c| >> trimBits < 2^nBits.  Decoders, in place:
  * refine (nonzero) adds f * scale away from zero to a nonzero value and sets
  * a zero one with its sign bit; set (0) writes +-f * scale; a zero field
  * leaves the value as it is. */

@@ -42,11 +42,9 @@ RVXJ_EXPORT RvxStatus rvxiDecodeCodeBlock_JPEG2K_1u32s_C1R(
   if (dstStep < 1) return rvxStatusBadStep;
   if (sfBits > 31) return rvxStatusOutOfRange;
 
-  // The state is placed on the next 8-byte boundary of the work buffer; the
-  // reported size leaves room for that (the fixed part is below 440 bytes).
-  const uintptr_t at = (reinterpret_cast<uintptr_t>(pBuffer) + 7) & ~uintptr_t(7);
-  auto* st = reinterpret_cast<RvxiDecodeCBProgrState_JPEG2K*>(at);
-  rvxiDecodeCBProgrInit_JPEG2K(st);
+  // The work buffer holds a state for this block's size at any alignment.
+  auto* st = reinterpret_cast<RvxiDecodeCBProgrState_JPEG2K*>(pBuffer);
+  ownrj_J2KDecInit(st, codeBlockSize.width, codeBlockSize.height);
   rvxiDecodeCBProgrAttach_JPEG2K_32s_C1R(pDst, dstStep, codeBlockSize, st, subband, sfBits, codeStyleFlags);
   rvxiDecodeCBProgrSetPassCounter_JPEG2K(nOfPasses, st);
 

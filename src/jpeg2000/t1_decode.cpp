@@ -6,7 +6,11 @@
 
 #include "jpeg2000/t1_private.h"
 
-static_assert(sizeof(RvxiDecodeCBProgrState_JPEG2K) == 408, "fixed part of the decoder state");
+static_assert(sizeof(RvxiDecodeCBProgrState_JPEG2K) == 416, "fixed part of the decoder state");
+// The record may be shifted by up to 7 bytes to its 8-byte boundary and the
+// flag buffer by up to 31 to its 32-byte boundary: within the 472 bytes
+// that the reported size adds to the flag buffer.
+static_assert(7 + sizeof(RvxiDecodeCBProgrState_JPEG2K) + 31 <= 472, "room for both alignments");
 static_assert(sizeof(RvxiDecodeCBProgrState_JPEG2K) <= 440, "fixed part within its bound");
 static_assert(offsetof(RvxiDecodeCBProgrState_JPEG2K, ctxState) == 204 &&
                   offsetof(RvxiDecodeCBProgrState_JPEG2K, nextPassKind) == 384,
@@ -29,6 +33,12 @@ RVXJ_T1_INLINE int64_t stateSize(RvxiRoiSize s) {
 }
 
 bool tagOk(const RvxiDecodeCBProgrState_JPEG2K* s) { return s->tag == kJ2KDecTag; }
+
+// The caller's block may lie at any alignment; the record itself starts at
+// the block's first 8-byte boundary, so that every member is aligned.
+RVXJ_T1_INLINE RvxiDecodeCBProgrState_JPEG2K* recordOf(RvxiDecodeCBProgrState_JPEG2K* p) {
+  return reinterpret_cast<RvxiDecodeCBProgrState_JPEG2K*>((reinterpret_cast<uintptr_t>(p) + 7) & ~uintptr_t(7));
+}
 
 // The raw reader of a bypass segment: 0xFF past the end, and after an 0xFF
 // byte the next byte's most significant bit is a stuffed 0 and is skipped.
@@ -329,12 +339,20 @@ RVXJ_EXPORT RvxStatus rvxiDecodeGetBufSize_JPEG2K(RvxiRoiSize codeBlockMaxSize, 
   return rvxiDecodeCBProgrGetStateSize_JPEG2K(codeBlockMaxSize, pSize);
 }
 
+void ownrj_J2KDecInit(RvxiDecodeCBProgrState_JPEG2K* pState, int maxWidth, int maxHeight) {
+  RvxiDecodeCBProgrState_JPEG2K* s = recordOf(pState);
+  s->tag = kJ2KDecTag;
+  s->attached = 0;
+  s->maxWidth = maxWidth;
+  s->maxHeight = maxHeight;
+  const uintptr_t end = reinterpret_cast<uintptr_t>(s) + sizeof(*s);
+  s->pFlagsAligned = reinterpret_cast<uint32_t*>((end + 31) & ~uintptr_t(31));
+}
+
 RVXJ_EXPORT RvxStatus rvxiDecodeCBProgrInit_JPEG2K(RvxiDecodeCBProgrState_JPEG2K* pState) {
   if (!pState) return rvxStatusNullPointer;
-  pState->tag = kJ2KDecTag;
-  pState->attached = 0;
-  const uintptr_t end = reinterpret_cast<uintptr_t>(pState) + sizeof(*pState);
-  pState->pFlagsAligned = reinterpret_cast<uint32_t*>((end + 31) & ~uintptr_t(31));
+  // The size of caller memory is not known here: the caller vouches for it.
+  ownrj_J2KDecInit(pState, 0, 0);
   return rvxStatusOk;
 }
 
@@ -349,14 +367,14 @@ RVXJ_EXPORT RvxStatus rvxiDecodeCBProgrInitAlloc_JPEG2K(RvxiDecodeCBProgrState_J
     return rvxStatusNoMemory;
   }
   auto* s = static_cast<RvxiDecodeCBProgrState_JPEG2K*>(p);
-  rvxiDecodeCBProgrInit_JPEG2K(s);
+  ownrj_J2KDecInit(s, codeBlockMaxSize.width, codeBlockMaxSize.height);
   *ppState = s;
   return rvxStatusOk;
 }
 
 RVXJ_EXPORT RvxStatus rvxiDecodeCBProgrFree_JPEG2K(RvxiDecodeCBProgrState_JPEG2K* pState) {
   if (!pState) return rvxStatusNullPointer;
-  if (!tagOk(pState)) return rvxStatusBadState;
+  if (!tagOk(recordOf(pState))) return rvxStatusBadState;
   ownrj_Free(pState);
   return rvxStatusOk;
 }
@@ -367,14 +385,17 @@ RVXJ_EXPORT RvxStatus rvxiDecodeCBProgrAttach_JPEG2K_32s_C1R(int32_t* pDst, int 
                                                              RvxiJ2KSubband subband, int sfBits,
                                                              int codeStyleFlags) {
   if (!pState) return rvxStatusNullPointer;
-  if (!tagOk(pState)) return rvxStatusBadState;
+  RvxiDecodeCBProgrState_JPEG2K* s = recordOf(pState);
+  if (!tagOk(s)) return rvxStatusBadState;
   if (!pDst) return rvxStatusNullPointer;
   if (dstStep < 1) return rvxStatusBadStep;
   if (codeBlockSize.height < 1 || codeBlockSize.width < 1) return rvxStatusBadSize;
+  // The flag buffer of a state made for a known size holds no larger block.
+  if (s->maxWidth > 0 && (codeBlockSize.width > s->maxWidth || codeBlockSize.height > s->maxHeight))
+    return rvxStatusBadSize;
   // The magnitude has 31 bits: more planes cannot be reconstructed.
   if (sfBits > 31) return rvxStatusOutOfRange;
   const int w = codeBlockSize.width, h = codeBlockSize.height;
-  RvxiDecodeCBProgrState_JPEG2K* s = pState;
   s->styleFlags = static_cast<uint32_t>(codeStyleFlags);
   s->pDst = pDst;
   s->dstStep = dstStep;
@@ -416,39 +437,43 @@ RVXJ_EXPORT RvxStatus rvxiDecodeCBProgrAttach_JPEG2K_32s_C1R(int32_t* pDst, int 
 RVXJ_EXPORT RvxStatus rvxiDecodeCBProgrSetPassCounter_JPEG2K(int nPasses,
                                                              RvxiDecodeCBProgrState_JPEG2K* pState) {
   if (!pState) return rvxStatusNullPointer;
-  if (!tagOk(pState)) return rvxStatusBadState;
-  pState->passCounter = nPasses;
+  RvxiDecodeCBProgrState_JPEG2K* s = recordOf(pState);
+  if (!tagOk(s)) return rvxStatusBadState;
+  s->passCounter = nPasses;
   return rvxStatusOk;
 }
 
 RVXJ_EXPORT RvxStatus rvxiDecodeCBProgrGetPassCounter_JPEG2K(RvxiDecodeCBProgrState_JPEG2K* pState,
                                                              int* pNOfResidualPasses) {
   if (!pState || !pNOfResidualPasses) return rvxStatusNullPointer;
-  if (!tagOk(pState)) return rvxStatusBadState;
-  *pNOfResidualPasses = pState->passCounter;
+  const RvxiDecodeCBProgrState_JPEG2K* s = recordOf(pState);
+  if (!tagOk(s)) return rvxStatusBadState;
+  *pNOfResidualPasses = s->passCounter;
   return rvxStatusOk;
 }
 
 RVXJ_EXPORT RvxStatus rvxiDecodeCBProgrGetCurBitPlaneNum_JPEG2K(RvxiDecodeCBProgrState_JPEG2K* pState,
                                                                 int* pBitPlaneNum) {
   if (!pState) return rvxStatusNullPointer;
-  if (!tagOk(pState)) return rvxStatusBadState;
+  const RvxiDecodeCBProgrState_JPEG2K* s = recordOf(pState);
+  if (!tagOk(s)) return rvxStatusBadState;
   if (!pBitPlaneNum) return rvxStatusNullPointer;
-  *pBitPlaneNum = pState->bitPlane;
+  *pBitPlaneNum = s->bitPlane;
   return rvxStatusOk;
 }
 
 RVXJ_EXPORT RvxStatus rvxiDecodeCBProgrStep_JPEG2K(const uint8_t* pSrc, int srcLen,
                                                    RvxiDecodeCBProgrState_JPEG2K* pState) {
   if (!pSrc || !pState) return rvxStatusNullPointer;
-  if (!tagOk(pState)) return rvxStatusBadState;
-  if (!pState->attached) return rvxStatusNotAttached;
-  if (pState->errorLatch) return rvxStatusCorruptCodeBlock;
-  if (pState->passCounter < 1 || pState->bitPlane < 0) return rvxStatusOk;
-  const bool bad = (pState->styleFlags & rvxJ2KStyleTermAll) ? stepTermAll(pState, pSrc, srcLen)
-                                                             : stepSegments(pState, pSrc, srcLen);
+  RvxiDecodeCBProgrState_JPEG2K* s = recordOf(pState);
+  if (!tagOk(s)) return rvxStatusBadState;
+  if (!s->attached) return rvxStatusNotAttached;
+  if (s->errorLatch) return rvxStatusCorruptCodeBlock;
+  if (s->passCounter < 1 || s->bitPlane < 0) return rvxStatusOk;
+  const bool bad =
+      (s->styleFlags & rvxJ2KStyleTermAll) ? stepTermAll(s, pSrc, srcLen) : stepSegments(s, pSrc, srcLen);
   if (bad) {
-    pState->errorLatch = 1;
+    s->errorLatch = 1;
     return rvxStatusCorruptCodeBlock;
   }
   return rvxStatusOk;

@@ -2,13 +2,14 @@
 // into recorded decisions with the distortion reduction of every pass
 // (ISO/IEC 15444-1 Annex D).  Arithmetic coding happens when the codeword
 // is stored.
+#include <math.h>
 #include <stddef.h>
 
 #include "jpeg2000/t1_private.h"
 
-static_assert(offsetof(RvxiEncodeState_JPEG2K, dist) == 16 && offsetof(RvxiEncodeState_JPEG2K, exp) == 452,
+static_assert(offsetof(RvxiEncodeState_JPEG2K, dist) == 16 && offsetof(RvxiEncodeState_JPEG2K, exp) == 888,
               "encoder state layout");
-static_assert(sizeof(RvxiEncodeState_JPEG2K) == 944, "encoder state size");
+static_assert(sizeof(RvxiEncodeState_JPEG2K) == 1376, "encoder state size");
 static_assert(offsetof(RvxiMQEncoder_JPEG2K, ctxState) == 92 && offsetof(RvxiMQEncoder_JPEG2K, pDecision) == 264,
               "coder record layout");
 static_assert(sizeof(RvxiMQEncoder_JPEG2K) == 2112, "coder record size");
@@ -25,7 +26,9 @@ struct EncOp {
   uint8_t* ctx;
   int wp;
   uint32_t p;
-  int32_t dist;
+  // A pass of a large block sums more than 2^31 (a 512 x 512 block of full
+  // magnitudes reaches 8e9); 64 bits hold any block the buffers can take.
+  int64_t dist;
   const int32_t* sigTable;
   const int32_t* mrTable;
   uint32_t rshift, lshift;
@@ -302,13 +305,7 @@ RVXJ_EXPORT RvxStatus rvxiEncodeGetDist_JPEG2K(const RvxiEncodeState_JPEG2K* pSt
   if (passNumber < 0 || passNumber >= pState->pCoder->passCount) return rvxStatusBadPassIndex;
   // Terms in groups of four: even and odd indices summed apart, then the
   // rest one by one; every term dist x 2^exp is exact.
-  auto term = [pState](int j) {
-    double v = pState->dist[j];
-    int x = pState->exp[j];
-    while (x > 0) { v *= 2.0; --x; }
-    while (x < 0) { v *= 0.5; ++x; }
-    return v;
-  };
+  auto term = [pState](int j) { return ldexp(static_cast<double>(pState->dist[j]), pState->exp[j]); };
   const int grouped = 4 * ((passNumber + 1) / 4);
   double even = 0.0, odd = 0.0;
   for (int j = 0; j < grouped; j += 2) {

@@ -205,6 +205,9 @@ void ownrj_J2KCleanupPass(Op& opRef, const J2KWalk& gRef) {
 }
 
 // ---- internal operations ----
+// Makes a decoder state ready in the block at pState (any alignment) for
+// code blocks of at most maxWidth x maxHeight (0: not known, not checked).
+void ownrj_J2KDecInit(RvxiDecodeCBProgrState_JPEG2K* pState, int maxWidth, int maxHeight);
 RvxStatus ownrj_AndC_32u_C1R(const uint32_t* pSrc, int srcStep, uint32_t value, uint32_t* pDst,
                              int dstStep, RvxiRoiSize roiSize);
 RvxStatus ownrj_AndC_32u_C1IR(uint32_t value, uint32_t* pSrcDst, int srcDstStep, RvxiRoiSize roiSize);

@@ -187,6 +187,9 @@ RvxStatus InPlace(T* tile, int step, const RvxiTileRect* pRect, uint8_t* pBuffer
   if (!tile) return rvxStatusNullPointer;
   if (step < 1) return rvxStatusBadStep;
   if (!pRect || !pBuffer) return rvxStatusNullPointer;
+  // An empty or negative side has no line to transform (and no extension
+  // to mirror): refused like the subband-image forms do.
+  if (pRect->width < 1 || pRect->height < 1) return rvxStatusBadSize;
   TileInPlace<T, F>(tile, step, *pRect, pBuffer, forward);
   return rvxStatusOk;
 }

@@ -140,6 +140,8 @@ struct Settings {
   bool progressive = false;
   bool optimize = false;
   int restart = 0;  // MCUs
+  bool rgb = false;           // colour images: R, G, B components (an Adobe marker, ids 'R', 'G', 'B')
+  bool forceBaseline = true;  // false: steps above 255 in 16-bit tables (quality 23 and below)
 };
 
 struct ErrorMgr {
@@ -160,6 +162,7 @@ inline std::vector<uint8_t> peerEncode(const Img& img, const Settings& s) {
   std::vector<uint8_t> out;
   c.err = jpeg_std_error(&err.pub);
   err.pub.error_exit = onError;
+  err.pub.emit_message = quiet;  // e.g. the note on 16-bit tables
   if (setjmp(err.jump)) {
     jpeg_destroy_compress(&c);
     free(buf);
@@ -172,7 +175,8 @@ inline std::vector<uint8_t> peerEncode(const Img& img, const Settings& s) {
   c.input_components = img.channels;
   c.in_color_space = img.channels == 1 ? JCS_GRAYSCALE : JCS_RGB;
   jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, s.quality, TRUE);
+  if (img.channels == 3 && s.rgb) jpeg_set_colorspace(&c, JCS_RGB);
+  jpeg_set_quality(&c, s.quality, s.forceBaseline ? TRUE : FALSE);
   c.dct_method = JDCT_ISLOW;
   if (img.channels == 3) {
     c.comp_info[0].h_samp_factor = s.sampling == JC_SAMPLING_444 ? 1 : 2;

@@ -135,6 +135,59 @@ TEST(T1Api, InitAllocAndFree) {
   EXPECT_EQ(rvxiEncodeFree_JPEG2K(nullptr), rvxStatusNullPointer);
 }
 
+// A state from InitAlloc knows the block size it was made for: a wider or
+// higher block is refused before anything is written.
+TEST(T1Api, AttachRefusesABlockLargerThanTheAllocation) {
+  RvxiDecodeCBProgrState_JPEG2K* s = nullptr;
+  ASSERT_EQ(rvxiDecodeCBProgrInitAlloc_JPEG2K(&s, {4, 4}), 0);
+  std::vector<int32_t> dst(64 * 64, 0x11223344);
+  const RvxiRoiSize larger[] = {{64, 64}, {5, 4}, {4, 5}, {1, 9}};
+  for (const RvxiRoiSize& b : larger) {
+    EXPECT_EQ(rvxiDecodeCBProgrAttach_JPEG2K_32s_C1R(dst.data(), 256, b, s, 0, 3, 0), rvxStatusBadSize)
+        << b.width << "x" << b.height;
+    // The size is refused before the number of planes.
+    EXPECT_EQ(rvxiDecodeCBProgrAttach_JPEG2K_32s_C1R(dst.data(), 256, b, s, 0, 40, 0), rvxStatusBadSize);
+  }
+  for (int32_t v : dst) ASSERT_EQ(v, 0x11223344);
+  const uint8_t seg[1] = {0};
+  EXPECT_EQ(rvxiDecodeCBProgrStep_JPEG2K(seg, 1, s), rvxStatusNotAttached);
+  EXPECT_EQ(rvxiDecodeCBProgrAttach_JPEG2K_32s_C1R(dst.data(), 256, {4, 4}, s, 0, 3, 0), 0);
+  EXPECT_EQ(rvxiDecodeCBProgrAttach_JPEG2K_32s_C1R(dst.data(), 256, {1, 3}, s, 0, 3, 0), 0);
+  EXPECT_EQ(rvxiDecodeCBProgrFree_JPEG2K(s), 0);
+}
+
+// The progressive state in caller memory at every byte offset: each block
+// ends exactly where the reported size does, and the decoded samples do not
+// depend on the offset.
+TEST(T1Api, ProgressiveStateAtAnyAlignment) {
+  std::mt19937 rng(31);
+  Enc enc;
+  const int w = 13, h = 7, flags = rvxJ2KStyleBypass | rvxJ2KStyleTermAll;
+  const auto v = t1test::randomBlock(rng, w, h, 11, 0.3);
+  const auto e = t1test::encode(enc.s, v, w, h, 1, 31, 0, flags);
+  int size = 0;
+  ASSERT_EQ(rvxiDecodeCBProgrGetStateSize_JPEG2K({w, h}, &size), 0);
+  for (size_t off = 0; off < 16; ++off) {
+    std::vector<uint8_t> mem(static_cast<size_t>(size) + off);
+    auto* s = reinterpret_cast<RvxiDecodeCBProgrState_JPEG2K*>(mem.data() + off);
+    ASSERT_EQ(rvxiDecodeCBProgrInit_JPEG2K(s), 0);
+    std::vector<int32_t> dst(static_cast<size_t>(w) * h, -1);
+    ASSERT_EQ(rvxiDecodeCBProgrAttach_JPEG2K_32s_C1R(dst.data(), 4 * w, {w, h}, s, 1, e.sfBits, flags), 0);
+    ASSERT_EQ(rvxiDecodeCBProgrSetPassCounter_JPEG2K(e.passes, s), 0);
+    size_t at = 0;
+    for (int len : e.segLen) {
+      ASSERT_EQ(rvxiDecodeCBProgrStep_JPEG2K(e.bytes.data() + at, len, s), 0) << off;
+      at += static_cast<size_t>(len);
+    }
+    int plane = 0, left = -1;
+    EXPECT_EQ(rvxiDecodeCBProgrGetCurBitPlaneNum_JPEG2K(s, &plane), 0);
+    EXPECT_EQ(plane, -1);
+    EXPECT_EQ(rvxiDecodeCBProgrGetPassCounter_JPEG2K(s, &left), 0);
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(dst, v) << "offset " << off;
+  }
+}
+
 TEST(T1Api, AttachClearsOrKeepsAndSetsTheRawThreshold) {
   DecState d(3, 2);
   std::vector<int32_t> dst(2 * 5, 77);  // row step of 5 samples

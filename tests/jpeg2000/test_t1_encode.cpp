@@ -171,6 +171,34 @@ TEST(T1Encode, DistortionMatchesDirectComputation) {
   }
 }
 
+// The distortion of one pass over a large block exceeds 32 bits: a block of
+// 512 x 144 full magnitudes (bits 0-30 set) makes every sample significant
+// in the first cleanup pass at plane 30, each adding 0.75 + 3 x 63/64 in
+// units of 2^-13 (384 x (16 + 63) = 30336), at the exponent 2 x 30 - 13;
+// each refinement of plane p adds r = 127/64: (r - 1)^2 - (r - 1.5)^2, that
+// is 128 x 47 = 6016.  Every term is exact in double precision.
+TEST(T1Encode, DistortionOfALargeBlockDoesNotOverflow) {
+  const int w = 512, h = 144;
+  RvxiEncodeState_JPEG2K* s = nullptr;
+  ASSERT_EQ(rvxiEncodeInitAlloc_JPEG2K(&s, {w, h}), 0);
+  std::vector<int32_t> v(static_cast<size_t>(w) * h, 0x7FFFFFFF);
+  int sf = 0, np = 0, ns = 0;
+  ASSERT_EQ(rvxiEncodeLoadCodeBlock_JPEG2K_32s_C1R(v.data(), 4 * w, {w, h}, s, 0, 31, 0, 0, 0, &sf, &np, &ns), 0);
+  ASSERT_EQ(sf, 31);
+  ASSERT_EQ(np, 91);
+  const double n = static_cast<double>(w) * h;
+  const double sig = n * 384 * (16 + 63) * ldexp(1.0, 2 * 30 - 13);
+  double d = 0;
+  ASSERT_EQ(rvxiEncodeGetDist_JPEG2K(s, 0, &d), 0);
+  EXPECT_EQ(d, sig);
+  EXPECT_GT(d, 1e23);
+  // Pass 1 (significance propagation at plane 29) finds nothing to code;
+  // pass 2 refines every sample at plane 29.
+  ASSERT_EQ(rvxiEncodeGetDist_JPEG2K(s, 2, &d), 0);
+  EXPECT_EQ(d, sig + n * 128 * 47 * ldexp(1.0, 2 * 29 - 13));
+  rvxiEncodeFree_JPEG2K(s);
+}
+
 TEST(T1Encode, OutputDoesNotDependOnTheBufferSizes) {
   std::mt19937 rng(23);
   Enc enc;

@@ -144,6 +144,37 @@ TEST(WTTile, InPlaceChecks) {
   EXPECT_EQ(0x5A, one);
 }
 
+// A width or height below 1 is refused after the pointer and step checks,
+// in every in-place form, and nothing in front of the work buffer or in the
+// tile is touched (the buffer is the one reported for a 5-sample column).
+template <class T>
+void EmptySidesRefused(const Fns<T>& f) {
+  const RvxiTileRect bad[] = {{0, 0, 0, 5}, {0, 0, -3, 5}, {1, 1, 5, 0}, {0, 1, 5, -2}, {0, 0, 0, 0}};
+  for (auto fn : {f.fwdIR, f.invIR}) {
+    for (const RvxiTileRect& r : bad) {
+      GTile<T> t(5, 5);
+      const RvxiTileRect column{0, 0, 1, 5};
+      int size = 0;
+      ASSERT_EQ(rvxStatusOk, f.sizeIR(&column, &size));
+      rvxtest::Guarded buf(size > 0 ? size : 1);
+      EXPECT_EQ(rvxStatusBadSize, fn(t.row(0), t.step, &r, buf.data())) << r.width << "x" << r.height;
+      EXPECT_TRUE(buf.intact());
+      EXPECT_TRUE(t.untouched());
+      // The earlier checks keep their order.
+      EXPECT_EQ(rvxStatusNullPointer, fn(nullptr, t.step, &r, buf.data()));
+      EXPECT_EQ(rvxStatusBadStep, fn(t.row(0), 0, &r, buf.data()));
+      EXPECT_EQ(rvxStatusNullPointer, fn(t.row(0), t.step, &r, nullptr));
+    }
+  }
+}
+
+TEST(WTTile, InPlaceRefusesEmptySides) {
+  EmptySidesRefused(kB53_16);
+  EmptySidesRefused(kB53_32);
+  EmptySidesRefused(kD97_16);
+  EmptySidesRefused(kD97_32);
+}
+
 TEST(WTTile, RegionChecks) {
   int32_t src[9] = {0}, b0[9], b1[9], b2[9], b3[9];
   int32_t* dst[4] = {b0, b1, b2, b3};

@@ -427,4 +427,27 @@ TEST(Lowpass, ListsOutsideTheContractStayInTheBuffer) {
   }
 }
 
+// DC444 decoding takes any nonzero chroma flag as chroma, as its encoder
+// does.
+TEST(Lowpass, DC444DecoderTakesAnyNonzeroChromaAsChroma) {
+  const vlcmodel::ChromaList c({{1, 5}, {2, -1}, {4, 1}, {9, 2}, {15, -3}}, 5, 2, 77);
+  for (int32_t chroma : {1, 2, -1, 7, INT32_MIN, INT32_MAX}) {
+    SCOPED_TRACE("chroma " + std::to_string(chroma));
+    StateBuf d;
+    vlcmodel::ChromaList::prepare(d.get(), 5);
+    In in(vlcmodel::pack(c.bits));
+    int32_t dst[16], num = 0;
+    for (int32_t& x : dst) x = 77;
+    ASSERT_EQ(rvxiVLCDecodeDC444_JPEGXR_1u32s(&in.p, &in.acc, &in.count, dst, chroma, &num, d.get()),
+              rvxStatusOk);
+    EXPECT_EQ(num, 5);
+    EXPECT_EQ(in.consumed(), c.bits.size());
+    for (int p = 0; p < 16; ++p) EXPECT_EQ(dst[p], c.want[p]) << p;
+    for (int k = 0; k < 13; ++k) {
+      EXPECT_EQ(d->disc1[k], c.after.t[k].d1) << "table " << k;
+      EXPECT_EQ(d->disc2[k], c.after.t[k].d2) << "table " << k;
+    }
+  }
+}
+
 }  // namespace

@@ -510,4 +510,33 @@ TEST(RunLevel4x4, PlaceOneAgainstPlaceZero) {
   EXPECT_EQ(d->scanOrder0[1].pos, p0);
 }
 
+// The decoders take any nonzero chroma flag as chroma, as the encoders do.
+TEST(RunLevel4x4, DecodersTakeAnyNonzeroChromaAsChroma) {
+  const vlcmodel::ChromaList c({{1, 3}, {2, -1}, {5, 7}, {6, 1}, {14, -2}}, 13, 0, 0);
+  for (int32_t chroma : {1, 2, -1, 7, INT32_MIN, INT32_MAX})
+    for (int wide = 0; wide < 2; ++wide) {
+      SCOPED_TRACE("chroma " + std::to_string(chroma) + (wide ? " 32-bit" : " 16-bit"));
+      StateBuf d;
+      vlcmodel::ChromaList::prepare(d.get(), 13);
+      In in(vlcmodel::pack(c.bits));
+      uint32_t n = 0;
+      int32_t d32[16] = {};
+      int16_t d16[16] = {};
+      const RvxStatus st =
+          wide ? rvxiVLCDecode4x4_JPEGXR_1u32s_C1R(&in.p, &in.acc, &in.count, 1, d32, 16, chroma, &n, d.get())
+               : rvxiVLCDecode4x4_JPEGXR_1u16s_C1R(&in.p, &in.acc, &in.count, 1, d16, 8, chroma, &n, d.get());
+      ASSERT_EQ(st, rvxStatusOk);
+      EXPECT_EQ(n, 5u);
+      EXPECT_EQ(in.consumed(), c.bits.size());
+      for (int p = 1; p < 16; ++p) {
+        const int i = 4 * vlcmodel::kPlace[p][1] + vlcmodel::kPlace[p][0];
+        EXPECT_EQ(wide ? d32[i] : d16[i], c.want[p]) << p;
+      }
+      for (int k = 13; k < 21; ++k) {
+        EXPECT_EQ(d->disc1[k], c.after.t[k].d1) << "table " << k;
+        EXPECT_EQ(d->disc2[k], c.after.t[k].d2) << "table " << k;
+      }
+    }
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "texhelp.h"
+#include "texture/tables.h"
 #include "texture/texture.h"
 
 namespace {
@@ -52,6 +53,24 @@ TEST(TextureBC7Encode, UniformBlocksAreExact) {
       }
       EXPECT_EQ(dst[0] & ((2u << mode) - 1), 1u << mode);  // the mode asked for
       EXPECT_LE(sqErr(dec, src), 16.0 * 4 * 4 * 4) << "mode " << mode << " colour " << k;
+    }
+}
+
+// A uniform block gives every partition the same estimate (0), and the
+// partial sort exchanges only on a strict greater-than, so the first
+// partition refined, and kept unless a later one is strictly better, is
+// partition 0: the block's partition field (after the mode bits) is 0.
+TEST(TextureBC7Encode, UniformBlocksTakePartitionZero) {
+  const uint8_t colours[3][4] = {{37, 201, 90, 255}, {255, 255, 255, 255}, {3, 130, 250, 255}};
+  for (int mode : {0, 1, 2, 3, 7})
+    for (const auto& colour : colours) {
+      uint8_t src[64], dst[16];
+      for (int i = 0; i < 16; ++i) memcpy(src + 4 * i, colour, 4);
+      uint32_t err = 0;
+      ASSERT_EQ(enc(src, 16, dst, &err, mode), rvxStatusOk);
+      const int bits = mode == 0 ? 4 : 6;
+      const uint32_t word = dst[0] | dst[1] << 8 | dst[2] << 16;
+      EXPECT_EQ((word >> (mode + 1)) & ((1u << bits) - 1), 0u) << "mode " << mode << " colour " << (int)colour[0];
     }
 }
 

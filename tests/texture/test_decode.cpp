@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <squish.h>
 
+#include <algorithm>
 #include <random>
 
 #include "texhelp.h"
+#include "texture/tables.h"
 
 namespace {
 
@@ -321,6 +323,106 @@ TEST(TextureDecode, BC7RandomBlocksMatchReference) {
     textest::refDecodeBC7(blk, ref);
     const auto px = decodeOne(kDecoders[5], blk);
     ASSERT_EQ(memcmp(px.data(), ref, 64), 0) << "mode " << mode << " block " << n;
+  }
+}
+
+// Every entry of the library's partition, anchor, weight and mode tables
+// against the tests' own tables of the published format description.
+TEST(TextureTables, MatchThePublishedTables) {
+  using namespace textest;
+  // The tests' tables agree with themselves: every anchor lies in its subset.
+  for (int p = 0; p < 64; ++p) {
+    EXPECT_EQ(refSubset(2, p, 0), 0) << p;
+    EXPECT_EQ(refSubset(2, p, refAnchor(2, p, 1)), 1) << p;
+    EXPECT_EQ(refSubset(3, p, 0), 0) << p;
+    EXPECT_EQ(refSubset(3, p, refAnchor(3, p, 1)), 1) << p;
+    EXPECT_EQ(refSubset(3, p, refAnchor(3, p, 2)), 2) << p;
+  }
+  const int kCase2[4] = {2, 6, 8, 15};
+  const int kCase3[14][2] = {{3, 5},  {3, 8},  {3, 15}, {5, 10},  {5, 15},  {6, 8},   {6, 10},
+                             {6, 15}, {8, 9},  {8, 10}, {8, 15}, {10, 15}, {12, 15}, {13, 15}};
+  for (int p = 0; p < 64; ++p) {
+    for (int i = 0; i < 16; ++i) {
+      EXPECT_EQ(rvxBC7Partition2[p][i], refSubset(2, p, i)) << "partition2 " << p << " texel " << i;
+      EXPECT_EQ(rvxBC7Partition3[p][i], refSubset(3, p, i)) << "partition3 " << p << " texel " << i;
+    }
+    for (int subsets = 1; subsets <= 3; ++subsets)
+      for (int s = 0; s < subsets; ++s)
+        EXPECT_EQ(rvxBC7Anchor[subsets - 1][p][s], refAnchor(subsets, p, s))
+            << "anchor " << subsets << " " << p << " " << s;
+    ASSERT_GE(rvxBC7Anchor2Case.v[p], 0);
+    ASSERT_LT(rvxBC7Anchor2Case.v[p], 4);
+    EXPECT_EQ(kCase2[rvxBC7Anchor2Case.v[p]], refAnchor(2, p, 1)) << p;
+    ASSERT_GE(rvxBC7Anchor3Case.v[p], 0);
+    ASSERT_LT(rvxBC7Anchor3Case.v[p], 14);
+    const int a = refAnchor(3, p, 1), b = refAnchor(3, p, 2);
+    EXPECT_EQ(kCase3[rvxBC7Anchor3Case.v[p]][0], std::min(a, b)) << p;
+    EXPECT_EQ(kCase3[rvxBC7Anchor3Case.v[p]][1], std::max(a, b)) << p;
+  }
+  // BC6H: the first 32 two-subset partitions and their anchors.
+  const int kCase6[3] = {2, 8, 15};
+  for (int p = 0; p < 32; ++p) {
+    ASSERT_GE(rvxBC6Anchor2Case.v[p], 0);
+    ASSERT_LT(rvxBC6Anchor2Case.v[p], 3);
+    EXPECT_EQ(kCase6[rvxBC6Anchor2Case.v[p]], refAnchor(2, p, 1)) << p;
+  }
+  // Weights, in both widths, and through the array indexed by bit count.
+  for (int bits = 2; bits <= 4; ++bits)
+    for (int i = 0; i < (1 << bits); ++i) {
+      EXPECT_EQ(rvxBC7Weights[bits][i], refWeight(bits, i)) << bits << " " << i;
+      if (bits == 3) {
+        EXPECT_EQ(rvxBC7Weights3_32[i], refWeight(3, i)) << i;
+      }
+      if (bits == 4) {
+        EXPECT_EQ(rvxBC7Weights4_32[i], refWeight(4, i)) << i;
+      }
+    }
+  // Mode of the first byte: BC7 the lowest set bit; BC6H the two or five
+  // low bits of the published mode codes (reserved codes 14 and above).
+  const int kBC6Code[14] = {0, 1, 2, 6, 10, 14, 18, 22, 26, 30, 3, 7, 11, 15};
+  for (int b = 0; b < 256; ++b) {
+    int m7 = 0;
+    while (m7 < 8 && !((b >> m7) & 1)) ++m7;
+    EXPECT_EQ(rvxBC7ModeOfByte.v[b], m7) << b;
+    int m6 = -1;
+    for (int m = 0; m < 14; ++m)
+      if ((m < 2 ? (b & 3) : (b & 31)) == kBC6Code[m]) m6 = m;
+    if (m6 < 0) {
+      EXPECT_GE(rvxBC6ModeOfByte.v[b], 14) << b;
+      EXPECT_LE(rvxBC6ModeOfByte.v[b], 17) << b;
+    } else {
+      EXPECT_EQ(rvxBC6ModeOfByte.v[b], m6) << b;
+    }
+  }
+  // BC7 mode parameters against the reference decoder's.
+  for (int m = 0; m < 8; ++m) {
+    const RefMode& r = kRefModes[m];
+    const RvxiBC7ModeInfo& mi = rvxBC7ModeTable[m];
+    const int pb = r.epb ? 2 * r.ns : r.spb ? r.ns : 0;
+    EXPECT_EQ((int)mi.subsetsMinus1, r.ns - 1) << m;
+    EXPECT_EQ((int)mi.partitionBits, r.pb) << m;
+    EXPECT_EQ((int)mi.pBits, pb) << m;
+    EXPECT_EQ((int)mi.rotationBits, r.rb) << m;
+    EXPECT_EQ((int)mi.indexSelectionBits, r.isb) << m;
+    EXPECT_EQ((int)mi.indexBits, r.ib) << m;
+    EXPECT_EQ((int)mi.secondIndexBits, r.ib2) << m;
+    for (int c = 0; c < 4; ++c) {
+      const int bits = c < 3 ? r.cb : r.ab;
+      EXPECT_EQ((int)((mi.colorBits >> (8 * c)) & 255), bits) << m << " " << c;
+      EXPECT_EQ((int)((mi.endpointBits >> (8 * c)) & 255), bits ? bits + (pb ? 1 : 0) : 0) << m << " " << c;
+    }
+  }
+  // BC6H bit counts of the published mode table (modes in published order).
+  const int kBase[14] = {10, 7, 11, 11, 11, 9, 8, 8, 8, 6, 10, 11, 12, 16};
+  const int kDelta[14][3] = {{5, 5, 5}, {6, 6, 6}, {5, 4, 4}, {4, 5, 4},    {4, 4, 5},
+                             {5, 5, 5}, {6, 5, 5}, {5, 6, 5}, {5, 5, 6},    {6, 6, 6},
+                             {10, 10, 10}, {9, 9, 9}, {8, 8, 8}, {4, 4, 4}};
+  for (int m = 0; m < 14; ++m) {
+    EXPECT_EQ(rvxBC6BaseBits[m], kBase[m]) << m;
+    EXPECT_EQ(rvxBC6DeltaBitsR[m], kDelta[m][0]) << m;
+    EXPECT_EQ(rvxBC6DeltaBitsG[m], kDelta[m][1]) << m;
+    EXPECT_EQ(rvxBC6DeltaBitsB[m], kDelta[m][2]) << m;
+    EXPECT_EQ(rvxBC6Transformed[m], m == 9 || m == 10 ? 0 : 1) << m;
   }
 }
 

@@ -147,6 +147,35 @@ TEST(TextureEncode, KnownPrefixes) {
   }
 }
 
+// The Cg endpoints change places only when more than 8 texels lie on the
+// anti-diagonal.  Co and Cg take the four combinations of 56 and 200, four
+// texels each (texel i: Co 200 when bit 1 of i is set, Cg 200 when bit 0 is):
+// exactly 8 texels on the anti-diagonal, no swap.  By hand: m = 72, so the
+// scale is 1 (code 0); both channels have mn 56, mx 200, r 144, hi =
+// (3200 - 137) >> 4 = 191, lo = (896 + 137) >> 4 = 64; widened, Co 189 and
+// 66, Cg 190 and 65; both midpoints 128.  Endpoint 0 (189, 190) gives
+// color0 = 23 << 11 | 47 << 5 = 0xBDE0, endpoint 1 (66, 65) color1 = 8 << 11 |
+// 16 << 5 = 0x4200.  Palette (189, 190), (66, 65), (148, 148), (107, 106):
+// distances of (56, 56) are 267, 19, 184, 101 (index 1), of (56, 200) 143,
+// 145, 144, 145 (index 0), of (200, 56) 145, 143, 144, 143 (index 1, the
+// pairwise rule), of (200, 200) 21, 269, 104, 187 (index 0): indices 1, 0, 1,
+// 0 repeating, bytes 0x11.  With one texel (56, 56) made (56, 200), 9 texels
+// lie on the anti-diagonal and the Cg endpoints change places: color0 =
+// 23 << 11 | 16 << 5 = 0xBA00, color1 = 8 << 11 | 47 << 5 = 0x45E0.
+TEST(TextureEncode, YCoCgSwapsOnlyAboveEightAntiDiagonalTexels) {
+  std::vector<uint8_t> t(48);
+  for (int i = 0; i < 16; ++i) {
+    t[3 * i] = 100;
+    t[3 * i + 1] = i & 2 ? 200 : 56;
+    t[3 * i + 2] = i & 1 ? 200 : 56;
+  }
+  EXPECT_EQ(encode(kEncoders[5], t, 4, 4),
+            bytes({0x64, 0x64, 0x49, 0x92, 0x24, 0x49, 0x92, 0x24, 0xE0, 0xBD, 0x00, 0x42, 0x11, 0x11, 0x11, 0x11}));
+  t[3 * 4 + 2] = 200;  // texel 4: (56, 56) becomes (56, 200)
+  const auto b = encode(kEncoders[5], t, 4, 4);
+  EXPECT_EQ(std::vector<uint8_t>(b.begin() + 8, b.begin() + 12), bytes({0x00, 0xBA, 0xE0, 0x45}));
+}
+
 // Edge tiles repeat the last column and row: a W x H image encodes like the
 // padded image of whole blocks built here by that rule.  Exactly bw x bh
 // blocks are written; padding bytes after each row are never read; a

@@ -1,6 +1,7 @@
 // Helpers of the texture tests: a bit writer for hand-made blocks, a plain
 // BC7 reference decoder written from the published format description (one
-// generic bit reader, its own mode parameters), and photograph loading.
+// generic bit reader, its own mode parameters, partition and anchor tables),
+// and photograph loading.
 #ifndef RVXJ_TESTS_TEXTURE_TEXHELP_H
 #define RVXJ_TESTS_TEXTURE_TEXHELP_H
 
@@ -12,7 +13,7 @@
 
 #include "common/testutil.h"
 #include "rvxj.h"
-#include "texture/tables.h"
+#include "bc7_ref_tables.h"
 
 namespace textest {
 
@@ -90,13 +91,10 @@ inline void refDecodeBC7(const uint8_t* blk, uint8_t out[64]) {
         v <<= 8 - bits;
         e[s][k][c] = v | (v >> bits);
       }
-  auto subsetOf = [&](int i) {
-    return M.ns == 1 ? 0 : M.ns == 2 ? rvxBC7Partition2[part][i] : rvxBC7Partition3[part][i];
-  };
+  auto subsetOf = [&](int i) { return refSubset(M.ns, part, i); };
   auto isAnchor = [&](int i) {
-    if (i == 0) return true;
-    for (int s = 1; s < M.ns; ++s)
-      if (rvxBC7Anchor[M.ns - 1][part][s] == i) return true;
+    for (int s = 0; s < M.ns; ++s)
+      if (refAnchor(M.ns, part, s) == i) return true;
     return false;
   };
   int i1[16], i2[16] = {};

@@ -1,9 +1,11 @@
 // PackBits row encoder and decoder: fixed examples, libtiff as the peer in
 // both directions, running positions, and buffer ends.
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <stdint.h>
 #include <string.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -270,6 +272,39 @@ TEST(PackBitsEncode, DestinationEnd) {
   }
 }
 
+// A destination position close to INT_MAX: the room left is compared by
+// subtraction, so no packet is written past the end however large the
+// position (the sums P + 2, P + k and P + k + 1 would wrap in 32 bits).
+TEST(PackBitsEncode, RoomNearIntMax) {
+  struct Case {
+    Bytes row;
+    int room;            // bytes from the start position to INT_MAX
+    int endRoom;         // room left at the returned position
+    Bytes written;       // the complete packets before the one that fails
+  };
+  const Case cases[] = {
+      {{0x01, 0x02, 0x03}, 2, 2, {}},                       // literal at the row's end: 4 bytes
+      {{0x05, 0x05}, 1, 1, {}},                             // run: 2 bytes
+      {{0x01, 0x02, 0x03, 0x03}, 2, 2, {}},                 // literal before a run: 3 bytes
+      // literal, two-byte run, then a literal merged into the first: 2 more bytes
+      {{0x01, 0x02, 0x03, 0x03, 0x04, 0x05}, 6, 1, {0x01, 0x01, 0x02, 0xFF, 0x03}},
+  };
+  for (const Case& c : cases) {
+    rvxtest::Guarded buf(c.room, 64, 0xEE);
+    // The destination's last `room` bytes are the guarded buffer.
+    uint8_t* base = buf.data() - (INT_MAX - c.room);
+    int pos = INT_MAX - c.room;
+    EXPECT_EQ(rvxiPackBitsRow_TIFF_8u_C1(c.row.data(), static_cast<int>(c.row.size()), base, &pos,
+                                         INT_MAX),
+              rvxStatusPackBitsBufferEnd);
+    EXPECT_EQ(pos, INT_MAX - c.endRoom);
+    EXPECT_TRUE(buf.intact());
+    Bytes expect = c.written;
+    expect.resize(c.room, 0xEE);
+    EXPECT_EQ(Bytes(buf.data(), buf.data() + c.room), expect);
+  }
+}
+
 TEST(PackBitsEncode, ArgumentErrors) {
   const Bytes row = {1, 2, 3};
   Bytes dst(8, 0xEE);
@@ -365,6 +400,60 @@ TEST(PackBitsDecode, TruncatedSourcesAndShortRows) {
       if (st == rvxStatusOk) {
         EXPECT_TRUE(std::equal(dst.data(), dst.data() + d, row.begin()));
       }
+    }
+  }
+}
+
+// The row inside the packed bytes (or the packed bytes inside the row): each
+// packet is read when it is reached and lands as memmove and memset would put
+// it, whatever the distance between the two; nothing outside them changes.
+TEST(PackBitsDecode, DestinationOverlapsSource) {
+  // The decoding rule on one buffer, one packet at a time.
+  auto reference = [](uint8_t* s, int& pos, int srcLen, uint8_t* d, int dstLen) {
+    int produced = 0;
+    while (pos < srcLen) {
+      const int n = static_cast<int8_t>(s[pos++]);
+      if (n >= 0) {
+        if (n + 1 > srcLen - pos || n + 1 > dstLen - produced) return rvxStatusPackBitsBufferEnd;
+        memmove(d + produced, s + pos, n + 1);
+        pos += n + 1;
+        produced += n + 1;
+      } else if (n != -128) {
+        if (pos >= srcLen || 1 - n > dstLen - produced) return rvxStatusPackBitsBufferEnd;
+        memset(d + produced, s[pos], 1 - n);
+        ++pos;
+        produced += 1 - n;
+      }
+      if (produced >= dstLen) return rvxStatusOk;
+    }
+    return rvxStatusPackBitsBufferEnd;
+  };
+  std::mt19937 rng(31);
+  std::vector<Bytes> rows = edgeRows();
+  for (int n = 1; n <= 128; ++n) rows.push_back(cat({ramp(n), rep(3, 2 + n % 40), ramp(n, 77)}));
+  for (const Bytes& row : rows) {
+    const Bytes packets = encode(row);
+    const int srcLen = static_cast<int>(packets.size()), dstLen = static_cast<int>(row.size());
+    for (int offset : {1, 2, 3, 5, 8, 9, 15, 16, 17, 31, 32, 33, 63, 65, 100, 129, -1, -2, -7, -16,
+                       -17, -33, -64, -100}) {
+      const int margin = offset < 0 ? -offset : 0;
+      const int size = margin + std::max(srcLen, offset + dstLen);
+      Bytes init(size);
+      for (uint8_t& b : init) b = static_cast<uint8_t>(rng());
+      std::copy(packets.begin(), packets.end(), init.begin() + margin);
+      rvxtest::Guarded ours(size, 64, 0xEE);
+      std::copy(init.begin(), init.end(), ours.data());
+      Bytes theirs = init;
+      int pos = 0, refPos = 0;
+      const RvxStatus st = rvxiUnpackBitsRow_TIFF_8u_C1(ours.data() + margin, &pos, srcLen,
+                                                        ours.data() + margin + offset, dstLen);
+      const RvxStatus refSt =
+          reference(theirs.data() + margin, refPos, srcLen, theirs.data() + margin + offset, dstLen);
+      ASSERT_EQ(st, refSt) << "row of " << dstLen << " offset " << offset;
+      ASSERT_EQ(pos, refPos) << "row of " << dstLen << " offset " << offset;
+      ASSERT_EQ(Bytes(ours.data(), ours.data() + size), theirs)
+          << "row of " << dstLen << " offset " << offset;
+      ASSERT_TRUE(ours.intact());
     }
   }
 }
