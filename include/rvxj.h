@@ -1687,27 +1687,33 @@ RVXJ_API RvxStatus rvxiJoin422LS_MCU_16s8u_P3C2R(const int16_t* const pSrcMCU[3]
 /* JPEG 2000 wavelet and component transforms                               */
 /* ------------------------------------------------------------------------ */
 
-
-/* A tile on the image grid: only the lowest bits of x and y are used, and
- * they set the phase of each axis (an even coordinate is a low-pass sample).
- * width and height are the tile size in samples. */
+/** A tile on the image grid: only the lowest bits of x and y are used, and
+ *  they set the phase of each axis (an even coordinate is a low-pass
+ *  sample). */
 typedef struct RvxiTileRect {
-  int32_t x;
-  int32_t y;
-  int32_t width;
-  int32_t height;
+  int32_t x;      /**< column of the tile's first sample on the grid (its parity is used) */
+  int32_t y;      /**< row of the tile's first sample on the grid (its parity is used) */
+  int32_t width;  /**< tile width in samples */
+  int32_t height; /**< tile height in samples */
 } RvxiTileRect;
 
-/* One level of the 2-D 5/3 (reversible) or 9/7 (irreversible) wavelet
- * transform of one tile (ISO/IEC 15444-1 Annex F).  The forward forms leave
- * the tile as four quadrants LL | HL over LH | HH, the low-pass part of each
- * axis first; the inverse forms take that layout back to natural order.
- * The 16s 9/7 forms work in 14-bit fixed point, the 32s 9/7 forms in single
- * precision.  pBuffer is a work buffer of the size that the matching
- * GetBufSize function reports (it must not be null, even for size 0).  The
- * in-place (C1IR) forms check no size: width and height must be at least 1.
- * The C1R forms take or give the subbands as four images, index 0 LL, 1 LH,
- * 2 HL, 3 HH. */
+/** @{ */
+/** The work-buffer size in bytes of the matching 2-D wavelet transform
+ *  (same filter, type and form) for a tile rectangle.
+ *
+ *  Covers rvxiWTGetBufSize_B53_JPEG2K_16s_C1IR,
+ *  rvxiWTGetBufSize_B53_JPEG2K_32s_C1IR, rvxiWTGetBufSize_D97_JPEG2K_16s_C1IR,
+ *  rvxiWTGetBufSize_D97_JPEG2K_32s_C1IR (in place: one line of max(width,
+ *  height) samples plus the filter's extension, 0 when every line is too
+ *  short to need one) and rvxiWTGetBufSize_B53_JPEG2K_16s_C1R,
+ *  rvxiWTGetBufSize_B53_JPEG2K_32s_C1R, rvxiWTGetBufSize_D97_JPEG2K_16s_C1R,
+ *  rvxiWTGetBufSize_D97_JPEG2K_32s_C1R (subband forms: a copy of the tile
+ *  with rows rounded up to 32 bytes, plus the in-place size).  The
+ *  rectangle's sizes are not checked.
+ *  @param pTileRect the tile
+ *  @param pSize     receives the size in bytes
+ *  @return rvxStatusOk; either pointer null rvxStatusNullPointer; a size
+ *          that does not fit in 32 signed bits rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiWTGetBufSize_B53_JPEG2K_16s_C1IR(const RvxiTileRect* pTileRect, int* pSize);
 RVXJ_API RvxStatus rvxiWTGetBufSize_B53_JPEG2K_32s_C1IR(const RvxiTileRect* pTileRect, int* pSize);
 RVXJ_API RvxStatus rvxiWTGetBufSize_D97_JPEG2K_16s_C1IR(const RvxiTileRect* pTileRect, int* pSize);
@@ -1716,7 +1722,33 @@ RVXJ_API RvxStatus rvxiWTGetBufSize_B53_JPEG2K_16s_C1R(const RvxiTileRect* pTile
 RVXJ_API RvxStatus rvxiWTGetBufSize_B53_JPEG2K_32s_C1R(const RvxiTileRect* pTileRect, int* pSize);
 RVXJ_API RvxStatus rvxiWTGetBufSize_D97_JPEG2K_16s_C1R(const RvxiTileRect* pTileRect, int* pSize);
 RVXJ_API RvxStatus rvxiWTGetBufSize_D97_JPEG2K_32s_C1R(const RvxiTileRect* pTileRect, int* pSize);
+/** @} */
 
+/** @{ */
+/** One level of the 2-D 5/3 (reversible, B53) or 9/7 (irreversible, D97)
+ *  wavelet transform of a tile in place (ISO/IEC 15444-1 Annex F: rows,
+ *  then columns, with symmetric extension at the tile edges).
+ *
+ *  Covers rvxiWTFwd_B53_JPEG2K_16s_C1IR, rvxiWTFwd_B53_JPEG2K_32s_C1IR,
+ *  rvxiWTFwd_D97_JPEG2K_16s_C1IR, rvxiWTFwd_D97_JPEG2K_32s_C1IR,
+ *  rvxiWTInv_B53_JPEG2K_16s_C1IR, rvxiWTInv_B53_JPEG2K_32s_C1IR,
+ *  rvxiWTInv_D97_JPEG2K_16s_C1IR and rvxiWTInv_D97_JPEG2K_32s_C1IR.  The
+ *  forward forms leave the tile as four quadrants LL | HL over LH | HH, the
+ *  low-pass part of each axis first (its size set by the parity of x or y);
+ *  the inverse forms take that layout back to natural order.  The 16s 9/7
+ *  forms work in 14-bit fixed point, the 32s 9/7 forms in single precision
+ *  (outputs saturated to 32 bits); integer overflow otherwise wraps.  The
+ *  tile must hold height rows of width samples.  Runs on the calling
+ *  thread.
+ *  @param pSrcDstTile the tile's first sample, transformed in place
+ *  @param srcDstStep  tile row step in bytes, at least 1
+ *  @param pTileRect   the tile, width and height at least 1
+ *  @param pBuffer     work buffer of the size the matching GetBufSize
+ *                     function reports (not null, even for size 0)
+ *  @return rvxStatusOk; checks in order: pSrcDstTile null
+ *          rvxStatusNullPointer, srcDstStep < 1 rvxStatusBadStep, pTileRect
+ *          or pBuffer null rvxStatusNullPointer, width or height < 1
+ *          rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiWTFwd_B53_JPEG2K_16s_C1IR(int16_t* pSrcDstTile, int srcDstStep,
                                                  const RvxiTileRect* pTileRect, uint8_t* pBuffer);
 RVXJ_API RvxStatus rvxiWTFwd_B53_JPEG2K_32s_C1IR(int32_t* pSrcDstTile, int srcDstStep,
@@ -1733,7 +1765,27 @@ RVXJ_API RvxStatus rvxiWTInv_D97_JPEG2K_16s_C1IR(int16_t* pSrcDstTile, int srcDs
                                                  const RvxiTileRect* pTileRect, uint8_t* pBuffer);
 RVXJ_API RvxStatus rvxiWTInv_D97_JPEG2K_32s_C1IR(int32_t* pSrcDstTile, int srcDstStep,
                                                  const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+/** @} */
 
+/** @{ */
+/** One level of the 2-D wavelet transform of a tile into four subband
+ *  images: the in-place transform run on a copy of the tile in pBuffer.
+ *
+ *  Covers rvxiWTFwd_B53_JPEG2K_16s_C1R, rvxiWTFwd_B53_JPEG2K_32s_C1R,
+ *  rvxiWTFwd_D97_JPEG2K_16s_C1R and rvxiWTFwd_D97_JPEG2K_32s_C1R.  Subband
+ *  b (0 LL, 1 LH, 2 HL, 3 HH) is a region of its quadrant's size at pDst[b]
+ *  with step dstStep[b]; the source is only read.
+ *  @param pSrc      the tile's first sample
+ *  @param srcStep   tile row step in bytes, at least 1
+ *  @param pTileRect the tile, width and height at least 1
+ *  @param pDst      the four subband pointers
+ *  @param dstStep   the four subband row steps in bytes, each at least 1
+ *  @param pBuffer   work buffer of the size the matching GetBufSize
+ *                   function reports
+ *  @return rvxStatusOk; checks in order: pSrc, pDst, dstStep, pTileRect or
+ *          pBuffer null rvxStatusNullPointer, srcStep < 1 rvxStatusBadStep,
+ *          pDst[0..3] null rvxStatusNullPointer, dstStep[0..3] < 1
+ *          rvxStatusBadStep, width or height < 1 rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiWTFwd_B53_JPEG2K_16s_C1R(const int16_t* pSrc, int srcStep,
                                                 const RvxiTileRect* pTileRect, int16_t* const pDst[4],
                                                 const int dstStep[4], uint8_t* pBuffer);
@@ -1746,6 +1798,25 @@ RVXJ_API RvxStatus rvxiWTFwd_D97_JPEG2K_16s_C1R(const int16_t* pSrc, int srcStep
 RVXJ_API RvxStatus rvxiWTFwd_D97_JPEG2K_32s_C1R(const int32_t* pSrc, int srcStep,
                                                 const RvxiTileRect* pTileRect, int32_t* const pDst[4],
                                                 const int dstStep[4], uint8_t* pBuffer);
+/** @} */
+/** @{ */
+/** One level of the inverse 2-D wavelet transform from four subband images
+ *  into a tile: the subbands are copied into pBuffer, transformed there in
+ *  place and copied to the tile.
+ *
+ *  Covers rvxiWTInv_B53_JPEG2K_16s_C1R, rvxiWTInv_B53_JPEG2K_32s_C1R,
+ *  rvxiWTInv_D97_JPEG2K_16s_C1R and rvxiWTInv_D97_JPEG2K_32s_C1R.
+ *  @param pSrc      the four subband pointers (0 LL, 1 LH, 2 HL, 3 HH)
+ *  @param srcStep   the four subband row steps in bytes, each at least 1
+ *  @param pDst      the tile's first sample
+ *  @param dstStep   tile row step in bytes, at least 1
+ *  @param pTileRect the tile, width and height at least 1
+ *  @param pBuffer   work buffer of the size the matching GetBufSize
+ *                   function reports
+ *  @return rvxStatusOk; checks in order: pSrc, pDst, srcStep, pTileRect or
+ *          pBuffer null rvxStatusNullPointer, dstStep < 1 rvxStatusBadStep,
+ *          pSrc[0..3] null rvxStatusNullPointer, srcStep[0..3] < 1
+ *          rvxStatusBadStep, width or height < 1 rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiWTInv_B53_JPEG2K_16s_C1R(const int16_t* const pSrc[4], const int srcStep[4],
                                                 int16_t* pDst, int dstStep,
                                                 const RvxiTileRect* pTileRect, uint8_t* pBuffer);
@@ -1758,20 +1829,41 @@ RVXJ_API RvxStatus rvxiWTInv_D97_JPEG2K_16s_C1R(const int16_t* const pSrc[4], co
 RVXJ_API RvxStatus rvxiWTInv_D97_JPEG2K_32s_C1R(const int32_t* const pSrc[4], const int srcStep[4],
                                                 int32_t* pDst, int dstStep,
                                                 const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+/** @} */
 
-/* 1-D wavelet filters along rows (Row) or down columns (Col).  The size
- * gives each band: n = width (row forms) or height (column forms); the
- * interleaved source (forward) or destination (inverse) lines hold 2n
- * samples.  Phase 0 makes interleaved position 0 a low-pass sample, any
- * other phase a high-pass sample.  The filters extend nothing: the samples
- * beyond both ends of each line are read from the caller's memory (forward:
- * 5/3 source positions -2 .. 2n (phase 0) or -1 .. 2n+1; 9/7 -4 .. 2n+2 or
- * -3 .. 2n+3; inverse: the neighbouring band samples that the lifting needs,
- * one more on each side for the 9/7).  The integer 9/7 filters work in
- * 16-bit fixed point, 16s saturating and 32s wrapping. */
+/** The phase of a 1-D filter: which band interleaved position 0 belongs to. */
 typedef int32_t RvxiWTPhase;
-enum { rvxWTPhaseLowFirst = 0, rvxWTPhaseHighFirst = 1 };
+/** The values of RvxiWTPhase. */
+enum {
+  rvxWTPhaseLowFirst = 0, /**< position 0 is a low-pass sample */
+  rvxWTPhaseHighFirst = 1 /**< position 0 is a high-pass sample (any nonzero value) */
+};
 
+/** @{ */
+/** Forward 1-D wavelet filters along rows (Row) or down columns (Col): an
+ *  interleaved line of 2n samples into n low-pass and n high-pass samples.
+ *
+ *  Covers rvxiWTFwdRow_B53_JPEG2K_16s_C1R, rvxiWTFwdRow_B53_JPEG2K_32s_C1R,
+ *  rvxiWTFwdCol_B53_JPEG2K_16s_C1R, rvxiWTFwdCol_B53_JPEG2K_32s_C1R,
+ *  rvxiWTFwdRow_D97_JPEG2K_16s_C1R, rvxiWTFwdRow_D97_JPEG2K_32s_C1R,
+ *  rvxiWTFwdRow_D97_JPEG2K_32f_C1R and rvxiWTFwdCol_D97_JPEG2K_32f_C1R.
+ *  The size gives each band: n = width (row forms) or height (column
+ *  forms).  The filters extend nothing: the samples beyond both ends of each
+ *  line are read from the caller's memory (5/3 source positions -2 .. 2n
+ *  for phase 0, -1 .. 2n+1 otherwise; 9/7 -4 .. 2n+2 or -3 .. 2n+3).  The
+ *  integer 9/7 filters work in 16-bit fixed point, 16s saturating and 32s
+ *  wrapping; the 32f filters in single precision.
+ *  @param pSrc        the first interleaved source sample
+ *  @param srcStep     source row step in bytes, at least 1
+ *  @param pDstLow     the first low-pass sample
+ *  @param dstLowStep  low band row step in bytes, at least 1
+ *  @param pDstHigh    the first high-pass sample
+ *  @param dstHighStep high band row step in bytes, at least 1
+ *  @param dstRoiSize  the size of each band, width and height at least 1
+ *  @param phase       rvxWTPhaseLowFirst or another value (high first)
+ *  @return rvxStatusOk; checks in order: a pointer null
+ *          rvxStatusNullPointer, a step < 1 rvxStatusBadStep, height or
+ *          width < 1 rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiWTFwdRow_B53_JPEG2K_16s_C1R(const int16_t* pSrc, int srcStep, int16_t* pDstLow,
     int dstLowStep, int16_t* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
 RVXJ_API RvxStatus rvxiWTFwdRow_B53_JPEG2K_32s_C1R(const int32_t* pSrc, int srcStep, int32_t* pDstLow,
@@ -1780,6 +1872,37 @@ RVXJ_API RvxStatus rvxiWTFwdCol_B53_JPEG2K_16s_C1R(const int16_t* pSrc, int srcS
     int dstLowStep, int16_t* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
 RVXJ_API RvxStatus rvxiWTFwdCol_B53_JPEG2K_32s_C1R(const int32_t* pSrc, int srcStep, int32_t* pDstLow,
     int dstLowStep, int32_t* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
+RVXJ_API RvxStatus rvxiWTFwdRow_D97_JPEG2K_16s_C1R(const int16_t* pSrc, int srcStep, int16_t* pDstLow,
+    int dstLowStep, int16_t* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
+RVXJ_API RvxStatus rvxiWTFwdRow_D97_JPEG2K_32s_C1R(const int32_t* pSrc, int srcStep, int32_t* pDstLow,
+    int dstLowStep, int32_t* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
+RVXJ_API RvxStatus rvxiWTFwdRow_D97_JPEG2K_32f_C1R(const float* pSrc, int srcStep, float* pDstLow,
+    int dstLowStep, float* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
+RVXJ_API RvxStatus rvxiWTFwdCol_D97_JPEG2K_32f_C1R(const float* pSrc, int srcStep, float* pDstLow,
+    int dstLowStep, float* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
+/** @} */
+/** @{ */
+/** Inverse 1-D wavelet filters along rows (Row) or down columns (Col): n
+ *  low-pass and n high-pass samples into an interleaved line of 2n samples.
+ *
+ *  Covers rvxiWTInvRow_B53_JPEG2K_16s_C1R, rvxiWTInvRow_B53_JPEG2K_32s_C1R,
+ *  rvxiWTInvCol_B53_JPEG2K_16s_C1R, rvxiWTInvCol_B53_JPEG2K_32s_C1R,
+ *  rvxiWTInvRow_D97_JPEG2K_16s_C1R, rvxiWTInvRow_D97_JPEG2K_32s_C1R,
+ *  rvxiWTInvRow_D97_JPEG2K_32f_C1R and rvxiWTInvCol_D97_JPEG2K_32f_C1R.
+ *  Nothing is extended: the neighbouring band samples that the lifting
+ *  needs beyond each end are read from the caller's memory (one more on
+ *  each side for the 9/7).  Arithmetic as the forward filters.
+ *  @param pSrcLow     the first low-pass sample
+ *  @param srcLowStep  low band row step in bytes, at least 1
+ *  @param pSrcHigh    the first high-pass sample
+ *  @param srcHighStep high band row step in bytes, at least 1
+ *  @param srcRoiSize  the size of each band, width and height at least 1
+ *  @param pDst        the first interleaved destination sample
+ *  @param dstStep     destination row step in bytes, at least 1
+ *  @param phase       rvxWTPhaseLowFirst or another value (high first)
+ *  @return rvxStatusOk; checks in order: a pointer null
+ *          rvxStatusNullPointer, a step < 1 rvxStatusBadStep, height or
+ *          width < 1 rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiWTInvRow_B53_JPEG2K_16s_C1R(const int16_t* pSrcLow, int srcLowStep,
     const int16_t* pSrcHigh, int srcHighStep, RvxiRoiSize srcRoiSize, int16_t* pDst, int dstStep,
     RvxiWTPhase phase);
@@ -1792,49 +1915,82 @@ RVXJ_API RvxStatus rvxiWTInvCol_B53_JPEG2K_16s_C1R(const int16_t* pSrcLow, int s
 RVXJ_API RvxStatus rvxiWTInvCol_B53_JPEG2K_32s_C1R(const int32_t* pSrcLow, int srcLowStep,
     const int32_t* pSrcHigh, int srcHighStep, RvxiRoiSize srcRoiSize, int32_t* pDst, int dstStep,
     RvxiWTPhase phase);
-RVXJ_API RvxStatus rvxiWTFwdRow_D97_JPEG2K_16s_C1R(const int16_t* pSrc, int srcStep, int16_t* pDstLow,
-    int dstLowStep, int16_t* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
-RVXJ_API RvxStatus rvxiWTFwdRow_D97_JPEG2K_32s_C1R(const int32_t* pSrc, int srcStep, int32_t* pDstLow,
-    int dstLowStep, int32_t* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
 RVXJ_API RvxStatus rvxiWTInvRow_D97_JPEG2K_16s_C1R(const int16_t* pSrcLow, int srcLowStep,
     const int16_t* pSrcHigh, int srcHighStep, RvxiRoiSize srcRoiSize, int16_t* pDst, int dstStep,
     RvxiWTPhase phase);
 RVXJ_API RvxStatus rvxiWTInvRow_D97_JPEG2K_32s_C1R(const int32_t* pSrcLow, int srcLowStep,
     const int32_t* pSrcHigh, int srcHighStep, RvxiRoiSize srcRoiSize, int32_t* pDst, int dstStep,
     RvxiWTPhase phase);
-RVXJ_API RvxStatus rvxiWTFwdRow_D97_JPEG2K_32f_C1R(const float* pSrc, int srcStep, float* pDstLow,
-    int dstLowStep, float* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
-RVXJ_API RvxStatus rvxiWTFwdCol_D97_JPEG2K_32f_C1R(const float* pSrc, int srcStep, float* pDstLow,
-    int dstLowStep, float* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
 RVXJ_API RvxStatus rvxiWTInvRow_D97_JPEG2K_32f_C1R(const float* pSrcLow, int srcLowStep,
     const float* pSrcHigh, int srcHighStep, RvxiRoiSize srcRoiSize, float* pDst, int dstStep,
     RvxiWTPhase phase);
 RVXJ_API RvxStatus rvxiWTInvCol_D97_JPEG2K_32f_C1R(const float* pSrcLow, int srcLowStep,
     const float* pSrcHigh, int srcHighStep, RvxiRoiSize srcRoiSize, float* pDst, int dstStep,
     RvxiWTPhase phase);
+/** @} */
 
 /* Column lifting steps for row pipelines: each call performs, across one
  * row of width samples, the vertical lifting steps that the next two rows of
  * a column make computable; the caller keeps the intermediate rows and
- * rotates them from call to call (no call extends the column).  Call k of
- * the 5/3 forward reads x(2k), x(2k+1), x(2k+2) and h(k-1) and gives l(k),
- * h(k); call k of the 5/3 inverse reads l(k), h(k-1), h(k), x(2k-2) and gives
- * x(2k-1), x(2k).  Call n of the 9/7 forward reads x(2n) .. x(2n+2) and the
- * carried rows b(2n-2) (Low), c(2n-3) (High), a(2n-1) (Odd), and gives
- * l(n-1), h(n-2) in place of them and the new carried rows b(2n) (Beta),
- * c(2n-1) (Odd), a(2n+1) (Alpha).  Call n of the 9/7 inverse reads l(n),
- * h(n-1), h(n), x(2n-4) and the carried rows o(2n-3) (Odd in), e(2n-2) (Even
- * in), gives x(2n-3), x(2n-2) in place of them and the new rows o(2n-1),
- * e(2n).  The integer 9/7 forms use 16-bit fixed point (16s saturating, 32s
- * wrapping). */
+ * rotates them from call to call (no call extends the column).  Every row
+ * argument is one row of width samples; all rows must be distinct except
+ * where an argument is in/out.  Each returns rvxStatusOk, or checks in
+ * order: a row pointer null (in argument order) rvxStatusNullPointer, width
+ * below 1 rvxStatusBadSize. */
+
+/** @{ */
+/** Forward 5/3 column lifting, call k: reads x(2k), x(2k+1), x(2k+2) and
+ *  h(k-1), gives l(k) and h(k) (rvxiWTFwdColLift_B53_JPEG2K_16s_C1 and
+ *  rvxiWTFwdColLift_B53_JPEG2K_32s_C1; 32-bit arithmetic, results stored
+ *  in the sample type).
+ *  @param pSrc0        row x(2k)
+ *  @param pSrc1        row x(2k+1)
+ *  @param pSrc2        row x(2k+2)
+ *  @param pDstLow      row l(k), written
+ *  @param pSrcHighPrev row h(k-1)
+ *  @param pDstHigh     row h(k), written
+ *  @param width        samples per row, at least 1
+ *  @return rvxStatusOk, rvxStatusNullPointer or rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiWTFwdColLift_B53_JPEG2K_16s_C1(const int16_t* pSrc0, const int16_t* pSrc1,
     const int16_t* pSrc2, int16_t* pDstLow, const int16_t* pSrcHighPrev, int16_t* pDstHigh, int width);
 RVXJ_API RvxStatus rvxiWTFwdColLift_B53_JPEG2K_32s_C1(const int32_t* pSrc0, const int32_t* pSrc1,
     const int32_t* pSrc2, int32_t* pDstLow, const int32_t* pSrcHighPrev, int32_t* pDstHigh, int width);
+/** @} */
+/** @{ */
+/** Inverse 5/3 column lifting, call k: reads l(k), h(k-1), h(k) and
+ *  x(2k-2), gives x(2k-1) and x(2k) (rvxiWTInvColLift_B53_JPEG2K_16s_C1 and
+ *  rvxiWTInvColLift_B53_JPEG2K_32s_C1).
+ *  @param pSrcLow      row l(k)
+ *  @param pSrcHighPrev row h(k-1)
+ *  @param pSrcHigh     row h(k)
+ *  @param pSrcEvenPrev row x(2k-2)
+ *  @param pDstOdd      row x(2k-1), written
+ *  @param pDstEven     row x(2k), written
+ *  @param width        samples per row, at least 1
+ *  @return rvxStatusOk, rvxStatusNullPointer or rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiWTInvColLift_B53_JPEG2K_16s_C1(const int16_t* pSrcLow, const int16_t* pSrcHighPrev,
     const int16_t* pSrcHigh, const int16_t* pSrcEvenPrev, int16_t* pDstOdd, int16_t* pDstEven, int width);
 RVXJ_API RvxStatus rvxiWTInvColLift_B53_JPEG2K_32s_C1(const int32_t* pSrcLow, const int32_t* pSrcHighPrev,
     const int32_t* pSrcHigh, const int32_t* pSrcEvenPrev, int32_t* pDstOdd, int32_t* pDstEven, int width);
+/** @} */
+/** @{ */
+/** Forward 9/7 column lifting, call n: reads x(2n) .. x(2n+2) and the
+ *  carried rows b(2n-2), c(2n-3), a(2n-1); gives l(n-1) and h(n-2) in place
+ *  of the first two and the new carried rows b(2n), c(2n-1), a(2n+1).
+ *
+ *  Covers rvxiWTFwdColLift_D97_JPEG2K_16s_C1 and
+ *  rvxiWTFwdColLift_D97_JPEG2K_32s_C1 (16-bit fixed point, 16s saturating,
+ *  32s wrapping) and rvxiWTFwdColLift_D97_JPEG2K_32f_C1 (single precision).
+ *  @param pSrc0      row x(2n)
+ *  @param pSrc1      row x(2n+1)
+ *  @param pSrc2      row x(2n+2)
+ *  @param pSrcDstLow in: b(2n-2); out: l(n-1)
+ *  @param pDstBeta   out: b(2n)
+ *  @param pSrcDstHigh in: c(2n-3); out: h(n-2)
+ *  @param pSrcDstOdd in: a(2n-1); out: c(2n-1)
+ *  @param pDstAlpha  out: a(2n+1)
+ *  @param width      samples per row, at least 1
+ *  @return rvxStatusOk, rvxStatusNullPointer or rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiWTFwdColLift_D97_JPEG2K_16s_C1(const int16_t* pSrc0, const int16_t* pSrc1,
     const int16_t* pSrc2, int16_t* pSrcDstLow, int16_t* pDstBeta, int16_t* pSrcDstHigh, int16_t* pSrcDstOdd, int16_t* pDstAlpha,
     int width);
@@ -1844,6 +2000,25 @@ RVXJ_API RvxStatus rvxiWTFwdColLift_D97_JPEG2K_32s_C1(const int32_t* pSrc0, cons
 RVXJ_API RvxStatus rvxiWTFwdColLift_D97_JPEG2K_32f_C1(const float* pSrc0, const float* pSrc1,
     const float* pSrc2, float* pSrcDstLow, float* pDstBeta, float* pSrcDstHigh, float* pSrcDstOdd, float* pDstAlpha,
     int width);
+/** @} */
+/** @{ */
+/** Inverse 9/7 column lifting, call n: reads l(n), h(n-1), h(n), x(2n-4)
+ *  and the carried rows o(2n-3), e(2n-2); gives x(2n-3) and x(2n-2) in
+ *  place of the carried rows and the new rows o(2n-1), e(2n).
+ *
+ *  Covers rvxiWTInvColLift_D97_JPEG2K_16s_C1,
+ *  rvxiWTInvColLift_D97_JPEG2K_32s_C1 and
+ *  rvxiWTInvColLift_D97_JPEG2K_32f_C1 (arithmetic as the forward forms).
+ *  @param pSrcLow      row l(n)
+ *  @param pSrcHighPrev row h(n-1)
+ *  @param pSrcHigh     row h(n)
+ *  @param pSrcEvenPrev row x(2n-4)
+ *  @param pSrcDstOdd   in: o(2n-3); out: x(2n-3)
+ *  @param pSrcDstEven  in: e(2n-2); out: x(2n-2)
+ *  @param pDstOdd      out: o(2n-1)
+ *  @param pDstEven     out: e(2n)
+ *  @param width        samples per row, at least 1
+ *  @return rvxStatusOk, rvxStatusNullPointer or rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiWTInvColLift_D97_JPEG2K_16s_C1(const int16_t* pSrcLow, const int16_t* pSrcHighPrev,
     const int16_t* pSrcHigh, const int16_t* pSrcEvenPrev, int16_t* pSrcDstOdd, int16_t* pSrcDstEven, int16_t* pDstOdd,
     int16_t* pDstEven, int width);
@@ -1853,23 +2028,70 @@ RVXJ_API RvxStatus rvxiWTInvColLift_D97_JPEG2K_32s_C1(const int32_t* pSrcLow, co
 RVXJ_API RvxStatus rvxiWTInvColLift_D97_JPEG2K_32f_C1(const float* pSrcLow, const float* pSrcHighPrev,
     const float* pSrcHigh, const float* pSrcEvenPrev, float* pSrcDstOdd, float* pSrcDstEven, float* pDstOdd,
     float* pDstEven, int width);
+/** @} */
 
 /* Component transforms (ISO/IEC 15444-1 Annex G): R, G, B are components
  * 0, 1, 2; plane 0 is Y, plane 1 B - G (RCT) or Cb (ICT), plane 2 R - G or
- * Cr.  Integer results wrap (16s: the low 16 bits are stored); nothing is
- * clamped.  The integer ICT works in 14-bit fixed point. */
+ * Cr.  RCT: Y = (R + 2G + B) >> 2, and back G = Y - ((U + V) >> 2).  Integer
+ * results wrap (16s: the low 16 bits of the 32-bit result are stored);
+ * nothing is clamped.  The integer ICT works in 14-bit fixed point, the
+ * float ICT in single precision.  Every call runs on the calling thread. */
+
+/** @{ */
+/** Forward component transform of pixels (R, G, B interleaved) into three
+ *  planes: rvxiRCTFwd_JPEG2K_16s_C3P3R, rvxiRCTFwd_JPEG2K_32s_C3P3R and
+ *  rvxiICTFwd_JPEG2K_32f_C3P3R.
+ *  @param pSrc    the first source pixel
+ *  @param srcStep source row step in bytes, at least 1
+ *  @param pDst    the three plane pointers
+ *  @param dstStep destination row step in bytes, at least 1, shared
+ *  @param roiSize region in pixels, width and height at least 1
+ *  @return rvxStatusOk; pSrc, pDst or a plane null rvxStatusNullPointer, a
+ *          step < 1 rvxStatusBadStep, width or height < 1 rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiRCTFwd_JPEG2K_16s_C3P3R(const int16_t* pSrc, int srcStep, int16_t* const pDst[3],
                                                int dstStep, RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiRCTFwd_JPEG2K_32s_C3P3R(const int32_t* pSrc, int srcStep, int32_t* const pDst[3],
                                                int dstStep, RvxiRoiSize roiSize);
-RVXJ_API RvxStatus rvxiRCTFwd_JPEG2K_16s_P3IR(int16_t* const pSrcDst[3], int srcDstStep,
-                                              RvxiRoiSize roiSize);
-RVXJ_API RvxStatus rvxiRCTFwd_JPEG2K_32s_P3IR(int32_t* const pSrcDst[3], int srcDstStep,
-                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiICTFwd_JPEG2K_32f_C3P3R(const float* pSrc, int srcStep, float* const pDst[3],
+                                               int dstStep, RvxiRoiSize roiSize);
+/** @} */
+/** @{ */
+/** Inverse component transform of three planes into pixels (R, G, B
+ *  interleaved): rvxiRCTInv_JPEG2K_16s_P3C3R, rvxiRCTInv_JPEG2K_32s_P3C3R
+ *  and rvxiICTInv_JPEG2K_32f_P3C3R.
+ *  @param pSrc    the three plane pointers
+ *  @param srcStep source row step in bytes, at least 1, shared
+ *  @param pDst    the first destination pixel
+ *  @param dstStep destination row step in bytes, at least 1
+ *  @param roiSize region in pixels, width and height at least 1
+ *  @return rvxStatusOk; pSrc, pDst or a plane null rvxStatusNullPointer, a
+ *          step < 1 rvxStatusBadStep, width or height < 1 rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiRCTInv_JPEG2K_16s_P3C3R(const int16_t* const pSrc[3], int srcStep, int16_t* pDst,
                                                int dstStep, RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiRCTInv_JPEG2K_32s_P3C3R(const int32_t* const pSrc[3], int srcStep, int32_t* pDst,
                                                int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiICTInv_JPEG2K_32f_P3C3R(const float* const pSrc[3], int srcStep, float* pDst,
+                                               int dstStep, RvxiRoiSize roiSize);
+/** @} */
+/** @{ */
+/** Component transforms of three planes in place, forward (R, G, B to Y
+ *  and two differences) or inverse.
+ *
+ *  Covers rvxiRCTFwd_JPEG2K_16s_P3IR, rvxiRCTFwd_JPEG2K_32s_P3IR,
+ *  rvxiRCTInv_JPEG2K_16s_P3IR, rvxiRCTInv_JPEG2K_32s_P3IR,
+ *  rvxiICTFwd_JPEG2K_16s_P3IR, rvxiICTFwd_JPEG2K_32s_P3IR,
+ *  rvxiICTFwd_JPEG2K_32f_P3IR, rvxiICTInv_JPEG2K_16s_P3IR,
+ *  rvxiICTInv_JPEG2K_32s_P3IR and rvxiICTInv_JPEG2K_32f_P3IR.
+ *  @param pSrcDst    the three plane pointers, transformed in place
+ *  @param srcDstStep row step in bytes, at least 1, shared by the planes
+ *  @param roiSize    region in samples, width and height at least 1
+ *  @return rvxStatusOk; the array or a plane null rvxStatusNullPointer,
+ *          srcDstStep < 1 rvxStatusBadStep, width or height < 1
+ *          rvxStatusBadSize. */
+RVXJ_API RvxStatus rvxiRCTFwd_JPEG2K_16s_P3IR(int16_t* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRCTFwd_JPEG2K_32s_P3IR(int32_t* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiRCTInv_JPEG2K_16s_P3IR(int16_t* const pSrcDst[3], int srcDstStep,
                                               RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiRCTInv_JPEG2K_32s_P3IR(int32_t* const pSrcDst[3], int srcDstStep,
@@ -1878,191 +2100,313 @@ RVXJ_API RvxStatus rvxiICTFwd_JPEG2K_16s_P3IR(int16_t* const pSrcDst[3], int src
                                               RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiICTFwd_JPEG2K_32s_P3IR(int32_t* const pSrcDst[3], int srcDstStep,
                                               RvxiRoiSize roiSize);
-RVXJ_API RvxStatus rvxiICTFwd_JPEG2K_32f_C3P3R(const float* pSrc, int srcStep, float* const pDst[3],
-                                               int dstStep, RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiICTFwd_JPEG2K_32f_P3IR(float* const pSrcDst[3], int srcDstStep,
                                               RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiICTInv_JPEG2K_16s_P3IR(int16_t* const pSrcDst[3], int srcDstStep,
                                               RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiICTInv_JPEG2K_32s_P3IR(int32_t* const pSrcDst[3], int srcDstStep,
                                               RvxiRoiSize roiSize);
-RVXJ_API RvxStatus rvxiICTInv_JPEG2K_32f_P3C3R(const float* const pSrc[3], int srcStep, float* pDst,
-                                               int dstStep, RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiICTInv_JPEG2K_32f_P3IR(float* const pSrcDst[3], int srcDstStep,
                                               RvxiRoiSize roiSize);
+/** @} */
 
 /* ------------------------------------------------------------------------ */
 /* JPEG 2000 code-block coding (tier-1)                                     */
 /* ------------------------------------------------------------------------ */
 
-
 /* Tier-1 coding of one code block (ISO/IEC 15444-1 Annexes C and D).
  * Samples are 32-bit sign-magnitude values: bit 31 the sign (1 = negative),
- * bits 0..30 the magnitude.  Bit planes count from 0 (least significant). */
+ * bits 0..30 the magnitude.  Bit planes count from 0 (least significant).
+ * Every call runs on the calling thread. */
 
-/* Code-style flags, combined by OR; the library's own values (map the
- * code-block style parameter of a codestream onto them).  Other bits are
- * ignored. */
+/** Code-style flags, combined by OR; the library's own values (map the
+ *  code-block style parameter of a codestream onto them).  Other bits are
+ *  ignored. */
 typedef int32_t RvxiJ2KCodeStyleFlags;
+/** The values of RvxiJ2KCodeStyleFlags. */
 enum {
-  rvxJ2KStyleVertCausal = 1,        /* vertically causal contexts */
-  rvxJ2KStyleBypass = 2,            /* raw significance/refinement passes below the 4th plane */
-  rvxJ2KStyleTermAll = 4,           /* every pass ends a terminated segment */
-  rvxJ2KStyleResetCtx = 8,          /* contexts reset after every pass */
-  rvxJ2KStyleSegSymbol = 16,        /* segmentation symbol after every cleanup pass */
-  rvxJ2KStyleLastPlaneLossless = 32,/* encoder: the last coded plane is lossless */
-  rvxJ2KDecMidPointAtError = 0x10000, /* one-shot decoder: mid-point fix at the corrupt plane */
-  rvxJ2KDecKeepDst = 0x20000,       /* attach does not clear the destination */
-  rvxJ2KDecKeepReconBits = 0x40000, /* one-shot decoder keeps bits below the last plane */
-  rvxJ2KDecKeepFlags = 0x80000,     /* attach does not clear the flag buffer */
-  rvxJ2KDecCheckTerm = 0x100000     /* check the MQ termination of every MQ segment */
+  rvxJ2KStyleVertCausal = 1,        /**< vertically causal contexts */
+  rvxJ2KStyleBypass = 2,            /**< raw significance/refinement passes below the 4th plane */
+  rvxJ2KStyleTermAll = 4,           /**< every pass ends a terminated segment */
+  rvxJ2KStyleResetCtx = 8,          /**< contexts reset after every pass */
+  rvxJ2KStyleSegSymbol = 16,        /**< segmentation symbol after every cleanup pass */
+  rvxJ2KStyleLastPlaneLossless = 32,/**< encoder: the last coded plane is lossless */
+  rvxJ2KDecMidPointAtError = 0x10000, /**< one-shot decoder: mid-point fix at the corrupt plane */
+  rvxJ2KDecKeepDst = 0x20000,       /**< attach does not clear the destination */
+  rvxJ2KDecKeepReconBits = 0x40000, /**< one-shot decoder keeps bits below the last plane */
+  rvxJ2KDecKeepFlags = 0x80000,     /**< attach does not clear the flag buffer */
+  rvxJ2KDecCheckTerm = 0x100000     /**< check the MQ termination of every MQ segment */
 };
 
-/* The subband of a code block; selects the zero-coding contexts (any value
- * other than HL and HH codes as LL/LH). */
+/** The subband of a code block; selects the zero-coding contexts (any value
+ *  other than HL and HH codes as LL/LH). */
 typedef int32_t RvxiJ2KSubband;
-enum { rvxJ2KSubbandLL = 0, rvxJ2KSubbandLH = 1, rvxJ2KSubbandHL = 2, rvxJ2KSubbandHH = 3 };
+/** The values of RvxiJ2KSubband. */
+enum {
+  rvxJ2KSubbandLL = 0, /**< low-pass both ways */
+  rvxJ2KSubbandLH = 1, /**< vertical high-pass (LL contexts) */
+  rvxJ2KSubbandHL = 2, /**< horizontal high-pass */
+  rvxJ2KSubbandHH = 3  /**< high-pass both ways */
+};
 
-/* Termination of MQ codeword segments (any other value: standard). */
+/** Termination of MQ codeword segments (any other value: standard). */
 typedef int32_t RvxiMQTermMode;
-enum { rvxMQTermStandard = 0, rvxMQTermNearOptimal = 1, rvxMQTermPredictable = 2 };
+/** The values of RvxiMQTermMode. */
+enum {
+  rvxMQTermStandard = 0,    /**< the termination of ISO/IEC 15444-1 C.2.9 */
+  rvxMQTermNearOptimal = 1, /**< the shortest termination the decoder still reads exactly */
+  rvxMQTermPredictable = 2  /**< the predictable termination for error resilience */
+};
 
-/* The progressive decoder state: this fixed part (416 bytes), then the flag
- * buffer on the next 32-byte boundary, in one block of the size that
- * rvxiDecodeCBProgrGetStateSize_JPEG2K reports.  It holds its own address
- * and the caller's destination: use it where it was made ready, never move
- * or copy it.  The block may lie at any alignment: the record then starts
- * at the block's first 8-byte boundary (within the reported size). */
+/** The progressive decoder state: this fixed part (416 bytes), then the
+ *  flag buffer on the next 32-byte boundary, in one block of the size that
+ *  rvxiDecodeCBProgrGetStateSize_JPEG2K reports.  It holds its own address
+ *  and the caller's destination: use it where it was made ready, never move
+ *  or copy it.  The block may lie at any alignment: the record then starts
+ *  at the block's first 8-byte boundary (within the reported size).  The
+ *  fields are the decoder's; a caller only makes the record ready and
+ *  passes it. */
 typedef struct RvxiDecodeCBProgrState_JPEG2K {
-  uint32_t tag; /* "PAMC" */
-  int32_t* pDst;
-  int32_t width;
-  int32_t height;
-  int32_t dstStep;
-  int32_t bitPlane; /* current bit plane */
-  uint32_t planeOne, planeHalfway, planeHalf, planeMask; /* 1<<p, (3<<p)>>1, (1<<p)>>1, ~0<<(p+1) */
-  int32_t rowsDone;
-  int32_t* pSample;
-  int32_t* pColumn;
-  int32_t* pStripe;
-  int32_t* pRowEnd;
-  int32_t stripeStep; /* 4 x row step */
-  const uint32_t* pZCTable;
-  uint32_t* pFlagWord0;
-  uint32_t* pFlagWord1;
-  int32_t flagStride2;
-  int32_t flagOffs[6]; /* -S, +S, -S-4, -S+4, +S-4, +S+4 in bytes */
-  uint32_t* pFlags;
-  int32_t flagStride; /* S in bytes */
-  uint32_t* pFlagsAligned;
-  /* MQ decoder */
-  const uint8_t* mqSeg;
-  int32_t mqLen;
-  int32_t mqPos;
-  uint32_t mqA, mqC, mqCT;
-  uint32_t ctxState[19];
-  uint32_t ctxMPS[19];
-  uint32_t mqMarker;
-  /* raw reader */
-  const uint8_t* rawSeg;
-  int32_t rawLen;
-  int32_t rawPos;
-  int32_t rawBitIndex; /* -1: no bit left in the current byte */
-  uint8_t rawByte;
-  uint32_t nextPassKind;
-  int32_t passCounter; /* passes still to decode */
-  int32_t rawThreshold; /* T */
-  uint32_t styleFlags;
-  uint32_t errorLatch;
-  uint32_t attached;
-  int32_t maxWidth; /* the size given to InitAlloc; larger blocks are refused (0 after Init: not known) */
-  int32_t maxHeight;
+  uint32_t tag;          /**< "PAMC" in memory order once made ready */
+  int32_t* pDst;         /**< the attached destination plane */
+  int32_t width;         /**< width of the attached code block */
+  int32_t height;        /**< height of the attached code block */
+  int32_t dstStep;       /**< destination row step in bytes */
+  int32_t bitPlane;      /**< current bit plane */
+  uint32_t planeOne;     /**< 1 << p of the current plane p */
+  uint32_t planeHalfway; /**< (3 << p) >> 1 */
+  uint32_t planeHalf;    /**< (1 << p) >> 1 */
+  uint32_t planeMask;    /**< ~0 << (p + 1) */
+  int32_t rowsDone;      /**< rows of the current stripe done by a pass */
+  int32_t* pSample;      /**< pass cursor: current sample */
+  int32_t* pColumn;      /**< pass cursor: current column of the stripe */
+  int32_t* pStripe;      /**< pass cursor: current stripe */
+  int32_t* pRowEnd;      /**< pass cursor: end of the current row */
+  int32_t stripeStep;    /**< 4 x row step */
+  const uint32_t* pZCTable; /**< zero-coding table of the subband */
+  uint32_t* pFlagWord0;  /**< flag cursor of the current stripe */
+  uint32_t* pFlagWord1;  /**< flag cursor of the current stripe's second word */
+  int32_t flagStride2;   /**< 2 x flag-row stride S */
+  int32_t flagOffs[6];   /**< -S, +S, -S-4, -S+4, +S-4, +S+4 in bytes */
+  uint32_t* pFlags;      /**< start of the flag buffer */
+  int32_t flagStride;    /**< S in bytes */
+  uint32_t* pFlagsAligned; /**< the 32-byte-aligned flag-buffer start fixed by Init */
+  const uint8_t* mqSeg;  /**< MQ decoder: the current segment */
+  int32_t mqLen;         /**< MQ decoder: segment length in bytes */
+  int32_t mqPos;         /**< MQ decoder: next byte */
+  uint32_t mqA;          /**< MQ decoder: interval register A */
+  uint32_t mqC;          /**< MQ decoder: code register C */
+  uint32_t mqCT;         /**< MQ decoder: bit counter CT */
+  uint32_t ctxState[19]; /**< state index of each of the 19 contexts */
+  uint32_t ctxMPS[19];   /**< most probable symbol of each context */
+  uint32_t mqMarker;     /**< MQ decoder: 1 once a marker has been met */
+  const uint8_t* rawSeg; /**< raw reader: the current segment */
+  int32_t rawLen;        /**< raw reader: segment length in bytes */
+  int32_t rawPos;        /**< raw reader: next byte */
+  int32_t rawBitIndex;   /**< raw reader: next bit; -1: no bit left in the current byte */
+  uint8_t rawByte;       /**< raw reader: the current byte */
+  uint32_t nextPassKind; /**< kind of the next pass to decode (0: start) */
+  int32_t passCounter;   /**< passes still to decode */
+  int32_t rawThreshold;  /**< T: planes below it are raw with bypass */
+  uint32_t styleFlags;   /**< the RvxiJ2KCodeStyleFlags given to attach */
+  uint32_t errorLatch;   /**< 1 after corrupt data */
+  uint32_t attached;     /**< 1 once a code block is attached */
+  int32_t maxWidth;      /**< the width given to InitAlloc; wider blocks are refused (0 after Init: not known) */
+  int32_t maxHeight;     /**< the height given to InitAlloc; higher blocks are refused (0 after Init) */
 } RvxiDecodeCBProgrState_JPEG2K;
 
-/* The coder record of the encoder (made with the encoder state). */
+/** The coder record of the encoder (made with the encoder state; its fields
+ *  are the encoder's). */
 typedef struct RvxiMQEncoder_JPEG2K {
-  uint32_t queue[16]; /* finished bytes waiting for delivery */
-  uint32_t queueCount;
-  uint32_t queueRead;
-  uint32_t B;
-  uint32_t dummyPending;
-  uint32_t A, C, CT;
-  uint32_t ctxState[19];
-  uint32_t ctxMPS[19];
-  uint32_t byteOutCount;
-  uint32_t rawAfterFF;
-  uint32_t rawPartial;
-  uint32_t rawBitPos;
-  const uint8_t* pDecision; /* decisions of the pass being stored */
-  const uint8_t* pContext;
-  uint32_t passDecisions;
-  uint32_t nextDecision;
-  uint32_t passBytes;
-  uint32_t codedSinceReset;
-  uint32_t termMode;
-  uint32_t curPassRaw;
-  uint8_t* pContextBuf;
-  uint8_t* pDecisionBuf;
-  int32_t passCount;
-  int32_t decisions[110];
-  int32_t bytes[110];
-  int32_t raw[110];
-  int32_t rate[110];
-  int32_t bytesBeforePass;
-  int32_t writePos;
-  int32_t passStart;
-  int32_t outputPass;
-  uint32_t resetCtx;
-  uint32_t termAll;
+  uint32_t queue[16];        /**< finished bytes waiting for delivery */
+  uint32_t queueCount;       /**< bytes in the queue */
+  uint32_t queueRead;        /**< index of the next byte to deliver */
+  uint32_t B;                /**< byte register (may still take a carry) */
+  uint32_t dummyPending;     /**< 1 while the segment's initial byte is not yet skipped */
+  uint32_t A;                /**< interval register */
+  uint32_t C;                /**< code register; bit 27 carries into B */
+  uint32_t CT;               /**< bits left before the next byte out */
+  uint32_t ctxState[19];     /**< state index of each context */
+  uint32_t ctxMPS[19];       /**< most probable symbol of each context */
+  uint32_t byteOutCount;     /**< bytes out in the current MQ segment */
+  uint32_t rawAfterFF;       /**< 1 if the last raw byte was 0xFF */
+  uint32_t rawPartial;       /**< bits of the raw byte being assembled */
+  uint32_t rawBitPos;        /**< next raw bit to fill (7, or 6 after an 0xFF) */
+  const uint8_t* pDecision;  /**< decisions of the pass being stored */
+  const uint8_t* pContext;   /**< contexts of the pass being stored */
+  uint32_t passDecisions;    /**< decisions of the pass being stored */
+  uint32_t nextDecision;     /**< next decision of that pass to code */
+  uint32_t passBytes;        /**< bytes delivered for that pass */
+  uint32_t codedSinceReset;  /**< 1 once a decision was coded since the last reset */
+  uint32_t termMode;         /**< the RvxiMQTermMode of the last load */
+  uint32_t curPassRaw;       /**< 1 if the pass being stored is raw */
+  uint8_t* pContextBuf;      /**< owned: one context byte per recorded decision */
+  uint8_t* pDecisionBuf;     /**< owned: one decision byte per recorded decision */
+  int32_t passCount;         /**< passes of the loaded code block */
+  int32_t decisions[110];    /**< decisions (or raw bits) of each pass */
+  int32_t bytes[110];        /**< bytes delivered while each pass was stored */
+  int32_t raw[110];          /**< 1 if the pass is raw, 0 if MQ */
+  int32_t rate[110];         /**< rate of each pass */
+  int32_t bytesBeforePass;   /**< bytes stored before the pass being stored */
+  int32_t writePos;          /**< next free index of the two buffers while modelling */
+  int32_t passStart;         /**< first index of the current pass */
+  int32_t outputPass;        /**< index of the pass being stored */
+  uint32_t resetCtx;         /**< rvxJ2KStyleResetCtx of the load's flags */
+  uint32_t termAll;          /**< rvxJ2KStyleTermAll of the load's flags */
 } RvxiMQEncoder_JPEG2K;
 
-/* The encoder state, made only by rvxiEncodeInitAlloc_JPEG2K. */
+/** The encoder state, made only by rvxiEncodeInitAlloc_JPEG2K and released
+ *  by rvxiEncodeFree_JPEG2K (its fields are the encoder's). */
 typedef struct RvxiEncodeState_JPEG2K {
-  uint32_t tag; /* "DSML" */
-  RvxiMQEncoder_JPEG2K* pCoder;
-  int64_t dist[109]; /* distortion reduction per pass, 13 fraction bits (64 bits: no block overflows it) */
-  int32_t exp[109];  /* its power-of-two exponent */
-  int32_t planeExp;
-  const int32_t* pDistTable;
-  uint32_t indexMask;
-  int32_t passCounter;
-  uint32_t lastPlaneLossless;
-  uint32_t rightShift;
-  uint32_t leftShift;
-  int32_t lowestPlane;
-  uint32_t* pFlags;
-  int32_t maxWidth; /* the size given to InitAlloc; larger blocks are refused */
-  int32_t maxHeight;
+  uint32_t tag;               /**< "DSML" in memory order once complete */
+  RvxiMQEncoder_JPEG2K* pCoder; /**< owned coder record */
+  int64_t dist[109];          /**< distortion reduction per pass, 13 fraction bits (64 bits: no block overflows it) */
+  int32_t exp[109];           /**< its power-of-two exponent */
+  int32_t planeExp;           /**< exponent of the plane being modelled */
+  const int32_t* pDistTable;  /**< distortion table of the pass being modelled */
+  uint32_t indexMask;         /**< 63 (significance) or 127 (refinement) table index mask */
+  int32_t passCounter;        /**< passes modelled so far */
+  uint32_t lastPlaneLossless; /**< rvxJ2KStyleLastPlaneLossless of the load's flags */
+  uint32_t rightShift;        /**< max(p - 6, 0) for plane p */
+  uint32_t leftShift;         /**< max(6 - p, 0) for plane p */
+  int32_t lowestPlane;        /**< 31 - magnBits */
+  uint32_t* pFlags;           /**< owned flag buffer */
+  int32_t maxWidth;           /**< the size given to InitAlloc; larger blocks are refused */
+  int32_t maxHeight;          /**< the height given to InitAlloc */
 } RvxiEncodeState_JPEG2K;
 
-/* Progressive decoder: state size, lifecycle, attach, accessors. */
+/** @{ */
+/** The size in bytes of a progressive decoder state
+ *  (rvxiDecodeCBProgrGetStateSize_JPEG2K) or of the work buffer of
+ *  rvxiDecodeCodeBlock_JPEG2K_1u32s_C1R (rvxiDecodeGetBufSize_JPEG2K) for
+ *  code blocks up to a size: S x ((h + 1) / 2 + 2) + 472 with S = 4w + 8
+ *  rounded up to a multiple of 32.  A state serves any code block no larger
+ *  than the size it was made for (attach cannot check this).
+ *  @param codeBlockMaxSize the largest code block, width and height at least 1
+ *  @param pStateSize       receives the size
+ *  @return rvxStatusOk; width or height < 1 rvxStatusBadSize, then the
+ *          pointer null rvxStatusNullPointer; a size above INT32_MAX
+ *          rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiDecodeCBProgrGetStateSize_JPEG2K(RvxiRoiSize codeBlockMaxSize, int* pStateSize);
+/** @} */
+/** The work-buffer size of rvxiDecodeCodeBlock_JPEG2K_1u32s_C1R for code
+ *  blocks up to a size; the same value and checks as
+ *  rvxiDecodeCBProgrGetStateSize_JPEG2K.
+ *  @param codeBlockMaxSize the largest code block, width and height at least 1
+ *  @param pSize            receives the size
+ *  @return rvxStatusOk, rvxStatusBadSize or rvxStatusNullPointer as
+ *          rvxiDecodeCBProgrGetStateSize_JPEG2K. */
 RVXJ_API RvxStatus rvxiDecodeGetBufSize_JPEG2K(RvxiRoiSize codeBlockMaxSize, int* pSize);
+/** Makes a progressive decoder state ready in caller memory of at least the
+ *  size rvxiDecodeCBProgrGetStateSize_JPEG2K reports: writes the tag, marks
+ *  it not attached and fixes the flag buffer's aligned start.
+ *  @param pState the state
+ *  @return rvxStatusOk; null rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiDecodeCBProgrInit_JPEG2K(RvxiDecodeCBProgrState_JPEG2K* pState);
+/** Allocates a progressive decoder state (from the core library) for code
+ *  blocks up to a size and makes it ready; release it with
+ *  rvxiDecodeCBProgrFree_JPEG2K.
+ *  @param ppState          receives the state (null when allocation fails)
+ *  @param codeBlockMaxSize the largest code block, width and height at least 1
+ *  @return rvxStatusOk; ppState null rvxStatusNullPointer, a size < 1
+ *          rvxStatusBadSize, no memory rvxStatusNoMemory. */
 RVXJ_API RvxStatus rvxiDecodeCBProgrInitAlloc_JPEG2K(RvxiDecodeCBProgrState_JPEG2K** ppState,
                                                      RvxiRoiSize codeBlockMaxSize);
+/** Releases a state from rvxiDecodeCBProgrInitAlloc_JPEG2K.
+ *  @param pState the state
+ *  @return rvxStatusOk; null rvxStatusNullPointer, wrong tag
+ *          rvxStatusBadState. */
 RVXJ_API RvxStatus rvxiDecodeCBProgrFree_JPEG2K(RvxiDecodeCBProgrState_JPEG2K* pState);
-/* N (sfBits) is the number of coded bit planes, at most 31.  A block wider
- * or higher than the size an InitAlloc state was made for is refused with
- * rvxStatusBadSize (-6). */
+/** Attaches a code block to a progressive decoder state: stores the
+ *  destination, clears it (h rows of 4w bytes; not with rvxJ2KDecKeepDst)
+ *  and the flag buffer (not with rvxJ2KDecKeepFlags), loads the initial
+ *  contexts, selects the subband's zero-coding contexts and sets the current
+ *  plane to N - 1 and the pass counter to 0.  The destination is written by
+ *  every later step of this code block.
+ *  @param pDst           destination plane of 32-bit sign-magnitude samples
+ *  @param dstStep        destination row step in bytes, at least 1
+ *  @param codeBlockSize  the code block, width and height at least 1 and at
+ *                        most the size the state was made for (an InitAlloc
+ *                        state refuses a larger one)
+ *  @param pState         the state
+ *  @param subband        selects the zero-coding contexts
+ *  @param sfBits         N, the number of coded bit planes, at most 31 (0 or
+ *                        less decodes nothing)
+ *  @param codeStyleFlags RvxiJ2KCodeStyleFlags of the code block
+ *  @return rvxStatusOk; checks in order: pState null rvxStatusNullPointer,
+ *          wrong tag rvxStatusBadState, pDst null rvxStatusNullPointer,
+ *          dstStep < 1 rvxStatusBadStep, height or width < 1
+ *          rvxStatusBadSize, a block wider or higher than an InitAlloc
+ *          state was made for rvxStatusBadSize, sfBits above 31
+ *          rvxStatusOutOfRange. */
 RVXJ_API RvxStatus rvxiDecodeCBProgrAttach_JPEG2K_32s_C1R(int32_t* pDst, int dstStep,
                                                           RvxiRoiSize codeBlockSize,
                                                           RvxiDecodeCBProgrState_JPEG2K* pState,
                                                           RvxiJ2KSubband subband, int sfBits,
                                                           int codeStyleFlags);
+/** Sets the number of coding passes still to decode (set it after every
+ *  attach; below 1 decodes nothing).
+ *  @param nPasses passes to decode
+ *  @param pState  the state
+ *  @return rvxStatusOk; pState null rvxStatusNullPointer, wrong tag
+ *          rvxStatusBadState. */
 RVXJ_API RvxStatus rvxiDecodeCBProgrSetPassCounter_JPEG2K(int nPasses,
                                                           RvxiDecodeCBProgrState_JPEG2K* pState);
+/** Reads the number of coding passes not yet decoded.
+ *  @param pState             the state
+ *  @param pNOfResidualPasses receives the count
+ *  @return rvxStatusOk; either pointer null rvxStatusNullPointer, wrong tag
+ *          rvxStatusBadState. */
 RVXJ_API RvxStatus rvxiDecodeCBProgrGetPassCounter_JPEG2K(RvxiDecodeCBProgrState_JPEG2K* pState,
                                                           int* pNOfResidualPasses);
+/** Reads the current bit plane (after corrupt data: the plane of the pass
+ *  that found it).
+ *  @param pState       the state
+ *  @param pBitPlaneNum receives the plane
+ *  @return rvxStatusOk; pState null rvxStatusNullPointer, wrong tag
+ *          rvxStatusBadState, pBitPlaneNum null rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiDecodeCBProgrGetCurBitPlaneNum_JPEG2K(RvxiDecodeCBProgrState_JPEG2K* pState,
                                                              int* pBitPlaneNum);
-/* Decodes one codeword segment; bytes past srcLen read as 0xFF. */
+/** Decodes the passes of one codeword segment into the attached
+ *  destination (MQ or raw by the pass kinds and flags), up to the pass
+ *  counter.  Bytes at or past srcLen read as 0xFF; a length below 1 is an
+ *  empty segment.  Corrupt data (a wrong segmentation symbol or termination)
+ *  is latched: this and every later step return rvxStatusCorruptCodeBlock
+ *  until the next attach; what was decoded stays.
+ *  @param pSrc   the segment bytes
+ *  @param srcLen the segment length in bytes
+ *  @param pState the state
+ *  @return rvxStatusOk (also when no pass is left); rvxStatusCorruptCodeBlock;
+ *          checks in order: pSrc or pState null rvxStatusNullPointer, wrong
+ *          tag rvxStatusBadState, not attached rvxStatusNotAttached, error
+ *          latched rvxStatusCorruptCodeBlock. */
 RVXJ_API RvxStatus rvxiDecodeCBProgrStep_JPEG2K(const uint8_t* pSrc, int srcLen,
                                                 RvxiDecodeCBProgrState_JPEG2K* pState);
 
-/* One-shot decoder: all segments one after another in pSrc, their lengths in
- * pTermLenList; pBuffer of rvxiDecodeGetBufSize_JPEG2K bytes (any alignment).
- * *pErrorBitPlane (may be null) receives the corrupt plane on -112. */
+/** Decodes a whole code block in one call: Init, Attach, SetPassCounter and
+ *  one Step per segment of a progressive state placed in pBuffer, then, on
+ *  corrupt data, the mid-point fix of rvxJ2KDecMidPointAtError, and unless
+ *  rvxJ2KDecKeepReconBits the bits below the last decoded plane cleared.
+ *  @param pSrc           all segments one after another
+ *  @param pDst           destination plane of 32-bit sign-magnitude samples
+ *  @param dstStep        destination row step in bytes, at least 1
+ *  @param codeBlockSize  the code block, width and height at least 1
+ *  @param subband        selects the zero-coding contexts
+ *  @param sfBits         N, the number of coded bit planes, at most 31
+ *  @param nOfPasses      coding passes to decode
+ *  @param pTermLenList   the length of each segment (each 0 or more, their
+ *                        sum within pSrc)
+ *  @param nOfTermPasses  the number of segments
+ *  @param codeStyleFlags RvxiJ2KCodeStyleFlags of the code block
+ *  @param pErrorBitPlane receives the corrupt plane on
+ *                        rvxStatusCorruptCodeBlock (may be null)
+ *  @param pBuffer        work buffer of rvxiDecodeGetBufSize_JPEG2K bytes
+ *                        (any alignment)
+ *  @return rvxStatusOk; rvxStatusCorruptCodeBlock; checks in order: pSrc or
+ *          pBuffer null rvxStatusNullPointer, height or width < 1
+ *          rvxStatusBadSize, pTermLenList or pDst null rvxStatusNullPointer,
+ *          dstStep < 1 rvxStatusBadStep, sfBits above 31
+ *          rvxStatusOutOfRange. */
 RVXJ_API RvxStatus rvxiDecodeCodeBlock_JPEG2K_1u32s_C1R(
     const uint8_t* pSrc, int32_t* pDst, int dstStep, RvxiRoiSize codeBlockSize,
     RvxiJ2KSubband subband, int sfBits, int nOfPasses, const int* pTermLenList,
@@ -2070,22 +2414,91 @@ RVXJ_API RvxStatus rvxiDecodeCodeBlock_JPEG2K_1u32s_C1R(
 
 /* Encoder: model a code block (Load), pull its codeword (StoreBits, any
  * buffer sizes), then rates, distortions and segment lengths per pass. */
+
+/** Allocates an encoder state (from the core library) for code blocks up to
+ *  a size: the state, its coder record and its decision, context and flag
+ *  buffers (W x 1090 x ceil(H/4) bytes each for the first two).
+ *  @param ppState          receives the state (null on failure)
+ *  @param codeBlockMaxSize the largest code block, width and height at least 1
+ *  @return rvxStatusOk; ppState null rvxStatusNullPointer, a size < 1
+ *          rvxStatusBadSize, no memory rvxStatusNoMemory (nothing left
+ *          allocated). */
 RVXJ_API RvxStatus rvxiEncodeInitAlloc_JPEG2K(RvxiEncodeState_JPEG2K** ppState,
                                               RvxiRoiSize codeBlockMaxSize);
+/** Releases an encoder state and its buffers (the tag is not checked).
+ *  @param pState the state
+ *  @return rvxStatusOk; null rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiEncodeFree_JPEG2K(RvxiEncodeState_JPEG2K* pState);
-/* magnBits: magnitude bit planes of the subband (lowest coded plane
- * 31 - magnBits, at most 31); mqRateAppr is not read. */
+/** Models one code block: runs the three coding passes over every plane
+ *  from the highest nonzero one down to 31 - magnBits, records the decisions
+ *  and the distortion reduction of each pass, and resets the coder for
+ *  rvxiEncodeStoreBits_JPEG2K_1u.
+ *  @param pSrc           coefficients in 32-bit sign-magnitude
+ *  @param srcStep        source row step in bytes, at least 1
+ *  @param codeBlockSize  the code block, width and height at least 1 and at
+ *                        most the size given to InitAlloc
+ *  @param pState         the encoder state
+ *  @param subband        selects the zero-coding contexts
+ *  @param magnBits       magnitude bit planes of the subband, at most 31
+ *                        (lowest coded plane 31 - magnBits)
+ *  @param mqTermType     RvxiMQTermMode of the segments
+ *  @param mqRateAppr     not read
+ *  @param codeStyleFlags RvxiJ2KCodeStyleFlags (the encoder flags 1-32;
+ *                        other bits ignored)
+ *  @param pSfBits        receives the bit length of the largest magnitude
+ *  @param pNOfPasses     receives the pass count
+ *  @param pNOfTermPasses receives the number of terminated segments
+ *  @return rvxStatusOk; checks in order: pState null rvxStatusNullPointer,
+ *          wrong tag rvxStatusBadState, an output pointer null
+ *          rvxStatusNullPointer, height or width < 1 rvxStatusBadSize, pSrc
+ *          null rvxStatusNullPointer, srcStep < 1 rvxStatusBadStep, a block
+ *          larger than the InitAlloc size rvxStatusBadSize, magnBits above
+ *          31 rvxStatusOutOfRange. */
 RVXJ_API RvxStatus rvxiEncodeLoadCodeBlock_JPEG2K_32s_C1R(
     const int32_t* pSrc, int srcStep, RvxiRoiSize codeBlockSize, RvxiEncodeState_JPEG2K* pState,
     RvxiJ2KSubband subband, int magnBits, RvxiMQTermMode mqTermType, int mqRateAppr,
     int codeStyleFlags, int* pSfBits, int* pNOfPasses, int* pNOfTermPasses);
+/** Writes the next bytes of the loaded block's codeword, as many as fit;
+ *  call again with more room until *pIsNotFinish is 0 (a full destination is
+ *  not an error and loses nothing).
+ *  @param pDst          destination bytes
+ *  @param pDstLen       in: the room, at least 1; out: the bytes written
+ *  @param pState        the encoder state
+ *  @param pIsNotFinish  receives 1 while some pass is not complete, else 0
+ *  @return rvxStatusOk; checks in order: pState null rvxStatusNullPointer,
+ *          wrong tag rvxStatusBadState, pDst, pDstLen or pIsNotFinish null
+ *          rvxStatusNullPointer, *pDstLen < 1 rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiEncodeStoreBits_JPEG2K_1u(uint8_t* pDst, int* pDstLen,
                                                  RvxiEncodeState_JPEG2K* pState,
                                                  int* pIsNotFinish);
+/** The distortion reduction of passes 0..passNumber of the loaded block,
+ *  summed in double precision (available once the block is loaded).
+ *  @param pState     the encoder state
+ *  @param passNumber 0 .. pass count - 1
+ *  @param pDist      receives the sum
+ *  @return rvxStatusOk; pState null rvxStatusNullPointer, wrong tag
+ *          rvxStatusBadState, pDist null rvxStatusNullPointer, a pass outside
+ *          the range rvxStatusBadPassIndex. */
 RVXJ_API RvxStatus rvxiEncodeGetDist_JPEG2K(const RvxiEncodeState_JPEG2K* pState, int passNumber,
                                             double* pDist);
+/** The rate (bytes of the codeword up to the end of the pass) of one pass;
+ *  final once rvxiEncodeStoreBits_JPEG2K_1u has finished.
+ *  @param pState     the encoder state
+ *  @param passNumber 0 .. pass count - 1
+ *  @param pRate      receives the rate
+ *  @return rvxStatusOk; pState null rvxStatusNullPointer, wrong tag
+ *          rvxStatusBadState, pRate null rvxStatusNullPointer, a pass outside
+ *          the range rvxStatusBadPassIndex. */
 RVXJ_API RvxStatus rvxiEncodeGetRate_JPEG2K(const RvxiEncodeState_JPEG2K* pState, int passNumber,
                                             int* pRate);
+/** The length in bytes of one terminated segment (with rvxJ2KStyleTermAll
+ *  one per pass); final once rvxiEncodeStoreBits_JPEG2K_1u has finished.
+ *  @param pState     the encoder state
+ *  @param passNumber the segment, 0 .. segment count - 1
+ *  @param pPassLen   receives the length
+ *  @return rvxStatusOk; pState null rvxStatusNullPointer, wrong tag
+ *          rvxStatusBadState, pPassLen null rvxStatusNullPointer, a segment
+ *          outside the range rvxStatusBadPassIndex. */
 RVXJ_API RvxStatus rvxiEncodeGetTermPassLen_JPEG2K(const RvxiEncodeState_JPEG2K* pState,
                                                    int passNumber, int* pPassLen);
 

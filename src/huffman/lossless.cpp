@@ -49,7 +49,7 @@ inline RvxStatus encodeDiff(Writer& w, const RvxiEncodeHuffmanSpec* table, int16
 inline OwnHuffWriter writerLoad(uint8_t* pDst, int dstLenBytes, const int* pDstCurrPos,
                                 const RvxiEncodeHuffmanState* pState) {
   return OwnHuffWriter{pDst, dstLenBytes, *pDstCurrPos, static_cast<uint32_t>(pState->bitWindow),
-                       pState->bitCount};
+                       pState->bitCount & 7};  // 0..7 in every state a call left
 }
 
 inline void writerSave(const OwnHuffWriter& w, int* pDstCurrPos, RvxiEncodeHuffmanState* pState) {
