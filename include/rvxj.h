@@ -2810,9 +2810,15 @@ typedef struct RvxiBC7ModeInfo {
 
 /* One 4x4 block of RGBA texels (row r at pSrc + r * (int32_t)srcStep, so a
    step of 2^31 or more walks upwards) into one 16-byte BC7 block in the given
-   mode; *pErr receives the sum of squared errors of the chosen encoding.
-   Checks, in order: pSrc, pDst or pErr null (-8); srcStep 0 (-14); mode
-   above 7 (-9999). */
+   mode.  *pErr receives the sum over the 16 texels and four channels of the
+   squared differences between each texel and the palette entries chosen for
+   it, with the endpoints as they were before the p-bit vote: in modes 2, 4
+   and 5 (no p-bits) that is the error of the block as decoded; in modes 0,
+   1, 3, 6 and 7 the vote, made after the error is measured, may move
+   endpoints by one code, and the decoded block's error then differs from it
+   (it is usually higher).  In modes 0 to 3 each texel's alpha counts against
+   255.  Checks, in order: pSrc, pDst or pErr null (-8); srcStep 0 (-14);
+   mode above 7 (-9999). */
 RVXJ_API RvxStatus rvxiTextureEncodeBlock4x4FromRGBA_BC7_8u_C4C1R(const uint8_t* pSrc, uint32_t srcStep,
                                                                    uint8_t* pDst, uint32_t* pErr, uint32_t mode);
 
