@@ -2580,8 +2580,10 @@ RVXJ_API RvxStatus rvxiPCTInv_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstS
  * lowpass arrays of 16 values are indexed by that number.
  *
  * A chroma argument selects the luma tables when 0 and the chroma tables
- * otherwise.  Levels whose magnitude exceeds 2^30 + 1 (beyond the escape
- * code) are coded as 2^30 + 1. */
+ * otherwise.  A level whose magnitude exceeds 2^30 + 1 (beyond the escape
+ * code: in the 32-bit block encoders a coefficient above 2^30 + 1 in
+ * magnitude with modelBits 0, -2^31 included) is refused with
+ * rvxStatusOutOfRange, and nothing is written. */
 
 /* One adaptive code table: alphabet size (4, 5, 6, 7, 8 or 12), current
  * code, whether it has been adapted once, and the bounds of the
@@ -2607,7 +2609,10 @@ typedef struct RvxiScanEntry_JPEGXR {
  * the size rvxiVLCGetStateSize_JPEGXR reports, made ready by
  * rvxiVLCInit_JPEGXR.  It holds the address of one of its own scan arrays
  * and addresses of the library's constant tables: use it where it was made
- * ready, never a moved or copied record. */
+ * ready, never a moved or copied record.  The coders bound every field
+ * they use (codes by tableIndex within the alphabet, scan places within the
+ * block); a pScan that is not one of the record's own three orders makes the
+ * 4x4 coders return rvxStatusBadState with nothing written. */
 typedef struct RvxiVLCState_JPEGXR {
   RvxiScanEntry_JPEGXR* pScan; /* scan order of the 4x4 block coders */
   const uint32_t* pEncodeTable[21];
@@ -2657,7 +2662,9 @@ RVXJ_API RvxStatus rvxiVLCDecode4x4_JPEGXR_1u32s_C1R(const uint16_t** ppStream, 
  * scan order, above modelBits (0-15).  The Flex forms also write the
  * FlexBits list (entries 1-15 by coefficient number, trimBits 0-15 low bits
  * dropped) for rvxiFLCEncode4x4 in list mode.  *pNum receives the number of
- * coded coefficients (0 writes no symbol). */
+ * coded coefficients (0 writes no symbol).  The 32-bit forms refuse a
+ * block with a level beyond the escape code (rvxStatusOutOfRange, nothing
+ * written). */
 RVXJ_API RvxStatus rvxiVLCEncode4x4Flex_JPEGXR_16s1u_C1R(
     const int16_t* pSrc, uint32_t srcStep, uint32_t chroma, uint32_t modelBits, uint32_t trimBits,
     uint32_t* pFlexBits, uint8_t** ppStream, uint32_t* pAcc, uint32_t* pCount, int32_t* pNum,
@@ -2696,7 +2703,10 @@ RVXJ_API RvxStatus rvxiVLCDecodeDC444_JPEGXR_1u32s(const uint16_t** ppStream, ui
 /* Encoder side: the scan of one lowpass block (16 values by coefficient
  * number) into at most 15 pairs above modelBits, with FlexBits values when
  * modelBits > 0; it selects the lowpass scan order.  Then the list coders
- * (numPairs 0 writes nothing). */
+ * (numPairs 0 writes nothing).  A list outside the coder's positions (a
+ * negative run, a level 0 or beyond 2^30 + 1 in magnitude, or runs and
+ * pairs that need more than the 15, 14 or 6 positions) is refused with
+ * rvxStatusOutOfRange before anything is written. */
 RVXJ_API RvxStatus rvxiVLCScan4x4DC_JPEGXR_32s(const int32_t* pSrc, uint32_t modelBits,
                                                uint32_t* pFlexBits, RvxiRunLevelPair_JPEGXR* pPairs,
                                                int32_t* pNum, RvxiVLCState_JPEGXR* pState);
