@@ -87,7 +87,8 @@ enum {
   rvxStatusNoMemory = -9,
   /** A row step fails its rule (TIFF 16-bit rows: a length below 1). */
   rvxStatusBadStep = -14,
-  /** A JPEG 2000 code-block state record does not carry its kind's tag. */
+  /** A JPEG 2000 code-block state record does not carry its kind's tag, or
+   *  a JPEG XR VLC state's scan pointer is not one of its own orders. */
   rvxStatusBadState = -17,
   /** Huffman coding ran out of buffer: no source bits left when decoding,
    *  the destination full when encoding. */
@@ -923,7 +924,8 @@ RVXJ_API RvxStatus rvxiGetHuffmanStatisticsOne_JPEG_16s_C1(const int16_t* pSrc, 
  *  @param pListBits   16 bytes written
  *  @param pListVals   256 bytes; the symbols in code order
  *  @return rvxStatusOk; rvxStatusBadHuffmanTable when a counted symbol would
- *          need a code longer than 32 bits or get none (nothing written);
+ *          need a code longer than 32 bits or get none, or the lengths would
+ *          not form a complete code (nothing written);
  *          pStatistics, pListBits, pListVals null rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiEncodeHuffmanRawTableInit_JPEG_8u(const int32_t* pStatistics, uint8_t* pListBits,
                                                          uint8_t* pListVals);
@@ -2506,12 +2508,30 @@ RVXJ_API RvxStatus rvxiEncodeGetTermPassLen_JPEG2K(const RvxiEncodeState_JPEG2K*
 /* JPEG XR photo core transform                                             */
 /* ------------------------------------------------------------------------ */
 
-
 /* The 4x4 photo core transform (ITU-T T.832) in place on every 4x4 block of
  * a 16x16, 8x16 (8 wide, 16 high) or 8x8 area, or of a whole plane whose
- * width and height are multiples of 4.  The step is an unsigned byte count of
- * at least the byte width of the area's rows.  Integer forms wrap on
- * overflow and invert exactly; the float forms follow single precision. */
+ * width and height are multiples of 4, blocks in row order.  The step is an
+ * unsigned byte count of at least the byte width of the area's rows.
+ * Integer forms wrap on overflow and invert exactly (the HDP_32s and
+ * JPEGXR_32s names compute the same results); the float forms follow
+ * single precision.  Every call runs on the calling thread. */
+
+/** @{ */
+/** Forward (PCTFwd) or inverse (PCTInv) photo core transform of a 16x16,
+ *  8x16 (8 wide, 16 high) or 8x8 area in place.
+ *
+ *  Covers rvxiPCTFwd16x16_HDP_32s_C1IR, rvxiPCTFwd16x16_JPEGXR_16s_C1IR,
+ *  rvxiPCTFwd16x16_JPEGXR_32f_C1IR, rvxiPCTFwd16x16_JPEGXR_32s_C1IR,
+ *  rvxiPCTFwd8x16_HDP_32s_C1IR, rvxiPCTFwd8x16_JPEGXR_16s_C1IR,
+ *  rvxiPCTFwd8x16_JPEGXR_32f_C1IR, rvxiPCTFwd8x16_JPEGXR_32s_C1IR,
+ *  rvxiPCTFwd8x8_HDP_32s_C1IR, rvxiPCTFwd8x8_JPEGXR_16s_C1IR,
+ *  rvxiPCTFwd8x8_JPEGXR_32f_C1IR, rvxiPCTFwd8x8_JPEGXR_32s_C1IR and the
+ *  twelve rvxiPCTInv forms of the same shapes and types.
+ *  @param pSrcDst    the area's first sample, transformed in place
+ *  @param srcDstStep row step in bytes, at least the area's row width in
+ *                    bytes (16 or 8 samples), compared unsigned
+ *  @return rvxStatusOk; pSrcDst null rvxStatusNullPointer, then a step below
+ *          the row width rvxStatusBadStep (nothing written). */
 RVXJ_API RvxStatus rvxiPCTFwd16x16_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
 RVXJ_API RvxStatus rvxiPCTFwd16x16_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep);
 RVXJ_API RvxStatus rvxiPCTFwd16x16_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep);
@@ -2524,14 +2544,6 @@ RVXJ_API RvxStatus rvxiPCTFwd8x8_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstS
 RVXJ_API RvxStatus rvxiPCTFwd8x8_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep);
 RVXJ_API RvxStatus rvxiPCTFwd8x8_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep);
 RVXJ_API RvxStatus rvxiPCTFwd8x8_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
-RVXJ_API RvxStatus rvxiPCTFwd_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep,
-                                           RvxiRoiSize roiSize);
-RVXJ_API RvxStatus rvxiPCTFwd_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep,
-                                              RvxiRoiSize roiSize);
-RVXJ_API RvxStatus rvxiPCTFwd_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep,
-                                              RvxiRoiSize roiSize);
-RVXJ_API RvxStatus rvxiPCTFwd_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep,
-                                              RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiPCTInv16x16_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
 RVXJ_API RvxStatus rvxiPCTInv16x16_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep);
 RVXJ_API RvxStatus rvxiPCTInv16x16_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep);
@@ -2544,6 +2556,30 @@ RVXJ_API RvxStatus rvxiPCTInv8x8_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstS
 RVXJ_API RvxStatus rvxiPCTInv8x8_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep);
 RVXJ_API RvxStatus rvxiPCTInv8x8_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep);
 RVXJ_API RvxStatus rvxiPCTInv8x8_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+/** @} */
+/** @{ */
+/** Forward (PCTFwd) or inverse (PCTInv) photo core transform of every 4x4
+ *  block of a whole plane in place.
+ *
+ *  Covers rvxiPCTFwd_HDP_32s_C1IR, rvxiPCTFwd_JPEGXR_16s_C1IR,
+ *  rvxiPCTFwd_JPEGXR_32f_C1IR, rvxiPCTFwd_JPEGXR_32s_C1IR,
+ *  rvxiPCTInv_HDP_32s_C1IR, rvxiPCTInv_JPEGXR_16s_C1IR,
+ *  rvxiPCTInv_JPEGXR_32f_C1IR and rvxiPCTInv_JPEGXR_32s_C1IR.
+ *  @param pSrcDst    the plane's first sample, transformed in place
+ *  @param srcDstStep row step in bytes, at least width x sample size
+ *  @param roiSize    the plane, width and height positive multiples of 4
+ *  @return rvxStatusOk; checks in order: pSrcDst null rvxStatusNullPointer,
+ *          width or height < 1 rvxStatusBadSize, a step below the row width
+ *          rvxStatusBadStep, width or height not a multiple of 4
+ *          rvxStatusBadSize (nothing written). */
+RVXJ_API RvxStatus rvxiPCTFwd_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep,
+                                           RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiPCTFwd_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiPCTFwd_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiPCTFwd_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep,
+                                              RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiPCTInv_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep,
                                            RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiPCTInv_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep,
@@ -2552,11 +2588,11 @@ RVXJ_API RvxStatus rvxiPCTInv_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstSte
                                               RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiPCTInv_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep,
                                               RvxiRoiSize roiSize);
+/** @} */
 
 /* ------------------------------------------------------------------------ */
 /* JPEG XR coefficient coding                                               */
 /* ------------------------------------------------------------------------ */
-
 
 /* Adaptive run/level coding of JPEG XR coefficients (ITU-T T.832) with 21
  * adaptive code tables, three adaptive scan orders and FlexBits, on a bit
@@ -2572,7 +2608,9 @@ RVXJ_API RvxStatus rvxiPCTInv_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstS
  * one last word (the top two bytes of the accumulator) at the end of the
  * data.  No coder knows the buffer's length: a decoder reads up to two words
  * beyond the word of the last bit it consumes, an encoder writes the complete
- * words of what it codes.
+ * words of what it codes.  Every coder checks its position first among its
+ * stream arguments: ppStream, *ppStream, pAcc or pCount null
+ * (rvxStatusNullPointer), then *pCount above 32 (rvxStatusOutOfRange).
  *
  * Coefficient numbers 0-15 of a 4x4 block sit at (column, row) 0 (0,0),
  * 1 (1,0), 2 (0,1), 3 (1,1), 4 (3,0), 5 (2,0), 6 (3,1), 7 (2,1), 8 (0,3),
@@ -2583,70 +2621,105 @@ RVXJ_API RvxStatus rvxiPCTInv_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstS
  * otherwise.  A level whose magnitude exceeds 2^30 + 1 (beyond the escape
  * code: in the 32-bit block encoders a coefficient above 2^30 + 1 in
  * magnitude with modelBits 0, -2^31 included) is refused with
- * rvxStatusOutOfRange, and nothing is written. */
+ * rvxStatusOutOfRange, and nothing is written.  Every call runs on the
+ * calling thread. */
 
-/* One adaptive code table: alphabet size (4, 5, 6, 7, 8 or 12), current
- * code, whether it has been adapted once, and the bounds of the
- * discriminant tests. */
+/** One adaptive code table: alphabet size, current code, whether it has
+ *  been adapted once, and the bounds of the discriminant tests. */
 typedef struct RvxiAdaptiveVLC_JPEGXR {
-  int32_t type;
-  int32_t tableIndex;
-  int32_t initialised;
-  int32_t upperBound;
-  int32_t lowerBound;
+  int32_t type;        /**< alphabet size: 4, 5, 6, 7, 8 or 12 */
+  int32_t tableIndex;  /**< the code table in use */
+  int32_t initialised; /**< 1 once the table has been adapted */
+  int32_t upperBound;  /**< discriminant bound that moves to the next code */
+  int32_t lowerBound;  /**< discriminant bound that moves to the previous code */
 } RvxiAdaptiveVLC_JPEGXR;
 
-/* One place of a scan order: how often a nonzero coefficient was met there
- * since the last reset, its coefficient number, and its column and row. */
+/** One place of a scan order. */
 typedef struct RvxiScanEntry_JPEGXR {
-  uint32_t total;
-  uint32_t pos;
-  uint32_t x;
-  uint32_t y;
+  uint32_t total; /**< nonzero coefficients met at this place since the last reset */
+  uint32_t pos;   /**< the coefficient number at this place */
+  uint32_t x;     /**< its column */
+  uint32_t y;     /**< its row */
 } RvxiScanEntry_JPEGXR;
 
-/* The adaptive state of one coding sequence, in caller memory of at least
- * the size rvxiVLCGetStateSize_JPEGXR reports, made ready by
- * rvxiVLCInit_JPEGXR.  It holds the address of one of its own scan arrays
- * and addresses of the library's constant tables: use it where it was made
- * ready, never a moved or copied record.  The coders bound every field
- * they use (codes by tableIndex within the alphabet, scan places within the
- * block); a pScan that is not one of the record's own three orders makes the
- * 4x4 coders return rvxStatusBadState with nothing written. */
+/** The adaptive state of one coding sequence, in caller memory of at least
+ *  the size rvxiVLCGetStateSize_JPEGXR reports, made ready by
+ *  rvxiVLCInit_JPEGXR.  It holds the address of one of its own scan arrays
+ *  and addresses of the library's constant tables: use it where it was made
+ *  ready, never a moved or copied record.  The coders bound every field
+ *  they use (codes by tableIndex within the alphabet, scan places within
+ *  the block); a pScan that is not one of the record's own three orders
+ *  makes the 4x4 coders return rvxStatusBadState with nothing written. */
 typedef struct RvxiVLCState_JPEGXR {
-  RvxiScanEntry_JPEGXR* pScan; /* scan order of the 4x4 block coders */
-  const uint32_t* pEncodeTable[21];
-  const int32_t* pDelta1[21];
-  const int32_t* pDelta2[21];
-  const int16_t* pDecodeTable[21];
-  RvxiAdaptiveVLC_JPEGXR vlc[21];
-  int32_t disc1[21];
-  int32_t disc2[21];
-  RvxiScanEntry_JPEGXR scanLowpass[16]; /* order 2 */
-  RvxiScanEntry_JPEGXR scanOrder1[16];  /* order 1 */
-  RvxiScanEntry_JPEGXR scanOrder0[16];  /* order 0 */
+  RvxiScanEntry_JPEGXR* pScan;        /**< scan order of the 4x4 block coders */
+  const uint32_t* pEncodeTable[21];   /**< current encode table of each code table */
+  const int32_t* pDelta1[21];         /**< first discriminant increments of each */
+  const int32_t* pDelta2[21];         /**< second discriminant increments of each */
+  const int16_t* pDecodeTable[21];    /**< current decode table of each */
+  RvxiAdaptiveVLC_JPEGXR vlc[21];     /**< the 21 adaptive code tables */
+  int32_t disc1[21];                  /**< first discriminant of each */
+  int32_t disc2[21];                  /**< second discriminant of each */
+  RvxiScanEntry_JPEGXR scanLowpass[16]; /**< scan order 2 (lowpass) */
+  RvxiScanEntry_JPEGXR scanOrder1[16];  /**< scan order 1 */
+  RvxiScanEntry_JPEGXR scanOrder0[16];  /**< scan order 0 */
 } RvxiVLCState_JPEGXR;
 
-/* A run of non-significant positions and the level that ends it. */
+/** A run of non-significant positions and the level that ends it. */
 typedef struct RvxiRunLevelPair_JPEGXR {
-  int32_t run;
-  int32_t level;
+  int32_t run;   /**< positions skipped before the level */
+  int32_t level; /**< the signed level */
 } RvxiRunLevelPair_JPEGXR;
 
-/* State: size (2208 bytes), Init (tables at their initial codes, pScan at
- * the lowpass order; scan totals are set by ScanReset), Adapt (group 0:
- * table 0 and the lowpass tables 5-12; group 1: the 4x4 tables 13-20),
- * ScanSet / ScanReset (order 0, 1 or 2 = lowpass). */
+/** The size in bytes of a VLC state in caller memory: 2208.
+ *  @param pSize receives the size
+ *  @return rvxStatusOk; null rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiVLCGetStateSize_JPEGXR(int32_t* pSize);
+/** Makes a VLC state ready: every code table at its initial code (through
+ *  rvxiVLCAdapt_JPEGXR), pScan at the lowpass order (rvxiVLCScanSet_JPEGXR
+ *  with order 2); scan totals are set by rvxiVLCScanReset_JPEGXR.
+ *  @param pState the state
+ *  @return rvxStatusOk; null rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiVLCInit_JPEGXR(RvxiVLCState_JPEGXR* pState);
+/** Adapts a group of code tables by their discriminants: group 0 is
+ *  table 0 and the lowpass tables 5-12, group 1 the 4x4 tables 13-20.
+ *  @param pState the state
+ *  @param group  0 or 1
+ *  @return rvxStatusOk; pState null rvxStatusNullPointer, another group
+ *          rvxStatusOutOfRange. */
 RVXJ_API RvxStatus rvxiVLCAdapt_JPEGXR(RvxiVLCState_JPEGXR* pState, int32_t group);
+/** @{ */
+/** Scan orders: rvxiVLCScanSet_JPEGXR selects the order that the 4x4 block
+ *  coders use, rvxiVLCScanReset_JPEGXR sets an order's totals back to their
+ *  initial values (order 0, 1, or 2 for the lowpass order).
+ *  @param pState the state
+ *  @param order  0, 1 or 2
+ *  @return rvxStatusOk; pState null rvxStatusNullPointer, another order
+ *          rvxStatusOutOfRange. */
 RVXJ_API RvxStatus rvxiVLCScanSet_JPEGXR(RvxiVLCState_JPEGXR* pState, int32_t order);
 RVXJ_API RvxStatus rvxiVLCScanReset_JPEGXR(RvxiVLCState_JPEGXR* pState, int32_t order);
+/** @} */
 
-/* Run/level decoding of the 15 AC places of a 4x4 block through the current
- * scan order; every level is multiplied by scale (modulo 2^32).  The DC is
- * neither read nor written.  *pNum receives the number of coefficients, or
- * 16 when the stream announces more than the block can hold (corrupt). */
+/** @{ */
+/** Run/level decoding of the 15 AC places of a 4x4 block through the
+ *  current scan order; every level is multiplied by scale
+ *  (modulo 2^32) and stored at its coefficient's place.  The DC is neither
+ *  read nor written.
+ *
+ *  Covers rvxiVLCDecode4x4_JPEGXR_1u16s_C1R and
+ *  rvxiVLCDecode4x4_JPEGXR_1u32s_C1R.
+ *  @param ppStream in/out bit position: the next word to load
+ *  @param pAcc     in/out bit position: the accumulator
+ *  @param pCount   in/out bit position: its valid bits, at most 32
+ *  @param scale    multiplier of every level
+ *  @param pDst     the block's coefficient 0, rows dstStep bytes apart
+ *  @param dstStep  row step in bytes
+ *  @param chroma   0: luma tables, otherwise chroma tables
+ *  @param pNum     receives the number of coefficients, or 16 when the
+ *                  stream announces more than the block can hold (corrupt)
+ *  @param pState   the VLC state
+ *  @return rvxStatusOk; checks in order: pState, pDst or pNum null
+ *          rvxStatusNullPointer, the position checks, a pScan that is not
+ *          one of the state's orders rvxStatusBadState. */
 RVXJ_API RvxStatus rvxiVLCDecode4x4_JPEGXR_1u16s_C1R(const uint16_t** ppStream, uint32_t* pAcc,
                                                      uint32_t* pCount, uint32_t scale,
                                                      int16_t* pDst, uint32_t dstStep,
@@ -2657,14 +2730,34 @@ RVXJ_API RvxStatus rvxiVLCDecode4x4_JPEGXR_1u32s_C1R(const uint16_t** ppStream, 
                                                      int32_t* pDst, uint32_t dstStep,
                                                      int32_t chroma, uint32_t* pNum,
                                                      RvxiVLCState_JPEGXR* pState);
+/** @} */
 
-/* Run/level encoding of the 15 AC places of a 4x4 block through the current
- * scan order, above modelBits (0-15).  The Flex forms also write the
- * FlexBits list (entries 1-15 by coefficient number, trimBits 0-15 low bits
- * dropped) for rvxiFLCEncode4x4 in list mode.  *pNum receives the number of
- * coded coefficients (0 writes no symbol).  The 32-bit forms refuse a
- * block with a level beyond the escape code (rvxStatusOutOfRange, nothing
- * written). */
+/** @{ */
+/** Run/level encoding of the 15 AC places of a 4x4 block through the
+ *  current scan order, above modelBits, also writing the FlexBits list for
+ *  rvxiFLCEncode4x4_JPEGXR_16s1u_C1R in list mode (entries 1-15 by
+ *  coefficient number, trimBits low bits dropped).
+ *
+ *  Covers rvxiVLCEncode4x4Flex_JPEGXR_16s1u_C1R and
+ *  rvxiVLCEncode4x4Flex_JPEGXR_32s1u_C1R.
+ *  @param pSrc      the block's coefficient 0, rows srcStep bytes apart
+ *  @param srcStep   row step in bytes
+ *  @param chroma    0: luma tables, otherwise chroma tables
+ *  @param modelBits bits below the coded levels, 0-15
+ *  @param trimBits  low bits dropped from the FlexBits, 0-15
+ *  @param pFlexBits receives the FlexBits list, 16 entries
+ *  @param ppStream  in/out bit position: the next byte to write
+ *  @param pAcc      in/out bit position: the pending bits
+ *  @param pCount    in/out bit position: their number
+ *  @param pNum      receives the number of coded coefficients (0 writes no
+ *                   symbol)
+ *  @param pState    the VLC state
+ *  @return rvxStatusOk; checks in order: pState, pSrc, pNum, pFlexBits null
+ *          rvxStatusNullPointer, the position checks, trimBits then
+ *          modelBits above 15 rvxStatusOutOfRange, a pScan that is not one
+ *          of the state's orders rvxStatusBadState, then (32-bit forms) a
+ *          level beyond the escape code rvxStatusOutOfRange; nothing is
+ *          written on any of these. */
 RVXJ_API RvxStatus rvxiVLCEncode4x4Flex_JPEGXR_16s1u_C1R(
     const int16_t* pSrc, uint32_t srcStep, uint32_t chroma, uint32_t modelBits, uint32_t trimBits,
     uint32_t* pFlexBits, uint8_t** ppStream, uint32_t* pAcc, uint32_t* pCount, int32_t* pNum,
@@ -2673,6 +2766,29 @@ RVXJ_API RvxStatus rvxiVLCEncode4x4Flex_JPEGXR_32s1u_C1R(
     const int32_t* pSrc, uint32_t srcStep, uint32_t chroma, uint32_t modelBits, uint32_t trimBits,
     uint32_t* pFlexBits, uint8_t** ppStream, uint32_t* pAcc, uint32_t* pCount, int32_t* pNum,
     RvxiVLCState_JPEGXR* pState);
+/** @} */
+/** @{ */
+/** Run/level encoding of the 15 AC places of a 4x4 block through the
+ *  current scan order, above modelBits, without a FlexBits list.
+ *
+ *  Covers rvxiVLCEncode4x4_JPEGXR_16s1u_C1R and
+ *  rvxiVLCEncode4x4_JPEGXR_32s1u_C1R.
+ *  @param pSrc      the block's coefficient 0, rows srcStep bytes apart
+ *  @param srcStep   row step in bytes
+ *  @param chroma    0: luma tables, otherwise chroma tables
+ *  @param modelBits bits below the coded levels, 0-15
+ *  @param ppStream  in/out bit position: the next byte to write
+ *  @param pAcc      in/out bit position: the pending bits
+ *  @param pCount    in/out bit position: their number
+ *  @param pNum      receives the number of coded coefficients (0 writes no
+ *                   symbol)
+ *  @param pState    the VLC state
+ *  @return rvxStatusOk; checks in order: pState, pSrc, pNum null
+ *          rvxStatusNullPointer, the position checks, modelBits above 15
+ *          rvxStatusOutOfRange, a pScan that is not one of the state's
+ *          orders rvxStatusBadState, then (32-bit forms) a level beyond the
+ *          escape code rvxStatusOutOfRange; nothing is written on any of
+ *          these. */
 RVXJ_API RvxStatus rvxiVLCEncode4x4_JPEGXR_16s1u_C1R(const int16_t* pSrc, uint32_t srcStep,
                                                      uint32_t chroma, uint32_t modelBits,
                                                      uint8_t** ppStream, uint32_t* pAcc,
@@ -2683,33 +2799,76 @@ RVXJ_API RvxStatus rvxiVLCEncode4x4_JPEGXR_32s1u_C1R(const int32_t* pSrc, uint32
                                                      uint8_t** ppStream, uint32_t* pAcc,
                                                      uint32_t* pCount, int32_t* pNum,
                                                      RvxiVLCState_JPEGXR* pState);
+/** @} */
 
-/* Lowpass lists with the lowpass tables.  Decoders: 4:2:0 chroma (6 values
- * in coded order), 4:2:2 chroma (14), one lowpass block (16 values by
- * coefficient number through the adaptive lowpass scan; index 0 and places
- * not coded are left as they are).  *pNum receives the number of values; a
- * list that runs past its last position is placed as far as it lies within
- * and leaves *pNum unchanged. */
+/** @{ */
+/** Decoding of a chroma lowpass list with the lowpass tables:
+ *  rvxiVLCDecodeDC420_JPEGXR_1u32s (4:2:0, 6 values in coded order) and
+ *  rvxiVLCDecodeDC422_JPEGXR_1u32s (4:2:2, 14 values).  A list that runs
+ *  past its last position is placed as far as it lies within and leaves
+ *  *pNum unchanged.
+ *  @param ppStream in/out bit position: the next word to load
+ *  @param pAcc     in/out bit position: the accumulator
+ *  @param pCount   in/out bit position: its valid bits, at most 32
+ *  @param pDst     the 6 or 14 values (places not coded keep their value)
+ *  @param pNum     receives the number of values
+ *  @param pState   the VLC state
+ *  @return rvxStatusOk; pState, pDst, pNum or ppStream null
+ *          rvxStatusNullPointer, then the position checks. */
 RVXJ_API RvxStatus rvxiVLCDecodeDC420_JPEGXR_1u32s(const uint16_t** ppStream, uint32_t* pAcc,
                                                    uint32_t* pCount, int32_t* pDst, int32_t* pNum,
                                                    RvxiVLCState_JPEGXR* pState);
 RVXJ_API RvxStatus rvxiVLCDecodeDC422_JPEGXR_1u32s(const uint16_t** ppStream, uint32_t* pAcc,
                                                    uint32_t* pCount, int32_t* pDst, int32_t* pNum,
                                                    RvxiVLCState_JPEGXR* pState);
+/** @} */
+/** Decoding of one lowpass block: 16 values by coefficient number through
+ *  the adaptive lowpass scan; index 0 and places not coded are left as they
+ *  are.  A list that runs past its last position is placed as far as it
+ *  lies within and leaves *pNum unchanged.
+ *  @param ppStream in/out bit position: the next word to load
+ *  @param pAcc     in/out bit position: the accumulator
+ *  @param pCount   in/out bit position: its valid bits, at most 32
+ *  @param pDst     the 16 values
+ *  @param chroma   0: luma tables, otherwise chroma tables
+ *  @param pNum     receives the number of values
+ *  @param pState   the VLC state
+ *  @return rvxStatusOk; pState, pDst, pNum or ppStream null
+ *          rvxStatusNullPointer, then the position checks. */
 RVXJ_API RvxStatus rvxiVLCDecodeDC444_JPEGXR_1u32s(const uint16_t** ppStream, uint32_t* pAcc,
                                                    uint32_t* pCount, int32_t* pDst, int32_t chroma,
                                                    int32_t* pNum, RvxiVLCState_JPEGXR* pState);
 
-/* Encoder side: the scan of one lowpass block (16 values by coefficient
- * number) into at most 15 pairs above modelBits, with FlexBits values when
- * modelBits > 0; it selects the lowpass scan order.  Then the list coders
- * (numPairs 0 writes nothing).  A list outside the coder's positions (a
- * negative run, a level 0 or beyond 2^30 + 1 in magnitude, or runs and
- * pairs that need more than the 15, 14 or 6 positions) is refused with
- * rvxStatusOutOfRange before anything is written. */
+/** The scan of one lowpass block (16 values by coefficient number) into at
+ *  most 15 run/level pairs above modelBits, with FlexBits values when
+ *  modelBits > 0; it selects the lowpass scan order.
+ *  @param pSrc      the 16 values
+ *  @param modelBits bits below the coded levels, 0-15
+ *  @param pFlexBits receives 16 FlexBits values
+ *  @param pPairs    receives up to 15 pairs
+ *  @param pNum      receives the number of pairs
+ *  @param pState    the VLC state
+ *  @return rvxStatusOk; pState, pSrc, pFlexBits, pPairs or pNum null
+ *          rvxStatusNullPointer, modelBits above 15 rvxStatusOutOfRange. */
 RVXJ_API RvxStatus rvxiVLCScan4x4DC_JPEGXR_32s(const int32_t* pSrc, uint32_t modelBits,
                                                uint32_t* pFlexBits, RvxiRunLevelPair_JPEGXR* pPairs,
                                                int32_t* pNum, RvxiVLCState_JPEGXR* pState);
+/** @{ */
+/** Encoding of a chroma lowpass list: rvxiVLCEncodeDC420_JPEGXR_32s1u (at
+ *  most 6 pairs) and rvxiVLCEncodeDC422_JPEGXR_32s1u (at most 14); 0 pairs
+ *  write nothing.
+ *  @param pPairs   the run/level pairs
+ *  @param numPairs their number
+ *  @param ppStream in/out bit position: the next byte to write
+ *  @param pAcc     in/out bit position: the pending bits
+ *  @param pCount   in/out bit position: their number
+ *  @param pState   the VLC state
+ *  @return rvxStatusOk; pState, pPairs or ppStream null
+ *          rvxStatusNullPointer, the position checks, more pairs than
+ *          positions, or a list outside the positions (a negative run, a
+ *          level 0 or beyond 2^30 + 1 in magnitude, runs and pairs needing
+ *          more than the 6 or 14 positions) rvxStatusOutOfRange, before
+ *          anything is written. */
 RVXJ_API RvxStatus rvxiVLCEncodeDC420_JPEGXR_32s1u(const RvxiRunLevelPair_JPEGXR* pPairs,
                                                    uint32_t numPairs, uint8_t** ppStream,
                                                    uint32_t* pAcc, uint32_t* pCount,
@@ -2718,22 +2877,50 @@ RVXJ_API RvxStatus rvxiVLCEncodeDC422_JPEGXR_32s1u(const RvxiRunLevelPair_JPEGXR
                                                    uint32_t numPairs, uint8_t** ppStream,
                                                    uint32_t* pAcc, uint32_t* pCount,
                                                    RvxiVLCState_JPEGXR* pState);
+/** @} */
+/** Encoding of one lowpass block's list (from rvxiVLCScan4x4DC_JPEGXR_32s);
+ *  0 pairs write nothing.
+ *  @param pPairs   the run/level pairs
+ *  @param numPairs their number, 0..16
+ *  @param chroma   0: luma tables, otherwise chroma tables
+ *  @param ppStream in/out bit position: the next byte to write
+ *  @param pAcc     in/out bit position: the pending bits
+ *  @param pCount   in/out bit position: their number
+ *  @param pState   the VLC state
+ *  @return rvxStatusOk; pState, pPairs or ppStream null
+ *          rvxStatusNullPointer, the position checks, numPairs outside 0..16
+ *          or a list outside the 15 positions (a negative run, a level 0 or
+ *          beyond 2^30 + 1 in magnitude, too many positions)
+ *          rvxStatusOutOfRange, before anything is written. */
 RVXJ_API RvxStatus rvxiVLCEncodeDC444_JPEGXR_32s1u(const RvxiRunLevelPair_JPEGXR* pPairs,
                                                    int32_t numPairs, uint32_t chroma,
                                                    uint8_t** ppStream, uint32_t* pAcc,
                                                    uint32_t* pCount, RvxiVLCState_JPEGXR* pState);
 
-/* FlexBits of the 15 AC coefficients of a 4x4 block, nBits (0-15) per
- * coefficient.  Encoders: from the list of the Flex block encoders
- * (fromList nonzero), or from the block itself: per coefficient c,
- * t = |c| >> trimBits (trimBits 0-15), the low nBits bits of t, then a sign
- * bit whenever t is not 0, also when those nBits bits are 0; bits of t above
- * nBits are dropped.  So a block decodes back with set mode (scale
- * 2^trimBits gives sign * (t << trimBits)) exactly when every
- * |c| >> trimBits < 2^nBits.  Decoders, in place:
- * refine (nonzero) adds f * scale away from zero to a nonzero value and sets
- * a zero one with its sign bit; set (0) writes +-f * scale; a zero field
- * leaves the value as it is. */
+/** @{ */
+/** FlexBits of the 15 AC coefficients of a 4x4 block, nBits per
+ *  coefficient: from the list of the Flex block encoders (fromList nonzero),
+ *  or from the block itself: per coefficient c, t = |c| >> trimBits, the low
+ *  nBits bits of t, then a sign bit whenever t is not 0, also when those
+ *  nBits bits are 0; bits of t above nBits are dropped.  So a block decodes
+ *  back with set mode (scale 2^trimBits gives sign * (t << trimBits))
+ *  exactly when every |c| >> trimBits < 2^nBits.
+ *
+ *  Covers rvxiFLCEncode4x4_JPEGXR_16s1u_C1R and
+ *  rvxiFLCEncode4x4_JPEGXR_32s1u_C1R.
+ *  @param pSrc      the block's coefficient 0, rows srcStep bytes apart
+ *  @param srcStep   row step in bytes
+ *  @param pFlexBits the FlexBits list of a Flex block encoder (list mode;
+ *                   checked for null in both modes)
+ *  @param ppStream  in/out bit position: the next byte to write
+ *  @param pAcc      in/out bit position: the pending bits
+ *  @param pCount    in/out bit position: their number
+ *  @param nBits     bits per coefficient, 0-15
+ *  @param trimBits  low bits dropped (block mode), 0-15
+ *  @param fromList  nonzero: list mode
+ *  @return rvxStatusOk; pSrc, pFlexBits or ppStream null
+ *          rvxStatusNullPointer, the position checks, nBits or trimBits
+ *          above 15 rvxStatusOutOfRange. */
 RVXJ_API RvxStatus rvxiFLCEncode4x4_JPEGXR_16s1u_C1R(const int16_t* pSrc, uint32_t srcStep,
                                                      const uint32_t* pFlexBits, uint8_t** ppStream,
                                                      uint32_t* pAcc, uint32_t* pCount,
@@ -2744,6 +2931,25 @@ RVXJ_API RvxStatus rvxiFLCEncode4x4_JPEGXR_32s1u_C1R(const int32_t* pSrc, uint32
                                                      uint32_t* pAcc, uint32_t* pCount,
                                                      uint32_t nBits, uint32_t trimBits,
                                                      int32_t fromList);
+/** @} */
+/** @{ */
+/** FlexBits decoding of the 15 AC coefficients of a 4x4 block in place, a
+ *  field of nBits per coefficient: refine (nonzero) adds f * scale away
+ *  from zero to a nonzero value and sets a zero one with its sign bit; set
+ *  (0) writes +-f * scale; a zero field leaves the value as it is.
+ *
+ *  Covers rvxiFLCDecode4x4_JPEGXR_1u16s_C1IR and
+ *  rvxiFLCDecode4x4_JPEGXR_1u32s_C1IR.
+ *  @param ppStream   in/out bit position: the next word to load
+ *  @param pAcc       in/out bit position: the accumulator
+ *  @param pCount     in/out bit position: its valid bits, at most 32
+ *  @param pSrcDst    the block's coefficient 0, rows srcDstStep bytes apart
+ *  @param srcDstStep row step in bytes
+ *  @param nBits      bits per coefficient, 0-15
+ *  @param scale      multiplier of every field
+ *  @param refine     nonzero: refine mode; 0: set mode
+ *  @return rvxStatusOk; pSrcDst or ppStream null rvxStatusNullPointer, the
+ *          position checks, nBits above 15 rvxStatusOutOfRange. */
 RVXJ_API RvxStatus rvxiFLCDecode4x4_JPEGXR_1u16s_C1IR(const uint16_t** ppStream, uint32_t* pAcc,
                                                       uint32_t* pCount, int16_t* pSrcDst,
                                                       uint32_t srcDstStep, uint32_t nBits,
@@ -2752,18 +2958,42 @@ RVXJ_API RvxStatus rvxiFLCDecode4x4_JPEGXR_1u32s_C1IR(const uint16_t** ppStream,
                                                       uint32_t* pCount, int32_t* pSrcDst,
                                                       uint32_t srcDstStep, uint32_t nBits,
                                                       uint32_t scale, int32_t refine);
+/** @} */
 
 /* ------------------------------------------------------------------------ */
 /* Texture block compression (BC1-BC7)                                      */
 /* ------------------------------------------------------------------------ */
 
+/* Blocks: DXT1 (BC1) and BC4 take 8 bytes per 4x4 texels, DXT3 (BC2), DXT5
+ * (BC3), BC5, BC6H and BC7 16 bytes, in the published layouts.  An image of
+ * W x H pixels is ceil(W/4) x ceil(H/4) blocks one after another (row-major
+ * block order, no gaps).  Steps are signed byte counts; a negative step
+ * walks a bottom-up image.  Every call runs on the calling thread. */
 
-/* Decoders.  The source holds ceil(width/4) x ceil(height/4) blocks one after
-   another (row-major block order, no gaps); pixel (x, y) of the region lies at
-   pDst + y * dstStep (bytes, signed, may be negative) + x * pixel bytes.  Only
-   the pixels of the region are written.  Checks, in order: pSrc null, pDst
-   null (-8); dstStep 0 (-14); width < 1, height < 1 (-6).  Every block
-   pattern decodes. */
+/** @{ */
+/** Texture decoders: the blocks of a W x H image into pixels; pixel (x, y)
+ *  lies at pDst + y x dstStep + x x (bytes per pixel), and only the pixels
+ *  of the region are written (blocks cut by the right or bottom edge are
+ *  decoded aside and clipped).  Every block pattern decodes.
+ *
+ *  Covers rvxiTextureDecodeBlockToRGBA_DXT1_8u_C1C4R,
+ *  rvxiTextureDecodeBlockToRGBA_DXT3_8u_C1C4R,
+ *  rvxiTextureDecodeBlockToRGBA_DXT5_8u_C1C4R (R, G, B, A bytes),
+ *  rvxiTextureDecodeBlockToRG_BC5_8u_C1C2R (R, G bytes),
+ *  rvxiTextureDecodeBlock_BC4_8u_C1R (one byte),
+ *  rvxiTextureDecodeBlockToRGBA_BC7_8u_C1C4R (R, G, B, A; a block whose
+ *  first byte is 0, a reserved mode, decodes to transparent black),
+ *  rvxiTextureDecodeBlockToRGB_BC6_16s_C1C3R and
+ *  rvxiTextureDecodeBlockToRGB_BC6_16u_C1C3R (BC6H signed or unsigned form
+ *  to three half-float bit patterns a pixel, R, G, B; reserved mode codes
+ *  decode to zero).
+ *  @param pSrc    ceil(W/4) x ceil(H/4) blocks
+ *  @param pDst    pixel (0, 0) of the destination
+ *  @param dstStep destination row step in bytes, not 0 (may be negative)
+ *  @param roiSize the image, W x H, width and height at least 1
+ *  @return rvxStatusOk; checks in order: pSrc or pDst null
+ *          rvxStatusNullPointer, dstStep 0 rvxStatusBadStep, width or
+ *          height < 1 rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiTextureDecodeBlockToRGBA_DXT1_8u_C1C4R(const uint8_t* pSrc, uint8_t* pDst, int dstStep,
                                                               RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiTextureDecodeBlockToRGBA_DXT3_8u_C1C4R(const uint8_t* pSrc, uint8_t* pDst, int dstStep,
@@ -2774,20 +3004,36 @@ RVXJ_API RvxStatus rvxiTextureDecodeBlockToRG_BC5_8u_C1C2R(const uint8_t* pSrc, 
                                                            RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiTextureDecodeBlock_BC4_8u_C1R(const uint8_t* pSrc, uint8_t* pDst, int dstStep,
                                                      RvxiRoiSize roiSize);
-/* BC7 to RGBA; a block whose first byte is 0 decodes to transparent black. */
 RVXJ_API RvxStatus rvxiTextureDecodeBlockToRGBA_BC7_8u_C1C4R(const uint8_t* pSrc, uint8_t* pDst, int dstStep,
                                                              RvxiRoiSize roiSize);
-/* BC6H (signed or unsigned form) to three half-float bit patterns a pixel,
-   R, G, B; dstStep in bytes.  Reserved mode codes decode to zero. */
 RVXJ_API RvxStatus rvxiTextureDecodeBlockToRGB_BC6_16s_C1C3R(const uint8_t* pSrc, int16_t* pDst, int dstStep,
                                                              RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiTextureDecodeBlockToRGB_BC6_16u_C1C3R(const uint8_t* pSrc, uint16_t* pDst, int dstStep,
                                                              RvxiRoiSize roiSize);
+/** @} */
 
-/* Encoders of whole images.  Row y of the source lies at pSrc + y * srcStep;
-   blocks are written one after another in row-major block order; edge tiles
-   repeat the last column and row.  Checks, in order: pSrc null, pDst null
-   (-8); srcStep 0 (-14); width < 1, height < 1 (-6). */
+/** @{ */
+/** Texture encoders of whole images: row y of the source lies at pSrc + y
+ *  x srcStep; blocks are written one after another in row-major block order
+ *  (pDst receives ceil(W/4) x ceil(H/4) blocks); edge tiles repeat the last
+ *  column and row.
+ *
+ *  Covers rvxiTextureEncodeBlockFromRGBA_DXT1_8u_C4C1R,
+ *  rvxiTextureEncodeBlockFromRGBA_DXT3_8u_C4C1R,
+ *  rvxiTextureEncodeBlockFromRGBA_DXT5_8u_C4C1R (R, G, B, A pixels),
+ *  rvxiTextureEncodeBlock_BC4_8u_C1R (one byte a pixel),
+ *  rvxiTextureEncodeBlockFromRG_BC5_8u_C2C1R (R, G pixels) and
+ *  rvxiTextureEncodeBlockFromYCoCg_DXT5_8u_C3C1R (Y, Co, Cg pixels, chroma
+ *  neutral at 128, into DXT5 blocks: Y in the alpha half, Co and Cg in the
+ *  red and green fields of the colour half, the chroma scale code 0, 1 or 3
+ *  in the blue field).
+ *  @param pSrc    pixel (0, 0) of the source
+ *  @param srcStep source row step in bytes, not 0 (may be negative)
+ *  @param roiSize the image, W x H, width and height at least 1
+ *  @param pDst    the blocks written
+ *  @return rvxStatusOk; checks in order: pSrc or pDst null
+ *          rvxStatusNullPointer, srcStep 0 rvxStatusBadStep, width or
+ *          height < 1 rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiTextureEncodeBlockFromRGBA_DXT1_8u_C4C1R(const uint8_t* pSrc, int srcStep,
                                                                 RvxiRoiSize roiSize, uint8_t* pDst);
 RVXJ_API RvxStatus rvxiTextureEncodeBlockFromRGBA_DXT3_8u_C4C1R(const uint8_t* pSrc, int srcStep,
@@ -2798,37 +3044,43 @@ RVXJ_API RvxStatus rvxiTextureEncodeBlock_BC4_8u_C1R(const uint8_t* pSrc, int sr
                                                      uint8_t* pDst);
 RVXJ_API RvxStatus rvxiTextureEncodeBlockFromRG_BC5_8u_C2C1R(const uint8_t* pSrc, int srcStep,
                                                              RvxiRoiSize roiSize, uint8_t* pDst);
-/* Pixels of Y, Co, Cg (chroma neutral at 128) into DXT5 blocks: Y in the
-   alpha half, Co and Cg in the red and green fields of the colour half, the
-   chroma scale code (0, 1 or 3) in the blue field. */
 RVXJ_API RvxStatus rvxiTextureEncodeBlockFromYCoCg_DXT5_8u_C3C1R(const uint8_t* pSrc, int srcStep,
                                                                  RvxiRoiSize roiSize, uint8_t* pDst);
+/** @} */
 
-/* Parameters of one BC7 mode.  colorBits and endpointBits pack four 8-bit
-   counts, R in the low byte, then G, B, A. */
+/** Parameters of one BC7 mode (the published values). */
 typedef struct RvxiBC7ModeInfo {
-  uint32_t subsetsMinus1;
-  uint32_t partitionBits;
-  uint32_t pBits;
-  uint32_t rotationBits;
-  uint32_t indexSelectionBits;
-  uint32_t indexBits;
-  uint32_t secondIndexBits;
-  uint32_t colorBits;
-  uint32_t endpointBits;
+  uint32_t subsetsMinus1;      /**< subsets - 1: 0, 1 or 2 */
+  uint32_t partitionBits;      /**< bits of the partition number */
+  uint32_t pBits;              /**< P-bits in the block */
+  uint32_t rotationBits;       /**< bits of the channel rotation */
+  uint32_t indexSelectionBits; /**< bits of the index selector */
+  uint32_t indexBits;          /**< bits per primary index */
+  uint32_t secondIndexBits;    /**< bits per secondary index (0: none) */
+  uint32_t colorBits;          /**< stored endpoint bits per channel, R in the low byte, then G, B, A */
+  uint32_t endpointBits;       /**< endpoint precision with the P-bit, packed as colorBits */
 } RvxiBC7ModeInfo;
 
-/* One 4x4 block of RGBA texels (row r at pSrc + r * (int32_t)srcStep, so a
-   step of 2^31 or more walks upwards) into one 16-byte BC7 block in the given
-   mode.  *pErr receives the sum over the 16 texels and four channels of the
-   squared differences between each texel and the palette entries chosen for
-   it, with the endpoints as they were before the p-bit vote: in modes 2, 4
-   and 5 (no p-bits) that is the error of the block as decoded; in modes 0,
-   1, 3, 6 and 7 the vote, made after the error is measured, may move
-   endpoints by one code, and the decoded block's error then differs from it
-   (it is usually higher).  In modes 0 to 3 each texel's alpha counts against
-   255.  Checks, in order: pSrc, pDst or pErr null (-8); srcStep 0 (-14);
-   mode above 7 (-9999). */
+/** Encodes one 4x4 block of RGBA texels into one 16-byte BC7 block in the
+ *  given mode (principal-axis endpoints, refined).  Row r of the texels is
+ *  at pSrc + r x (int32_t)srcStep, so a step of 2^31 or more walks upwards.
+ *
+ *  *pErr is the sum over the 16 texels and four channels of the squared
+ *  differences between each texel and the palette entries chosen for it,
+ *  with the endpoints as they were before the p-bit vote: in modes 2, 4 and
+ *  5 (no p-bits) that is the error of the block as decoded; in modes 0, 1,
+ *  3, 6 and 7 the vote, made after the error is measured, may move
+ *  endpoints by one code, and the decoded block's error then differs from
+ *  it (it is usually higher).  In modes 0 to 3 each texel's alpha counts
+ *  against 255.
+ *  @param pSrc    the block's first texel (R, G, B, A bytes)
+ *  @param srcStep row step in bytes, not 0
+ *  @param pDst    16 bytes written
+ *  @param pErr    receives the error described above
+ *  @param mode    BC7 mode 0..7
+ *  @return rvxStatusOk; checks in order: pSrc, pDst or pErr null
+ *          rvxStatusNullPointer, srcStep 0 rvxStatusBadStep, mode above 7
+ *          rvxStatusUnsupportedMode. */
 RVXJ_API RvxStatus rvxiTextureEncodeBlock4x4FromRGBA_BC7_8u_C4C1R(const uint8_t* pSrc, uint32_t srcStep,
                                                                    uint8_t* pDst, uint32_t* pErr, uint32_t mode);
 
@@ -2836,22 +3088,53 @@ RVXJ_API RvxStatus rvxiTextureEncodeBlock4x4FromRGBA_BC7_8u_C4C1R(const uint8_t*
 /* TIFF row codecs                                                          */
 /* ------------------------------------------------------------------------ */
 
-
-/* PackBits (TIFF 6.0) coding of one row of bytes.  The destination position
- * (encoder) and source position (decoder) are in/out byte offsets, so that
- * several rows can share one buffer.  rvxStatusPackBitsBufferEnd when the
- * buffer runs out before the row is complete; the position is then left
- * after the last complete packet (encoder) or packet header read (decoder).
- * A start position outside the buffer (negative, or beyond its length) gives
- * rvxStatusPackBitsBufferEnd with the position unchanged. */
+/** PackBits (TIFF 6.0) encoding of one row of bytes at a byte position of
+ *  the destination, so that several rows can share one buffer.  Every
+ *  literal packet adds a header byte, so a row can take more room than its
+ *  length; a destination that runs out is reported, never overrun.
+ *  @param pSrc        the row, srcLen bytes
+ *  @param srcLen      its length, at least 1
+ *  @param pDst        the destination buffer
+ *  @param pDstCurrPos in/out byte offset of the next packet
+ *  @param dstLen      the buffer's length, at least 1
+ *  @return rvxStatusOk; rvxStatusPackBitsBufferEnd when the buffer runs out
+ *          before the row is complete (the position is left after the last
+ *          complete packet) or the start position lies outside the buffer
+ *          (negative or beyond dstLen; the position unchanged); pSrc,
+ *          pDstCurrPos or pDst null rvxStatusNullPointer, srcLen or dstLen
+ *          < 1 rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiPackBitsRow_TIFF_8u_C1(const uint8_t* pSrc, int srcLen, uint8_t* pDst,
                                               int* pDstCurrPos, int dstLen);
+/** PackBits decoding of one row of dstLen bytes from a byte position of the
+ *  source.
+ *  @param pSrc        the coded data, srcLen bytes
+ *  @param pSrcCurrPos in/out byte offset of the next packet
+ *  @param srcLen      the data's length, at least 1
+ *  @param pDst        the row
+ *  @param dstLen      the row's length, at least 1
+ *  @return rvxStatusOk; rvxStatusPackBitsBufferEnd when the source runs out
+ *          before the row is complete (the position is left after the last
+ *          packet header read) or the start position lies outside the
+ *          source (the position unchanged); pSrc, pSrcCurrPos or pDst null
+ *          rvxStatusNullPointer, srcLen or dstLen < 1 rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiUnpackBitsRow_TIFF_8u_C1(const uint8_t* pSrc, int* pSrcCurrPos, int srcLen,
                                                 uint8_t* pDst, int dstLen);
 
-/* 16-bit rows to and from two byte rows: pDst[0] / pSrc[0] holds the high
- * bytes, element 1 the low bytes.  A length below 1 gives rvxStatusBadStep. */
+/** Splits a row of 16-bit values into two byte rows: pDst[0] receives the
+ *  high bytes, pDst[1] the low bytes.
+ *  @param pSrc the row, len values
+ *  @param pDst the two byte rows, len bytes each
+ *  @param len  values in the row, at least 1
+ *  @return rvxStatusOk; pSrc, pDst or a row null rvxStatusNullPointer, len
+ *          < 1 rvxStatusBadStep. */
 RVXJ_API RvxStatus rvxiSplitRow_TIFF_16u8u_C1(const uint16_t* pSrc, uint8_t* const pDst[2], int len);
+/** Joins two byte rows into a row of 16-bit values: pSrc[0] holds the high
+ *  bytes, pSrc[1] the low bytes.
+ *  @param pSrc the two byte rows, len bytes each
+ *  @param pDst the row, len values written
+ *  @param len  values in the row, at least 1
+ *  @return rvxStatusOk; pSrc, a row or pDst null rvxStatusNullPointer, len
+ *          < 1 rvxStatusBadStep. */
 RVXJ_API RvxStatus rvxiJoinRow_TIFF_8u16u_C1(const uint8_t* const pSrc[2], uint16_t* pDst, int len);
 
 /* ------------------------------------------------------------------------ */

@@ -40,6 +40,15 @@ bool allZero(const void* p, size_t n) {
 
 }  // namespace
 
+// The record sizes that the header states are those of the C structs, so a
+// caller may size caller memory by sizeof as well as by GetBufSize.
+TEST(HuffmanRecords, StructSizesAreTheStatedOnes) {
+  EXPECT_EQ(sizeof(RvxiDecodeHuffmanSpec), 1644u);
+  EXPECT_EQ(sizeof(RvxiDecodeHuffmanState), 24u);
+  EXPECT_EQ(sizeof(RvxiEncodeHuffmanSpec), 1024u);
+  EXPECT_EQ(sizeof(RvxiEncodeHuffmanState), 1048u);
+}
+
 TEST(HuffmanRecords, SizesAndNullPointers) {
   int size = 0;
   EXPECT_EQ(rvxiDecodeHuffmanSpecGetBufSize_JPEG_8u(&size), 0);
