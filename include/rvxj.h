@@ -621,8 +621,9 @@ RVXJ_API RvxStatus rvxiDecodeHuffman8x8_Direct_JPEG_1u16s_C1(
  *  @param pEncHuffState the segment's encode state
  *  @param bFlushState   non-zero: end the segment instead of coding a block
  *  @return rvxStatusOk; rvxStatusHuffmanBufferEnd (destination full);
- *          rvxStatusHuffmanCodeError (an AC coefficient of -32768, category
- *          16); rvxStatusBadHuffmanTable (a symbol without a code); checks in
+ *          rvxStatusHuffmanCodeError (a value of category 16: a DC
+ *          difference of magnitude 32768 or more, or an AC coefficient of
+ *          -32768); rvxStatusBadHuffmanTable (a symbol without a code); checks in
  *          order: pDst null rvxStatusNullPointer, dstLenBytes < 1
  *          rvxStatusBadSize, pDstCurrPos null rvxStatusNullPointer,
  *          *pDstCurrPos < 0 rvxStatusBadArgument, pEncHuffState null
@@ -650,8 +651,9 @@ RVXJ_API RvxStatus rvxiEncodeHuffman8x8_JPEG_16s1u_C1(const int16_t* pSrc, uint8
  *  @param pLastDC     in/out DC predictor
  *  @param pDcTable    DC encode table
  *  @param pAcTable    AC encode table
- *  @return rvxStatusOk; rvxStatusHuffmanCodeError (an AC coefficient of
- *          -32768); rvxStatusBadHuffmanTable (a symbol without a code);
+ *  @return rvxStatusOk; rvxStatusHuffmanCodeError (a DC difference of
+ *          magnitude 32768 or more, or an AC coefficient of -32768);
+ *          rvxStatusBadHuffmanTable (a symbol without a code);
  *          checks in order: pSrc, pDst, pDstBitsLen null
  *          rvxStatusNullPointer, position < 0 rvxStatusBadArgument, pLastDC,
  *          pDcTable, pAcTable null rvxStatusNullPointer. */
