@@ -161,8 +161,8 @@ RVXJ_API const RvxLibVersion* rvxjGetLibVersion(void);
  *  Row r of each region starts r x step bytes after its first sample; only
  *  the width x height samples of the region are read and written (bytes
  *  between rows are left alone).  Source and destination do not overlap.
- *  Row-parallel: more than 8192 samples run on the worker threads, with the
- *  same result; step x (height - 1) must fit in 32 signed bits.
+ *  Row-parallel (large regions run on the worker threads, with the same
+ *  result); step x (height - 1) must fit in 32 signed bits.
  *  @param pSrc    first source sample
  *  @param srcStep source row step in bytes, at least 1
  *  @param pDst    first destination sample
@@ -1368,7 +1368,7 @@ RVXJ_API RvxStatus rvxiYCbCrToBGR_JPEG_8u_P3C4R(const uint8_t* const pSrc[3], in
  *
  *  The destination size alone sets the work: the source region must hold 2W
  *  x H (H2V1) or 2W x 2H (H2V2) samples for a W x H destination.
- *  Row-parallel on destinations of more than 8192 samples.
+ *  Row-parallel, by the size of the destination.
  *  @param pSrc       the first source sample
  *  @param srcStep    source row step in bytes, at least 1
  *  @param srcRoiSize source region, width and height at least 1
@@ -1422,8 +1422,8 @@ RVXJ_API RvxStatus rvxiSampleDownRowH2V2_Box_JPEG_8u_C1(const uint8_t* pSrc1,
  *  ceil(W/2) x H (H2V1) or ceil(W/2) x ceil(H/2) (H2V2) samples.  The
  *  samples just outside the region are read as the edge neighbours: column
  *  -1 and, for an even W, column W/2; for H2V2 also row -1 and, for an even
- *  H, row H/2.  rvxiSampleUpH2V2_JPEG_8u_C1R is row-parallel on destinations
- *  of more than 8192 samples; rvxiSampleUpH2V1_JPEG_8u_C1R runs on the
+ *  H, row H/2.  rvxiSampleUpH2V2_JPEG_8u_C1R is row-parallel, by the size of
+ *  the destination; rvxiSampleUpH2V1_JPEG_8u_C1R runs on the
  *  calling thread.
  *  @param pSrc       the first source sample of the region
  *  @param srcStep    source row step in bytes, at least 1
