@@ -1,231 +1,238 @@
-// Integer 8x8 DCTs over a working set of 4096 blocks of a photograph
-// (luminance of coffee.ppm), in ns per block.  The peer figure is
-// libjpeg-turbo's exported jpeg_fdct_islow after the level shift, followed
-// by quantisation with precomputed reciprocals as a codec does it.
+// Integer 8x8 DCTs with fused quantisation over a 512 x 512 plane (4096
+// blocks) of a photograph, against libjpeg-turbo's own stages, alternating
+// in one process: the forward_DCT method of a compressor and the
+// inverse_DCT method of a decompressor as jpeg_start_compress and
+// jpeg_start_decompress set them up (its SIMD level shift, DCT and
+// quantisation; dequantisation, inverse DCT and output range limit), with
+// the same quantisation table.  Each row gives the median ns per block,
+// ours and the peer's, and the ratio peer / ours (above 1: ours is faster).
+// The peer's forward stage takes a whole row of 64 blocks per call, as its
+// coefficient controller does when it transforms a block row; ours takes one
+// block per call.  Run pinned to one core: taskset -c N bench_dct;
+// JSIMD_FORCESSE2=1 holds the peer to SSE2.
 #include <benchmark/benchmark.h>
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 
-#include <chrono>
 #include <vector>
 
-#include "common/testutil.h"
 #include "dct/dct_ref.h"
+#include "huffman/jpeg_test_io.h"
+#include "peer_libjpeg.h"
+#include "ratio.h"
 #include "rvxj.h"
-
-// libjpeg's DCTELEM is int in the 8-bit build.
-extern "C" void jpeg_fdct_islow(int* data);
 
 namespace {
 
-constexpr int kBlocks = 4096;
+constexpr int kSide = 512, kPerRow = kSide / 8, kBlocks = kPerRow * kPerRow;
 
 const int kZigzag[64] = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
                          12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28,
                          35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
                          58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
 
-struct Data {
-  std::vector<uint8_t> samples;    // kBlocks blocks of 8x8 samples, row step 8
-  std::vector<int16_t> coefs;      // their quantised coefficients at quality 75
-  uint16_t fwd[64], inv[64];       // our tables
-  uint8_t steps[64];               // the steps in natural order, for the peer
-  Data() : samples(size_t(kBlocks) * 64), coefs(size_t(kBlocks) * 64) {
-    rvxtest::Image img = rvxtest::readPhoto("coffee.ppm");
-    const int bw = img.width / 8, bh = img.height / 8;
-    for (int b = 0; b < kBlocks; ++b) {
-      const int bx = b % bw, by = (b / bw) % bh;
-      for (int r = 0; r < 8; ++r)
-        for (int c = 0; c < 8; ++c) {
-          const uint8_t* p = &img.pixels[3 * (size_t(by * 8 + r) * img.width + bx * 8 + c)];
-          samples[size_t(b) * 64 + 8 * r + c] = uint8_t((77 * p[0] + 150 * p[1] + 29 * p[2] + 128) >> 8);
-        }
+// A plane of samples, its quantisation tables (ours and the steps in natural
+// order for the peer) and its quantised coefficients (block after block).
+struct Plane {
+  std::vector<uint8_t> samples;
+  std::vector<int16_t> coefs;
+  uint16_t fwd[64], inv[64];
+  unsigned steps[64];
+  Plane(bool chroma, int quality) : samples(size_t(kSide) * kSide), coefs(size_t(kBlocks) * 64) {
+    const std::vector<uint8_t> rgb = jtio::tiledPhoto("coffee.ppm", kSide, kSide);
+    for (size_t i = 0; i < samples.size(); ++i) {
+      const int r = rgb[3 * i], g = rgb[3 * i + 1], b = rgb[3 * i + 2];
+      const int v = chroma ? ((-43 * r - 85 * g + 128 * b + 128) >> 8) + 128 : (77 * r + 150 * g + 29 * b + 128) >> 8;
+      samples[i] = uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
     }
     uint8_t raw[64];
-    for (int k = 0; k < 64; ++k) raw[k] = dctref::kTableK1[kZigzag[k]];
-    rvxiQuantFwdRawTableInit_JPEG_8u(raw, 75);
+    const uint8_t* base = chroma ? dctref::kTableK2 : dctref::kTableK1;
+    for (int k = 0; k < 64; ++k) raw[k] = base[kZigzag[k]];
+    rvxiQuantFwdRawTableInit_JPEG_8u(raw, quality);
     rvxiQuantFwdTableInit_JPEG_8u16u(raw, fwd);
     rvxiQuantInvTableInit_JPEG_8u16u(raw, inv);
     for (int k = 0; k < 64; ++k) steps[kZigzag[k]] = raw[k];
     for (int b = 0; b < kBlocks; ++b)
-      rvxiDCTQuantFwd8x8LS_JPEG_8u16s_C1R(&samples[size_t(b) * 64], 8, &coefs[size_t(b) * 64], fwd);
+      rvxiDCTQuantFwd8x8LS_JPEG_8u16s_C1R(at(b), kSide, &coefs[size_t(b) * 64], fwd);
+  }
+  const uint8_t* at(int b) const { return &samples[size_t(b / kPerRow) * 8 * kSide + (b % kPerRow) * 8]; }
+};
+
+const Plane& luma() {
+  static const Plane p(false, 75);
+  return p;
+}
+const Plane& chroma() {
+  static const Plane p(true, 90);
+  return p;
+}
+
+// A one-component compressor of a kSide x kSide image with the plane's table.
+struct PeerForward {
+  jpeg_compress_struct c;
+  jpeg_error_mgr e;
+  rvxbench::FixedDest dest{1 << 16};
+  std::vector<JSAMPROW> rows;
+  explicit PeerForward(const Plane& p) {
+    c.err = jpeg_std_error(&e);
+    jpeg_create_compress(&c);
+    c.dest = &dest.mgr;
+    c.image_width = c.image_height = kSide;
+    c.input_components = 1;
+    c.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&c);
+    jpeg_add_quant_table(&c, 0, p.steps, 100, TRUE);
+    jpeg_start_compress(&c, TRUE);
+    for (int y = 0; y < kSide; ++y) rows.push_back(const_cast<JSAMPROW>(&p.samples[size_t(y) * kSide]));
+  }
+  ~PeerForward() { jpeg_destroy_compress(&c); }
+  void run(int16_t* out) {
+    for (int by = 0; by < kPerRow; ++by)
+      (*c.fdct->forward_DCT)(&c, &c.comp_info[0], rows.data(), reinterpret_cast<JBLOCKROW>(out + size_t(by) * kPerRow * 64),
+                             JDIMENSION(by * 8), 0, kPerRow);
   }
 };
-const Data& data() {
-  static const Data d;
+
+// A decompressor of a small one-component file with the plane's table, at
+// output scale 8 / scaleDenom.
+struct PeerInverse {
+  jpeg_decompress_struct d;
+  jpeg_error_mgr e;
+  std::vector<uint8_t> file;
+  PeerInverse(const Plane& p, int scaleDenom) {
+    {
+      jpeg_compress_struct c;
+      jpeg_error_mgr ce;
+      rvxbench::FixedDest dest(1 << 16);
+      c.err = jpeg_std_error(&ce);
+      jpeg_create_compress(&c);
+      c.dest = &dest.mgr;
+      c.image_width = c.image_height = 16;
+      c.input_components = 1;
+      c.in_color_space = JCS_GRAYSCALE;
+      jpeg_set_defaults(&c);
+      jpeg_add_quant_table(&c, 0, p.steps, 100, TRUE);
+      jpeg_start_compress(&c, TRUE);
+      for (int y = 0; y < 16; ++y) {
+        JSAMPROW r = const_cast<JSAMPROW>(&p.samples[size_t(y) * kSide]);
+        jpeg_write_scanlines(&c, &r, 1);
+      }
+      jpeg_finish_compress(&c);
+      file.assign(dest.buf.data(), dest.buf.data() + dest.used());
+      jpeg_destroy_compress(&c);
+    }
+    d.err = jpeg_std_error(&e);
+    jpeg_create_decompress(&d);
+    jpeg_mem_src(&d, file.data(), static_cast<unsigned long>(file.size()));
+    jpeg_read_header(&d, TRUE);
+    d.scale_num = 1;
+    d.scale_denom = static_cast<unsigned>(scaleDenom);
+    jpeg_start_decompress(&d);
+  }
+  ~PeerInverse() { jpeg_destroy_decompress(&d); }
+  // Block b of coefs to its place in a plane of row step `step` with
+  // blocks of side `side`.
+  void run(const Plane& p, uint8_t* plane, int side) {
+    const int step = kPerRow * side;
+    JSAMPROW rows[8];
+    for (int b = 0; b < kBlocks; ++b) {
+      uint8_t* dst = plane + size_t(b / kPerRow) * side * step;
+      for (int r = 0; r < side; ++r) rows[r] = dst + size_t(r) * step;
+      (*d.idct->inverse_DCT[0])(&d, &d.comp_info[0], const_cast<JCOEFPTR>(&p.coefs[size_t(b) * 64]), rows,
+                                JDIMENSION((b % kPerRow) * side));
+    }
+  }
+};
+
+int differences(const void* a, const void* b, size_t n, size_t elem) {
+  int d = 0;
+  for (size_t i = 0; i < n; ++i) d += memcmp(static_cast<const char*>(a) + i * elem, static_cast<const char*>(b) + i * elem, elem) != 0;
   return d;
 }
 
-void runOurs(const Data& d, int16_t* out);
-
-void perBlock(benchmark::State& state) {
-  state.counters["ns/block"] =
-      benchmark::Counter(double(state.iterations()) * kBlocks, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
-void BM_FwdLS_8u16s(benchmark::State& state) {
-  const Data& d = data();
-  std::vector<int16_t> out(size_t(kBlocks) * 64);
-  for (auto _ : state) {
-    runOurs(d, out.data());
-    benchmark::ClobberMemory();
-  }
-  perBlock(state);
-}
-
-void BM_Fwd_16s_C1(benchmark::State& state) {
-  const Data& d = data();
-  std::vector<int16_t> in(size_t(kBlocks) * 64), out(in.size());
-  for (size_t i = 0; i < in.size(); ++i) in[i] = int16_t(d.samples[i] - 128);
-  for (auto _ : state) {
-    for (int b = 0; b < kBlocks; ++b)
-      rvxiDCTQuantFwd8x8_JPEG_16s_C1(&in[size_t(b) * 64], &out[size_t(b) * 64], d.fwd);
-    benchmark::ClobberMemory();
-  }
-  perBlock(state);
-}
-
-// The peer: level shift into the int work block, jpeg_fdct_islow (output
-// scaled by 8), then each coefficient times a 32-bit reciprocal of 8 q with
-// rounding, on the magnitude, as encoders quantise without dividing.
-struct Peer {
-  uint32_t recip[64], half[64];
-  explicit Peer(const Data& d) {
-    for (int i = 0; i < 64; ++i) {
-      const uint32_t div = 8u * d.steps[i];
-      recip[i] = uint32_t((uint64_t{1} << 32) / div + 1);
-      half[i] = div / 2;
-    }
-  }
-  void run(const Data& d, int16_t* out) const {
-    for (int b = 0; b < kBlocks; ++b) {
-      int ws[64];
-      const uint8_t* s = &d.samples[size_t(b) * 64];
-      for (int i = 0; i < 64; ++i) ws[i] = s[i] - 128;
-      jpeg_fdct_islow(ws);
-      int16_t* o = out + size_t(b) * 64;
-      for (int i = 0; i < 64; ++i) {
-        const int x = ws[i];
-        const uint32_t sign = uint32_t(x >> 31);  // branch-free magnitude and sign
-        const uint32_t m = ((uint32_t(x) ^ sign) - sign) + half[i];
-        const uint32_t q = uint32_t((uint64_t(m) * recip[i]) >> 32);
-        o[i] = int16_t((q ^ sign) - sign);
-      }
-    }
-  }
-};
-
-void runOurs(const Data& d, int16_t* out) {
+// Forward DCT + quantisation: from the 8-bit plane (Form 0) or from level
+// shifted 16-bit blocks (Form 1).
+template <int Form>
+void BM_Forward(benchmark::State& state) {
+  const Plane& p = luma();
+  PeerForward peer(p);
+  std::vector<int16_t> ours(size_t(kBlocks) * 64), theirs(ours.size()), in(ours.size());
   for (int b = 0; b < kBlocks; ++b)
-    rvxiDCTQuantFwd8x8LS_JPEG_8u16s_C1R(&d.samples[size_t(b) * 64], 8, out + size_t(b) * 64, d.fwd);
-}
-
-void BM_Peer_fdct_islow_Quant(benchmark::State& state) {
-  const Data& d = data();
-  const Peer peer(d);
-  std::vector<int16_t> out(size_t(kBlocks) * 64);
-  for (auto _ : state) {
-    peer.run(d, out.data());
-    benchmark::ClobberMemory();
-  }
-  perBlock(state);
-}
-
-// Ours and the peer alternately in every iteration, so that both see the
-// same machine; the counters give each one's ns per block and the ratio.
-void BM_FwdLS_VersusPeer(benchmark::State& state) {
-  const Data& d = data();
-  const Peer peer(d);
-  std::vector<int16_t> a(size_t(kBlocks) * 64), b(a.size());
-  double ours = 0, theirs = 0;
-  for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    runOurs(d, a.data());
-    benchmark::ClobberMemory();
-    auto t1 = std::chrono::steady_clock::now();
-    peer.run(d, b.data());
-    benchmark::ClobberMemory();
-    auto t2 = std::chrono::steady_clock::now();
-    ours += std::chrono::duration<double, std::nano>(t1 - t0).count();
-    theirs += std::chrono::duration<double, std::nano>(t2 - t1).count();
-  }
-  const double n = double(state.iterations()) * kBlocks;
-  state.counters["ours_ns"] = ours / n;
-  state.counters["peer_ns"] = theirs / n;
-  state.counters["ratio"] = theirs / ours;
-}
-
-void BM_Peer_fdct_islow_Only(benchmark::State& state) {
-  const Data& d = data();
-  std::vector<int> ws(size_t(kBlocks) * 64);
-  for (auto _ : state) {
-    for (int b = 0; b < kBlocks; ++b) {
-      int* w = &ws[size_t(b) * 64];
-      const uint8_t* s = &d.samples[size_t(b) * 64];
-      for (int i = 0; i < 64; ++i) w[i] = s[i] - 128;
-      jpeg_fdct_islow(w);
-    }
-    benchmark::ClobberMemory();
-  }
-  perBlock(state);
+    for (int i = 0; i < 64; ++i) in[size_t(b) * 64 + i] = int16_t(p.at(b)[(i / 8) * kSide + i % 8] - 128);
+  rvxbench::alternate(
+      state,
+      [&] {
+        if constexpr (Form == 0) {
+          for (int b = 0; b < kBlocks; ++b)
+            rvxiDCTQuantFwd8x8LS_JPEG_8u16s_C1R(p.at(b), kSide, &ours[size_t(b) * 64], p.fwd);
+        } else {
+          for (int b = 0; b < kBlocks; ++b)
+            rvxiDCTQuantFwd8x8_JPEG_16s_C1(&in[size_t(b) * 64], &ours[size_t(b) * 64], p.fwd);
+        }
+      },
+      [&] { peer.run(theirs.data()); }, kBlocks, "ns");
+  state.counters["differing_coefs"] = differences(ours.data(), theirs.data(), ours.size(), 2);
 }
 
 using InvFn = RvxStatus (*)(const int16_t*, uint8_t*, int, const uint16_t*);
 
-// An 8-bit output form into a plane of 64 blocks per row of blocks.
-template <InvFn fn, int kSide>
-void BM_InvLS(benchmark::State& state) {
-  const Data& d = data();
-  constexpr int kPerRow = 64, kStep = kPerRow * kSide;
-  std::vector<uint8_t> plane(size_t(kStep) * kSide * (kBlocks / kPerRow));
-  for (auto _ : state) {
-    for (int b = 0; b < kBlocks; ++b) {
-      uint8_t* dst = &plane[size_t(b / kPerRow) * kStep * kSide + (b % kPerRow) * kSide];
-      fn(&d.coefs[size_t(b) * 64], dst, kStep, d.inv);
-    }
-    benchmark::ClobberMemory();
+// Dequantisation + inverse DCT into an 8-bit plane of blocks of side kOut,
+// against the peer's inverse_DCT at the matching output scale.
+template <InvFn fn, int kOut, bool kChroma>
+void BM_Inverse(benchmark::State& state) {
+  const Plane& p = kChroma ? chroma() : luma();
+  PeerInverse peer(p, 8 / kOut);
+  const int step = kPerRow * kOut;
+  std::vector<uint8_t> ours(size_t(step) * step), theirs(ours.size());
+  rvxbench::alternate(
+      state,
+      [&] {
+        for (int b = 0; b < kBlocks; ++b)
+          fn(&p.coefs[size_t(b) * 64], &ours[size_t(b / kPerRow) * kOut * step + (b % kPerRow) * kOut], step, p.inv);
+      },
+      [&] { peer.run(p, theirs.data(), kOut); }, kBlocks, "ns");
+  state.counters["differing_samples"] = differences(ours.data(), theirs.data(), ours.size(), 1);
+  int dcOnly = 0;
+  for (int b = 0; b < kBlocks; ++b) {
+    int ac = 0;
+    for (int i = 1; i < 64; ++i) ac |= p.coefs[size_t(b) * 64 + i];
+    dcOnly += ac == 0;
   }
-  perBlock(state);
+  state.counters["dc_only_blocks"] = dcOnly;
 }
 
-void BM_Inv_16s_C1I(benchmark::State& state) {
-  const Data& d = data();
-  std::vector<int16_t> work(d.coefs.size());
-  for (auto _ : state) {
-    state.PauseTiming();
-    memcpy(work.data(), d.coefs.data(), work.size() * 2);
-    state.ResumeTiming();
-    for (int b = 0; b < kBlocks; ++b) rvxiDCTQuantInv8x8_JPEG_16s_C1I(&work[size_t(b) * 64], d.inv);
-    benchmark::ClobberMemory();
-  }
-  perBlock(state);
+// The 16-bit output forms against the peer's 8-bit stage (it has no such
+// form).
+template <bool kInPlace>
+void BM_Inverse16(benchmark::State& state) {
+  const Plane& p = luma();
+  PeerInverse peer(p, 1);
+  std::vector<int16_t> work(p.coefs.size()), out(p.coefs.size());
+  std::vector<uint8_t> theirs(size_t(kSide) * kSide);
+  rvxbench::alternate(
+      state,
+      [&] {
+        if constexpr (kInPlace) {
+          memcpy(work.data(), p.coefs.data(), work.size() * 2);
+          for (int b = 0; b < kBlocks; ++b) rvxiDCTQuantInv8x8_JPEG_16s_C1I(&work[size_t(b) * 64], p.inv);
+        } else {
+          for (int b = 0; b < kBlocks; ++b)
+            rvxiDCTQuantInv8x8_JPEG_16s_C1(&p.coefs[size_t(b) * 64], &out[size_t(b) * 64], p.inv);
+        }
+      },
+      [&] { peer.run(p, theirs.data(), 8); }, kBlocks, "ns");
 }
 
-void BM_Inv_16s_C1(benchmark::State& state) {
-  const Data& d = data();
-  std::vector<int16_t> out(d.coefs.size());
-  for (auto _ : state) {
-    for (int b = 0; b < kBlocks; ++b)
-      rvxiDCTQuantInv8x8_JPEG_16s_C1(&d.coefs[size_t(b) * 64], &out[size_t(b) * 64], d.inv);
-    benchmark::ClobberMemory();
-  }
-  perBlock(state);
-}
+constexpr int kRuns = 400;
 
 }  // namespace
 
-BENCHMARK(BM_FwdLS_8u16s);
-BENCHMARK(BM_Fwd_16s_C1);
-BENCHMARK(BM_Peer_fdct_islow_Quant);
-BENCHMARK(BM_Peer_fdct_islow_Only);
-BENCHMARK(BM_FwdLS_VersusPeer);
-BENCHMARK(BM_InvLS<rvxiDCTQuantInv8x8LS_JPEG_16s8u_C1R, 8>)->Name("BM_InvLS_16s8u");
-BENCHMARK(BM_Inv_16s_C1);
-BENCHMARK(BM_Inv_16s_C1I);
-BENCHMARK(BM_InvLS<rvxiDCTQuantInv8x8LS_1x1_JPEG_16s8u_C1R, 8>)->Name("BM_InvLS_1x1");
-BENCHMARK(BM_InvLS<rvxiDCTQuantInv8x8LS_2x2_JPEG_16s8u_C1R, 8>)->Name("BM_InvLS_2x2");
-BENCHMARK(BM_InvLS<rvxiDCTQuantInv8x8LS_4x4_JPEG_16s8u_C1R, 8>)->Name("BM_InvLS_4x4");
-BENCHMARK(BM_InvLS<rvxiDCTQuantInv8x8To2x2LS_JPEG_16s8u_C1R, 2>)->Name("BM_InvTo2x2LS");
-BENCHMARK(BM_InvLS<rvxiDCTQuantInv8x8To4x4LS_JPEG_16s8u_C1R, 4>)->Name("BM_InvTo4x4LS");
+BENCHMARK(BM_Forward<0>)->Name("Fwd_LS_8u16s_luma_q75")->Iterations(kRuns);
+BENCHMARK(BM_Forward<1>)->Name("Fwd_16s_luma_q75")->Iterations(kRuns);
+BENCHMARK(BM_Inverse<rvxiDCTQuantInv8x8LS_JPEG_16s8u_C1R, 8, false>)->Name("Inv_LS_16s8u_luma_q75")->Iterations(kRuns);
+BENCHMARK(BM_Inverse<rvxiDCTQuantInv8x8LS_JPEG_16s8u_C1R, 8, true>)->Name("Inv_LS_16s8u_chroma_q90")->Iterations(kRuns);
+BENCHMARK(BM_Inverse16<false>)->Name("Inv_16s_luma_q75_vs8u")->Iterations(kRuns);
+BENCHMARK(BM_Inverse16<true>)->Name("Inv_16s_I_luma_q75_vs8u")->Iterations(kRuns);
+BENCHMARK(BM_Inverse<rvxiDCTQuantInv8x8To4x4LS_JPEG_16s8u_C1R, 4, false>)->Name("InvTo4x4_luma_q75")->Iterations(kRuns);
+BENCHMARK(BM_Inverse<rvxiDCTQuantInv8x8To2x2LS_JPEG_16s8u_C1R, 2, false>)->Name("InvTo2x2_luma_q75")->Iterations(kRuns);
 BENCHMARK_MAIN();

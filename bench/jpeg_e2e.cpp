@@ -1,14 +1,21 @@
 // The example JPEG codec (examples/jpeg_codec.c) beside libjpeg-turbo's
-// TurboJPEG API on a photograph tiled to 4096 x 4096, quality 90, 4:2:0,
-// one thread.  The peer is held to SSE2 (JSIMD_FORCESSE2=1) for the ratios;
-// a child process measures it unrestricted, for information, before the
-// main run.  Like with like: our MCU back end replicates chroma, so it is
-// set beside the peer's TJFLAG_FASTUPSAMPLE; our plane back end filters
-// chroma with the triangle filter, beside the peer's default.  Every
-// encoder and decoder allocates its output in each iteration.
+// TurboJPEG API on a photograph tiled to 2048 x 2048, quality 90, baseline,
+// 4:2:0 and 4:4:4, one thread.  Like with like: our MCU back end replicates
+// chroma, so it is set beside the peer's TJFLAG_FASTUPSAMPLE; our plane back
+// end filters chroma with the triangle filter, beside the peer's default.
+// Both decoders decode the peer's stream of the same settings.  Every
+// encoder and decoder allocates its output in each call.
 //
-//   ./bench_jpeg_e2e      (Google Benchmark's table, then MP/s and ratios measured
-//                          with ours and the peer alternating)
+// The closing tables time ours and the peer alternately in one process, many
+// repetitions each, and print the medians and their ratio (peer time / our
+// time: above 1 we are faster).  The peer's SIMD dispatch reads
+// JSIMD_FORCESSE2 once per process, so a child process measures against the
+// peer's default (AVX2 where the machine has it) and the main process against
+// the peer held to SSE2 (JSIMD_FORCESSE2=1).  Run it pinned to one core and
+// note the load average that it prints:
+//
+//   taskset -c 13 ./bench_jpeg_e2e [--benchmark_filter=...]   (Google Benchmark's
+//                          table of the same operations first, then the paired tables)
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <turbojpeg.h>
@@ -19,6 +26,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "common/testutil.h"
 #include "e2e/peer.h"
@@ -27,7 +35,7 @@
 
 namespace {
 
-constexpr int kSize = 4096, kQuality = 90;
+constexpr int kSize = 2048, kQuality = 90, kRepetitions = 31;
 
 const e2e::Img& image() {
   static const e2e::Img img = [] {
@@ -42,35 +50,32 @@ const e2e::Img& image() {
   return img;
 }
 
-JcEncodeParams ourParams(int frontEnd) {
-  JcEncodeParams p;
-  jcDefaultEncodeParams(&p);
-  p.quality = kQuality;
-  p.sampling = JC_SAMPLING_420;
-  p.frontEnd = frontEnd;
-  return p;
-}
+int tjSampling(int sampling) { return sampling == JC_SAMPLING_444 ? TJSAMP_444 : TJSAMP_420; }
 
-// Both decoders decode the same stream, the one the peer writes.
-const std::vector<uint8_t>& peerStream() {
-  static const std::vector<uint8_t> s = [] {
+// The stream that both decoders decode: the peer's, for each sampling.
+const std::vector<uint8_t>& peerStream(int sampling) {
+  static std::vector<uint8_t> s[3];
+  if (s[sampling].empty()) {
     tjhandle h = tjInitCompress();
     unsigned char* buf = nullptr;
     unsigned long size = 0;
     const e2e::Img& img = image();
-    tjCompress2(h, img.px.data(), img.width, 0, img.height, TJPF_RGB, &buf, &size, TJSAMP_420, kQuality, 0);
-    std::vector<uint8_t> v(buf, buf + size);
+    tjCompress2(h, img.px.data(), img.width, 0, img.height, TJPF_RGB, &buf, &size, tjSampling(sampling), kQuality, 0);
+    s[sampling].assign(buf, buf + size);
     tjFree(buf);
     tjDestroy(h);
-    return v;
-  }();
-  return s;
+  }
+  return s[sampling];
 }
 
 // --- the measured operations ------------------------------------------------
 
-bool ourEncode(int frontEnd) {
-  JcEncodeParams p = ourParams(frontEnd);
+bool ourEncode(int frontEnd, int sampling) {
+  JcEncodeParams p;
+  jcDefaultEncodeParams(&p);
+  p.quality = kQuality;
+  p.sampling = sampling;
+  p.frontEnd = frontEnd;
   JcImage v = image().view();
   uint8_t* data = nullptr;
   size_t size = 0;
@@ -79,8 +84,8 @@ bool ourEncode(int frontEnd) {
   return st == JC_OK;
 }
 
-bool ourDecode(int backEnd) {
-  const std::vector<uint8_t>& s = peerStream();
+bool ourDecode(int backEnd, int sampling) {
+  const std::vector<uint8_t>& s = peerStream(sampling);
   JcDecodeParams p;
   jcDefaultDecodeParams(&p);
   p.backEnd = backEnd;
@@ -90,17 +95,18 @@ bool ourDecode(int backEnd) {
   return st == JC_OK;
 }
 
-bool peerEncode(tjhandle h) {
+bool peerEncode(tjhandle h, int sampling) {
   const e2e::Img& img = image();
   unsigned char* buf = nullptr;
   unsigned long size = 0;
-  int st = tjCompress2(h, img.px.data(), img.width, 0, img.height, TJPF_RGB, &buf, &size, TJSAMP_420, kQuality, 0);
+  int st = tjCompress2(h, img.px.data(), img.width, 0, img.height, TJPF_RGB, &buf, &size, tjSampling(sampling),
+                       kQuality, 0);
   tjFree(buf);
   return st == 0;
 }
 
-bool peerDecode(tjhandle h, int flags) {
-  const std::vector<uint8_t>& s = peerStream();
+bool peerDecode(tjhandle h, int sampling, int flags) {
+  const std::vector<uint8_t>& s = peerStream(sampling);
   unsigned char* dst = static_cast<unsigned char*>(malloc((size_t)kSize * kSize * 3));
   int st = tjDecompress2(h, s.data(), s.size(), dst, kSize, 0, kSize, TJPF_RGB, flags);
   free(dst);
@@ -120,62 +126,47 @@ void setRate(benchmark::State& state) {
   state.counters["MP/s"] = benchmark::Counter(double(kSize) * kSize / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_Encode_Ours_MCU(benchmark::State& state) {
+// range(0): JC_SAMPLING_*; range(1): our front or back end, or the peer's flags.
+void BM_Encode_Ours(benchmark::State& state) {
   if (!haveInput(state)) return;
   for (auto _ : state)
-    if (!ourEncode(JC_FRONT_MCU)) state.SkipWithError("encode failed");
-  setRate(state);
-}
-void BM_Encode_Ours_Plane(benchmark::State& state) {
-  if (!haveInput(state)) return;
-  for (auto _ : state)
-    if (!ourEncode(JC_FRONT_PLANE)) state.SkipWithError("encode failed");
+    if (!ourEncode(int(state.range(1)), int(state.range(0)))) state.SkipWithError("encode failed");
   setRate(state);
 }
 void BM_Encode_Peer(benchmark::State& state) {
   if (!haveInput(state)) return;
   tjhandle h = tjInitCompress();
   for (auto _ : state)
-    if (!peerEncode(h)) state.SkipWithError("encode failed");
+    if (!peerEncode(h, int(state.range(0)))) state.SkipWithError("encode failed");
   tjDestroy(h);
   setRate(state);
 }
-void BM_DecodeReplicated_Ours_MCU(benchmark::State& state) {
+void BM_Decode_Ours(benchmark::State& state) {
   if (!haveInput(state)) return;
   for (auto _ : state)
-    if (!ourDecode(JC_BACK_MCU)) state.SkipWithError("decode failed");
+    if (!ourDecode(int(state.range(1)), int(state.range(0)))) state.SkipWithError("decode failed");
   setRate(state);
 }
-void BM_DecodeReplicated_Peer_FastUpsample(benchmark::State& state) {
+void BM_Decode_Peer(benchmark::State& state) {
   if (!haveInput(state)) return;
   tjhandle h = tjInitDecompress();
   for (auto _ : state)
-    if (!peerDecode(h, TJFLAG_FASTUPSAMPLE)) state.SkipWithError("decode failed");
-  tjDestroy(h);
-  setRate(state);
-}
-void BM_DecodeTriangle_Ours_Plane(benchmark::State& state) {
-  if (!haveInput(state)) return;
-  for (auto _ : state)
-    if (!ourDecode(JC_BACK_PLANE)) state.SkipWithError("decode failed");
-  setRate(state);
-}
-void BM_DecodeTriangle_Peer_Default(benchmark::State& state) {
-  if (!haveInput(state)) return;
-  tjhandle h = tjInitDecompress();
-  for (auto _ : state)
-    if (!peerDecode(h, 0)) state.SkipWithError("decode failed");
+    if (!peerDecode(h, int(state.range(0)), int(state.range(1)))) state.SkipWithError("decode failed");
   tjDestroy(h);
   setRate(state);
 }
 
-BENCHMARK(BM_Encode_Ours_MCU)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Encode_Ours_Plane)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Encode_Peer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_DecodeReplicated_Ours_MCU)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_DecodeReplicated_Peer_FastUpsample)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_DecodeTriangle_Ours_Plane)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_DecodeTriangle_Peer_Default)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+void samplings(benchmark::internal::Benchmark* b, std::initializer_list<int> second) {
+  for (int s : {JC_SAMPLING_420, JC_SAMPLING_444})
+    for (int v : second) b->Args({s, v});
+  b->Unit(benchmark::kMillisecond)->MinTime(0.5);
+}
+BENCHMARK(BM_Encode_Ours)->Apply([](benchmark::internal::Benchmark* b) { samplings(b, {JC_FRONT_PLANE, JC_FRONT_MCU}); });
+BENCHMARK(BM_Encode_Peer)->Apply([](benchmark::internal::Benchmark* b) { samplings(b, {0}); });
+BENCHMARK(BM_Decode_Ours)->Apply([](benchmark::internal::Benchmark* b) { samplings(b, {JC_BACK_PLANE, JC_BACK_MCU}); });
+BENCHMARK(BM_Decode_Peer)->Apply([](benchmark::internal::Benchmark* b) { samplings(b, {0, TJFLAG_FASTUPSAMPLE}); });
+
+// --- the paired tables ----------------------------------------------------------
 
 double seconds(const std::function<void()>& fn) {
   auto t0 = std::chrono::steady_clock::now();
@@ -183,82 +174,82 @@ double seconds(const std::function<void()>& fn) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-double rate(double s) { return double(kSize) * kSize / 1e6 / s; }
-
-// Megapixels per second of the fastest of a few runs of fn (for the child
-// that measures the unrestricted peer).
-double bestRate(const std::function<void()>& fn) {
-  double best = 1e30;
-  for (int i = 0; i < 12; ++i) best = std::min(best, seconds(fn));
-  return rate(best);
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
 }
 
-// The closing table: ours and the peer run alternately, so that a busy
-// machine slows both alike; the fastest run of each counts.
-void pairedRates(const std::function<void()>& ours, const std::function<void()>& peer, double* o, double* p) {
-  double bo = 1e30, bp = 1e30;
-  for (int i = 0; i < 12; ++i) {
-    bo = std::min(bo, seconds(ours));
-    bp = std::min(bp, seconds(peer));
+std::string loadAverage() {
+  FILE* fp = fopen("/proc/loadavg", "r");
+  char buf[128] = "unknown";
+  if (fp) {
+    if (!fgets(buf, sizeof buf, fp)) snprintf(buf, sizeof buf, "unknown");
+    fclose(fp);
   }
-  *o = rate(bo);
-  *p = rate(bp);
+  std::string s(buf);
+  while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+  return s;
+}
+
+// One row: ours and the peer alternately, kRepetitions times each after one
+// warm-up call of each; the medians and their ratio.
+void pairedRow(const char* what, const std::function<void()>& ours, const std::function<void()>& peer) {
+  std::vector<double> o, p;
+  ours();
+  peer();
+  for (int i = 0; i < kRepetitions; ++i) {
+    o.push_back(seconds(ours));
+    p.push_back(seconds(peer));
+  }
+  double mo = median(o), mp = median(p);
+  printf("%-44s %10.2f %10.2f %7.2f\n", what, mp * 1e3, mo * 1e3, mp / mo);
+  fflush(stdout);
+}
+
+void pairedTable(const char* peerName) {
+  tjhandle c = tjInitCompress(), d = tjInitDecompress();
+  printf("\n%dx%d RGB, quality %d, baseline, one thread; peer %s; medians of %d alternating runs\n", kSize, kSize,
+         kQuality, peerName, kRepetitions);
+  printf("load average before: %s\n", loadAverage().c_str());
+  printf("%-44s %10s %10s %7s\n", "", "peer ms", "ours ms", "ratio");
+  for (int s : {JC_SAMPLING_420, JC_SAMPLING_444}) {
+    std::string name = s == JC_SAMPLING_420 ? "4:2:0" : "4:4:4";
+    pairedRow(("encode " + name + ", plane front end / tjCompress2").c_str(), [s] { ourEncode(JC_FRONT_PLANE, s); },
+              [&, s] { peerEncode(c, s); });
+    pairedRow(("encode " + name + ", MCU front end / tjCompress2").c_str(), [s] { ourEncode(JC_FRONT_MCU, s); },
+              [&, s] { peerEncode(c, s); });
+    pairedRow(("decode " + name + ", plane back end / default").c_str(), [s] { ourDecode(JC_BACK_PLANE, s); },
+              [&, s] { peerDecode(d, s, 0); });
+    pairedRow(("decode " + name + ", MCU back end / fast up-sampling").c_str(), [s] { ourDecode(JC_BACK_MCU, s); },
+              [&, s] { peerDecode(d, s, TJFLAG_FASTUPSAMPLE); });
+  }
+  printf("load average after: %s\n", loadAverage().c_str());
+  tjDestroy(c);
+  tjDestroy(d);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The unrestricted peer, measured in a child before this process lets the
-  // peer's SIMD dispatch see JSIMD_FORCESSE2 (it reads it once per process).
-  double free_[3] = {0, 0, 0};
-  int fds[2];
-  if (pipe(fds) == 0) {
-    pid_t pid = fork();
-    if (pid == 0) {
-      unsetenv("JSIMD_FORCESSE2");
-      tjhandle c = tjInitCompress(), d = tjInitDecompress();
-      double r[3] = {bestRate([&] { peerEncode(c); }), bestRate([&] { peerDecode(d, TJFLAG_FASTUPSAMPLE); }),
-                     bestRate([&] { peerDecode(d, 0); })};
-      ssize_t n = write(fds[1], r, sizeof r);
-      (void)n;
-      _exit(0);
-    }
-    close(fds[1]);
-    if (pid > 0) {
-      if (read(fds[0], free_, sizeof free_) != (ssize_t)sizeof free_) free_[0] = free_[1] = free_[2] = 0;
-      waitpid(pid, nullptr, 0);
-    }
-    close(fds[0]);
+  rvxcoreTestSetNumThreads(1);  // the plane paths call row-parallel functions: one thread here
+  if (image().empty()) {
+    fprintf(stderr, "images/astronaut.ppm not found\n");
+    return 1;
   }
-  setenv("JSIMD_FORCESSE2", "1", 1);
-  rvxcoreTestSetNumThreads(1);  // the plane paths are row-parallel: one thread here
-
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-
-  if (image().empty()) return 1;
-  tjhandle c = tjInitCompress(), d = tjInitDecompress();
-  struct Row {
-    const char* what;
-    std::function<void()> ours, peer;
-    double peerFree;
-  };
-  const Row rows[] = {
-      {"encode, MCU front end", [] { ourEncode(JC_FRONT_MCU); }, [&] { peerEncode(c); }, free_[0]},
-      {"encode, plane front end", [] { ourEncode(JC_FRONT_PLANE); }, [&] { peerEncode(c); }, free_[0]},
-      {"decode, chroma replicated", [] { ourDecode(JC_BACK_MCU); }, [&] { peerDecode(d, TJFLAG_FASTUPSAMPLE); },
-       free_[1]},
-      {"decode, triangle filter", [] { ourDecode(JC_BACK_PLANE); }, [&] { peerDecode(d, 0); }, free_[2]},
-  };
-  printf("\n%dx%d RGB, quality %d, 4:2:0, one thread; MP/s, ours and the peer alternately (ratio = ours / peer)\n",
-         kSize, kSize, kQuality);
-  printf("%-28s %9s %11s %7s %16s\n", "", "ours", "peer SSE2", "ratio", "peer unlimited");
-  for (const Row& r : rows) {
-    double o, p;
-    pairedRates(r.ours, r.peer, &o, &p);
-    printf("%-28s %9.1f %11.1f %7.2f %16.1f\n", r.what, o, p, o / p, r.peerFree);
+  // The peer's default SIMD first, in a child that the peer has not yet
+  // seen: it reads JSIMD_FORCESSE2 at its first call in a process.
+  fflush(stdout);
+  pid_t pid = fork();
+  if (pid == 0) {
+    unsetenv("JSIMD_FORCESSE2");
+    pairedTable("default (its own SIMD choice)");
+    fflush(stdout);
+    _exit(0);
   }
-  tjDestroy(c);
-  tjDestroy(d);
+  if (pid > 0) waitpid(pid, nullptr, 0);
+  setenv("JSIMD_FORCESSE2", "1", 1);
+  benchmark::RunSpecifiedBenchmarks();  // with the peer held to SSE2
+  pairedTable("held to SSE2 (JSIMD_FORCESSE2=1)");
   return 0;
 }

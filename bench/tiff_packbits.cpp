@@ -1,5 +1,5 @@
 // PackBits rows: this library against libtiff, ours and the peer alternating
-// in every iteration (the counters give each one's ns per row and the
+// in every iteration (the counters give each one's median ns per row and the
 // ratio, peer time over ours), on the rows of a photograph (the green
 // channel, one row per strip) and on rows of long runs.  libtiff works
 // through a file in /dev/shm (memory-mapped for reading), so its figures
@@ -10,7 +10,6 @@
 #include <tiffio.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include "common/testutil.h"
+#include "ratio.h"
 #include "rvxj.h"
 
 namespace {
@@ -109,38 +109,21 @@ void readTiff(const std::string& path, const Rows& r, std::vector<uint8_t>& out)
   TIFFClose(tif);
 }
 
-using Clock = std::chrono::steady_clock;
-double ns(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double, std::nano>(b - a).count();
-}
-
-void report(benchmark::State& state, const Rows& r, double ours, double theirs) {
-  const double rows = double(state.iterations()) * r.height;
-  state.counters["ours_ns_row"] = ours / rows;
-  state.counters["peer_ns_row"] = theirs / rows;
-  state.counters["ratio"] = theirs / ours;
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(r.pixels.size()));
-}
-
 // Argument: 0 photograph rows, 1 rows of runs.
 void BM_Encode_VersusLibtiff(benchmark::State& state) {
   const Rows& r = rowsOf(static_cast<int>(state.range(0)));
   std::vector<uint8_t> out(2 * r.pixels.size());
   const std::string path = tempPath("e");
-  double ours = 0, theirs = 0;
-  for (auto _ : state) {
-    int total = 0;
-    const auto t0 = Clock::now();
-    encodeOurs(r, out, total);
-    benchmark::DoNotOptimize(out.data());
-    const auto t1 = Clock::now();
-    writeTiff(path, r);
-    const auto t2 = Clock::now();
-    ours += ns(t0, t1);
-    theirs += ns(t1, t2);
-  }
+  rvxbench::alternate(
+      state,
+      [&] {
+        int total = 0;
+        encodeOurs(r, out, total);
+        benchmark::DoNotOptimize(out.data());
+      },
+      [&] { writeTiff(path, r); }, r.height, "ns_row");
   unlink(path.c_str());
-  report(state, r, ours, theirs);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(r.pixels.size()));
 }
 
 void BM_Decode_VersusLibtiff(benchmark::State& state) {
@@ -151,23 +134,20 @@ void BM_Decode_VersusLibtiff(benchmark::State& state) {
   const std::string path = tempPath("d");
   writeTiff(path, r);
   std::vector<uint8_t> a(r.pixels.size()), b(r.pixels.size());
-  double ours = 0, theirs = 0;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    decodeOurs(packed, total, r, a);
-    benchmark::DoNotOptimize(a.data());
-    benchmark::ClobberMemory();
-    const auto t1 = Clock::now();
-    readTiff(path, r, b);
-    benchmark::DoNotOptimize(b.data());
-    benchmark::ClobberMemory();
-    const auto t2 = Clock::now();
-    ours += ns(t0, t1);
-    theirs += ns(t1, t2);
-  }
+  rvxbench::alternate(
+      state,
+      [&] {
+        decodeOurs(packed, total, r, a);
+        benchmark::DoNotOptimize(a.data());
+      },
+      [&] {
+        readTiff(path, r, b);
+        benchmark::DoNotOptimize(b.data());
+      },
+      r.height, "ns_row");
   unlink(path.c_str());
   if (a != r.pixels || b != r.pixels) state.SkipWithError("decoded rows differ from the image");
-  report(state, r, ours, theirs);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(r.pixels.size()));
 }
 
 void BM_SplitJoin_rvxj(benchmark::State& state) {

@@ -101,10 +101,6 @@ enum {
 /* Room for what a progressive AC call may write besides its block: the
  * pending end-of-band run and up to 937 buffered correction bits. */
 #define JC_FLUSH_BYTES_MAX 512
-/* The plane paths work in strips of this many image rows (whole MCU rows):
- * small enough to stay in the cache, large enough that the row-parallel
- * library calls have work to share. */
-#define JC_STRIP_ROWS 64
 /* Default limit on the samples of a decoded image (a 16384 x 16384 image). */
 #define JC_DEFAULT_MAX_PIXELS (16384 * 16384)
 /* The most source bytes that the Huffman decoders can read for one block of
@@ -136,7 +132,11 @@ typedef struct Component {
   int td, ta;         /* Huffman table slots (DC, AC) of the current scan */
   int bw, bh;         /* blocks per row and column in the MCU grid */
   int bwReal, bhReal; /* blocks that cover image samples (non-interleaved scans) */
-  int16_t* coef;      /* bw * bh blocks of 64 coefficients, when held */
+  /* Held coefficients: per MCU row (coefRows of them) one allocation of
+   * v x bw blocks of 64, so that a decoder can release each row once it has
+   * been output; NULL when none are held. */
+  int16_t** coef;
+  int coefRows;
   int16_t lastDC;     /* DC predictor of the current scan */
 } Component;
 
@@ -159,6 +159,33 @@ typedef struct Scan {
 } Scan;
 
 static int ceil_div(int a, int b) { return (a + b - 1) / b; }
+
+/* The held coefficients of block (bx, by) of component k. */
+static int16_t* coef_block(const Component* k, int bx, int by) {
+  return k->coef[by / k->v] + ((size_t)(by % k->v) * k->bw + bx) * 64;
+}
+
+/* Holds coefficients for every block of component k (zero with clear). */
+static int coef_alloc(Component* k, int mcuRows, int clear) {
+  size_t n = (size_t)k->v * k->bw * 64;
+  int r;
+  k->coef = (int16_t**)calloc((size_t)mcuRows, sizeof(int16_t*));
+  if (!k->coef) return 0;
+  k->coefRows = mcuRows;
+  for (r = 0; r < mcuRows; ++r) {
+    k->coef[r] = (int16_t*)(clear ? calloc(n, sizeof(int16_t)) : malloc(n * sizeof(int16_t)));
+    if (!k->coef[r]) return 0;
+  }
+  return 1;
+}
+
+static void coef_free(Component* k) {
+  int r;
+  if (!k->coef) return;
+  for (r = 0; r < k->coefRows; ++r) free(k->coef[r]);
+  free(k->coef);
+  k->coef = NULL;
+}
 
 /* Fills the derived fields of a frame from width, height, ncomp and the
  * sampling factors (A.1.1).  Component c covers ceil(width * h / hmax)
@@ -203,7 +230,7 @@ static int scan_mcu_blocks(const Frame* f, const Scan* s, int m, int16_t** block
   if (s->ncomp == 1) {
     const Component* k = &f->comp[s->comp[0]];
     int bx = m % k->bwReal, by = m / k->bwReal;
-    blocks[0] = k->coef + ((size_t)by * k->bw + bx) * 64;
+    blocks[0] = coef_block(k, bx, by);
     comps[0] = s->comp[0];
     return 1;
   }
@@ -212,7 +239,7 @@ static int scan_mcu_blocks(const Frame* f, const Scan* s, int m, int16_t** block
     int mx = m % f->mcusX, my = m / f->mcusX, x, y;
     for (y = 0; y < k->v; ++y)
       for (x = 0; x < k->h; ++x) {
-        blocks[n] = k->coef + ((size_t)(my * k->v + y) * k->bw + (mx * k->h + x)) * 64;
+        blocks[n] = coef_block(k, mx * k->h + x, my * k->v + y);
         comps[n++] = s->comp[i];
       }
   }
@@ -351,9 +378,10 @@ typedef struct Encoder {
   uint16_t quantUnit[64];    /* the same for steps of 1: the DCT without quantisation */
   RvxiEncodeHuffmanSpec dc[2], ac[2]; /* slot 0: luminance, slot 1: chrominance */
   RvxiEncodeHuffmanState state;
-  /* JC_FRONT_PLANE and greyscale: one strip of MCU rows as Y, Cb, Cr rows
-   * padded to whole MCUs, at full size (full) and with the chroma sampled
-   * (plane). */
+  /* JC_FRONT_PLANE and greyscale: one MCU row as Y, Cb, Cr rows padded to
+   * whole MCUs, at full size (full) and with the chroma sampled (plane), in
+   * one allocation (work). */
+  uint8_t* work;
   uint8_t* full[3];
   uint8_t* plane[3];
   int planeStep[3];
@@ -410,9 +438,9 @@ static void copy_edge_area(const uint8_t* src, int srcStep, int w, int h, int bp
   }
 }
 
-/* JC_FRONT_PLANE (and greyscale): the planes of a strip of MCU rows, made
- * when the strip's first MCU is coded, so that they are still in the cache
- * when its blocks are transformed.
+/* JC_FRONT_PLANE (and greyscale): the planes of one MCU row, made when its
+ * first MCU is coded, so that they are still in the cache when its blocks
+ * are transformed.
  *
  * rvxiRGBToYCbCr_JPEG_8u_C3P3R converts the pixels into full-size Y, Cb and
  * Cr rows (JFIF equations, rounded).  They are padded to whole MCUs by
@@ -424,28 +452,30 @@ static void copy_edge_area(const uint8_t* src, int srcStep, int w, int h, int bp
  * with 4:2:2 or 4:2:0 chroma with roundings of their own.) */
 static int enc_alloc_strips(Encoder* e) {
   const Frame* f = &e->f;
-  size_t padW = (size_t)f->mcusX * f->mcuW;
+  size_t padW = (size_t)f->mcusX * f->mcuW, rows = (size_t)f->mcuH;
   int c;
+  /* One allocation: per component the full-size rows, then (chroma) the
+   * sampled rows behind them. */
+  e->work = (uint8_t*)malloc(padW * rows * 2 * (size_t)f->ncomp);
+  if (!e->work) return enc_fail(e, JC_ERR_NO_MEMORY);
   for (c = 0; c < f->ncomp; ++c) {
-    /* full-size rows, then (chroma) the sampled rows behind them */
-    e->full[c] = (uint8_t*)malloc(padW * JC_STRIP_ROWS * 2);
-    if (!e->full[c]) return enc_fail(e, JC_ERR_NO_MEMORY);
+    e->full[c] = e->work + padW * rows * 2 * (size_t)c;
     e->plane[c] = e->full[c];
     e->planeStep[c] = (int)padW;
     if (c > 0 && f->sampling != JC_SAMPLING_444) {
-      e->plane[c] = e->full[c] + padW * JC_STRIP_ROWS;
+      e->plane[c] = e->full[c] + padW * rows;
       e->planeStep[c] = (int)padW / 2;
     }
   }
   return JC_OK;
 }
 
-/* The strip that starts with MCU row my. */
+/* The planes of MCU row my. */
 static void enc_prepare_strip(Encoder* e, int my) {
   const JcImage* img = e->img;
   const Frame* f = &e->f;
   int padW = f->mcusX * f->mcuW, y0 = my * f->mcuH, c, y;
-  int stripRows = f->mcusY * f->mcuH - y0 < JC_STRIP_ROWS ? f->mcusY * f->mcuH - y0 : JC_STRIP_ROWS;
+  int stripRows = f->mcuH;
   int rows = img->height - y0 < stripRows ? img->height - y0 : stripRows;
   RvxiRoiSize roi;
   roi.width = img->width;
@@ -493,15 +523,14 @@ static void enc_mcu_blocks(Encoder* e, int mx, int my, int16_t* out[3]) {
     /* rvxiDCTQuantFwd8x8LS_JPEG_8u16s_C1R: subtracts 128 from an 8x8 area of
      * 8-bit samples (the level shift, A.3.1), transforms it and quantises
      * it, in one call per block. */
-    int rowInStrip = my % (JC_STRIP_ROWS / f->mcuH);
-    if (mx == 0 && rowInStrip == 0) enc_prepare_strip(e, my);
+    if (mx == 0) enc_prepare_strip(e, my);
     for (c = 0; c < f->ncomp && e->status == JC_OK; ++c) {
       const Component* k = &f->comp[c];
       const uint16_t* q = e->quantFwd[c ? 1 : 0];
       for (y = 0; y < k->v; ++y)
         for (x = 0; x < k->h; ++x) {
           const uint8_t* src =
-              e->plane[c] + (size_t)((rowInStrip * k->v + y) * 8) * e->planeStep[c] + (mx * k->h + x) * 8;
+              e->plane[c] + (size_t)(y * 8) * e->planeStep[c] + (mx * k->h + x) * 8;
           if (!enc_check(e, rvxiDCTQuantFwd8x8LS_JPEG_8u16s_C1R(src, e->planeStep[c], out[c] + (y * k->h + x) * 64, q)))
             return;
         }
@@ -555,8 +584,7 @@ static void enc_all_blocks(Encoder* e) {
   int c, mx, my, i;
   for (c = 0; c < f->ncomp; ++c) {
     Component* k = &f->comp[c];
-    k->coef = (int16_t*)malloc((size_t)k->bw * k->bh * 64 * sizeof(int16_t));
-    if (!k->coef) {
+    if (!coef_alloc(k, f->mcusY, 0)) {
       enc_fail(e, JC_ERR_NO_MEMORY);
       return;
     }
@@ -572,7 +600,7 @@ static void enc_all_blocks(Encoder* e) {
         Component* k = &f->comp[c];
         for (i = 0; i < k->h * k->v; ++i) {
           int bx = mx * k->h + i % k->h, by = my * k->v + i / k->h;
-          memcpy(k->coef + ((size_t)by * k->bw + bx) * 64, out[c] + i * 64, 64 * sizeof(int16_t));
+          memcpy(coef_block(k, bx, by), out[c] + i * 64, 64 * sizeof(int16_t));
         }
       }
     }
@@ -909,10 +937,8 @@ done:
   } else {
     free(e->out.data);
   }
-  for (c = 0; c < 3; ++c) {
-    free(e->full[c]);
-    free(e->f.comp[c].coef);
-  }
+  for (c = 0; c < 3; ++c) coef_free(&e->f.comp[c]);
+  free(e->work);
   free(e);
   return status;
 }
@@ -940,13 +966,13 @@ typedef struct Decoder {
   int held;     /* coefficients are held for the whole image */
   int streamed; /* a sequential scan of all components has been decoded and output */
   JcImage* out;
-  /* Greyscale and JC_BACK_PLANE: 8-bit component planes, the chroma planes of
-   * 4:2:2 and 4:2:0 with a border of one sample for the up-sampler. */
-  uint8_t* planeMem[3];
+  /* Greyscale and JC_BACK_PLANE: the 8-bit samples of two MCU rows of each
+   * component (MCU row my in half my % 2), and one up-sampled row of each
+   * chroma component; all in one allocation (work). */
+  uint8_t* work;
   uint8_t* plane[3];
   int planeStep[3];
-  uint8_t* strip[2]; /* one strip of up-sampled Cb and Cr */
-  int rowsDone;      /* image rows converted so far */
+  uint8_t* upRow[2];
   int status;
 } Decoder;
 
@@ -1111,8 +1137,7 @@ static int dec_hold_coefficients(Decoder* d) {
   for (c = 0; c < d->f.ncomp; ++c) {
     Component* k = &d->f.comp[c];
     if (k->coef) continue;
-    k->coef = (int16_t*)calloc((size_t)k->bw * k->bh * 64, sizeof(int16_t));
-    if (!k->coef) return dec_fail(d, JC_ERR_NO_MEMORY);
+    if (!coef_alloc(k, d->f.mcusY, 1)) return dec_fail(d, JC_ERR_NO_MEMORY);
   }
   d->held = 1;
   return 1;
@@ -1205,27 +1230,23 @@ static void dec_sof(Decoder* d, int progressive) {
     return;
   }
   if (f->ncomp == 1 || d->par.backEnd == JC_BACK_PLANE) {
-    for (c = 0; c < f->ncomp; ++c) {
-      /* Chroma planes that will be up-sampled get one extra sample on every
-       * side: the up-sampler reads the neighbours of the edge samples. */
-      int border = c > 0 && f->sampling != JC_SAMPLING_444;
-      size_t step = (size_t)f->comp[c].bw * 8 + 2 * border, rows = (size_t)f->comp[c].bh * 8 + 2 * border;
-      d->planeMem[c] = (uint8_t*)malloc(step * rows);
-      if (!d->planeMem[c]) {
-        dec_fail(d, JC_ERR_NO_MEMORY);
-        return;
-      }
-      d->plane[c] = d->planeMem[c] + border * (step + 1);
-      d->planeStep[c] = (int)step;
+    /* Two MCU rows of each component's plane (padded to whole MCUs), then
+     * two up-sampled chroma rows of 2 x ceil(width / 2) samples. */
+    size_t bytes = 0, upBytes = (size_t)f->comp[0].bw * 8 + 16;
+    uint8_t* q;
+    for (c = 0; c < f->ncomp; ++c) bytes += (size_t)f->comp[c].bw * 8 * 16 * f->comp[c].v;
+    d->work = (uint8_t*)malloc(bytes + 2 * upBytes);
+    if (!d->work) {
+      dec_fail(d, JC_ERR_NO_MEMORY);
+      return;
     }
-    if (f->ncomp == 3 && f->sampling != JC_SAMPLING_444) {
-      d->strip[0] = (uint8_t*)malloc((size_t)d->planeStep[0] * JC_STRIP_ROWS * 2);
-      if (!d->strip[0]) {
-        dec_fail(d, JC_ERR_NO_MEMORY);
-        return;
-      }
-      d->strip[1] = d->strip[0] + (size_t)d->planeStep[0] * JC_STRIP_ROWS;
+    for (c = 0, q = d->work; c < f->ncomp; ++c) {
+      d->plane[c] = q;
+      d->planeStep[c] = f->comp[c].bw * 8;
+      q += (size_t)f->comp[c].bw * 8 * 16 * f->comp[c].v;
     }
+    d->upRow[0] = q;
+    d->upRow[1] = q + upBytes;
   }
   if (progressive) dec_hold_coefficients(d);
 }
@@ -1254,7 +1275,7 @@ static void dec_emit_mcu(Decoder* d, int mx, int my, int16_t* const* blk) {
     for (c = 0; c < f->ncomp; ++c) {
       const Component* k = &f->comp[c];
       for (i = 0; i < k->h * k->v; ++i, ++n) {
-        int bx = mx * k->h + i % k->h, by = my * k->v + i / k->h;
+        int bx = mx * k->h + i % k->h, by = (my & 1) * k->v + i / k->h; /* block row in the two-row buffer */
         uint8_t* dst = d->plane[c] + (size_t)by * 8 * d->planeStep[c] + bx * 8;
         st = rvxiDCTQuantInv8x8LS_JPEG_16s8u_C1R(blk[n], dst, d->planeStep[c], d->compQuant[c]);
         if (st < 0) {
@@ -1322,89 +1343,74 @@ static void dec_emit_mcu(Decoder* d, int mx, int my, int16_t* const* blk) {
   }
 }
 
-/* Greyscale and JC_BACK_PLANE: after MCU row `my` has been decoded into the
- * planes, the image rows whose samples are all known are converted, strip by
- * strip while the strips are still in the cache: chroma up-sampling and
- * colour conversion, or a copy of the grey plane.
+/* Row r of component c in the two-MCU-row buffer. */
+static const uint8_t* dec_plane_row(const Decoder* d, int c, int r) {
+  int rows = 8 * d->f.comp[c].v;
+  return d->plane[c] + (size_t)(((r / rows) & 1) * rows + r % rows) * d->planeStep[c];
+}
+
+/* Greyscale and JC_BACK_PLANE: after MCU row `my` has been decoded into its
+ * half of the plane buffer, the image rows whose samples are all known are
+ * turned into pixels one by one while they are in the cache: chroma
+ * up-sampling and colour conversion, or a copy of the grey row.
  *
- * The up-samplers interpolate between neighbouring chroma samples with the
- * weights 3/4 and 1/4 (a triangle filter) and read one sample beyond each
- * edge of their region: at the edges of the image that border holds copies
- * of the edge samples, so the edges repeat their last sample.  With 4:2:0
- * the last rows of an MCU row need the first chroma row of the next one, so
- * rows are converted one MCU row late. */
+ * The row up-samplers interpolate between neighbouring chroma samples with
+ * the weights 3/4 and 1/4 (a triangle filter) and repeat the end samples of
+ * a row; vertically (4:2:0) output row y takes chroma row y / 2 as the near
+ * row and its neighbour on y's side as the far one, the edge row itself at
+ * the top and bottom.  So the last two rows of an MCU row of 4:2:0 need the
+ * first chroma row of the next MCU row: they are converted with the next
+ * one, which is why the buffer holds two MCU rows. */
 static void dec_plane_rows(Decoder* d, int my) {
   const Frame* f = &d->f;
   JcImage* img = d->out;
-  int last = my == f->mcusY - 1, c, y, ystep = d->planeStep[0];
+  int last = my == f->mcusY - 1, c, y, x;
   int vertical = f->ncomp == 3 && f->sampling == JC_SAMPLING_420;
-  int ready = last ? f->height : (vertical ? my : my + 1) * f->mcuH;
-
-  if (f->ncomp == 3 && f->sampling != JC_SAMPLING_444) {
-    /* The border of the chroma rows that MCU row my completed. */
-    int cw = ceil_div(f->width, 2), ch = vertical ? ceil_div(f->height, 2) : f->height;
-    int y0 = my * 8, y1 = y0 + 8 < ch ? y0 + 8 : ch;
-    for (c = 1; c < 3; ++c) {
-      uint8_t* p = d->plane[c];
-      int step = d->planeStep[c];
-      for (y = y0; y < y1; ++y) {
-        uint8_t* row = p + (size_t)y * step;
-        row[-1] = row[0];
-        row[cw] = row[cw - 1];
-      }
-      if (my == 0) memcpy(p - step - 1, p - 1, (size_t)cw + 2);
-      if (last) memcpy(p + (size_t)ch * step - 1, p + (size_t)(ch - 1) * step - 1, (size_t)cw + 2);
-    }
+  int r0 = my * f->mcuH, r1 = last ? f->height : (my + 1) * f->mcuH;
+  int cw = ceil_div(f->width, 2), ch = ceil_div(f->height, 2);
+  RvxiRoiSize roi;
+  roi.width = f->width;
+  roi.height = 1;
+  if (vertical) {
+    r0 = my ? r0 - 2 : 0;
+    if (!last) r1 -= 2;
   }
-
-  while (d->rowsDone < ready && (ready - d->rowsDone >= JC_STRIP_ROWS || last)) {
-    int r0 = d->rowsDone, rows = ready - r0 < JC_STRIP_ROWS ? ready - r0 : JC_STRIP_ROWS;
-    RvxiRoiSize roi;
+  for (y = r0; y < r1; ++y) {
     const uint8_t* src[3];
-    roi.width = f->width;
-    roi.height = rows;
-    d->rowsDone += rows;
+    uint8_t* out = img->pixels + (size_t)y * f->width * f->ncomp;
+    src[0] = dec_plane_row(d, 0, y);
     if (f->ncomp == 1) {
-      for (y = 0; y < rows; ++y)
-        memcpy(img->pixels + (size_t)(r0 + y) * f->width, d->plane[0] + (size_t)(r0 + y) * ystep, (size_t)f->width);
+      memcpy(out, src[0], (size_t)f->width);
       continue;
     }
-    src[0] = d->plane[0] + (size_t)r0 * ystep;
     for (c = 1; c < 3; ++c) {
-      RvxiRoiSize half;
-      RvxStatus st;
+      RvxStatus st = rvxStatusOk;
       if (f->sampling == JC_SAMPLING_444) {
-        src[c] = d->plane[c] + (size_t)r0 * ystep;
+        src[c] = dec_plane_row(d, c, y);
         continue;
       }
-      /* One step for all three planes: the strips have the Y plane's step.
-       * Strips of 4:2:0 start at even rows (r0 is a multiple of 16). */
-      half.width = ceil_div(f->width, 2);
-      half.height = vertical ? ceil_div(rows, 2) : rows;
-      if (vertical)
-        st = rvxiSampleUpH2V2_JPEG_8u_C1R(d->plane[c] + (size_t)(r0 / 2) * d->planeStep[c], d->planeStep[c], half,
-                                         d->strip[c - 1], ystep, roi);
-      else
-        st = rvxiSampleUpH2V1_JPEG_8u_C1R(d->plane[c] + (size_t)r0 * d->planeStep[c], d->planeStep[c], half,
-                                         d->strip[c - 1], ystep, roi);
+      if (vertical) {
+        int near = y / 2, far = y & 1 ? near + 1 : near - 1;
+        if (far < 0) far = 0;
+        if (far > ch - 1) far = ch - 1;
+        st = rvxiSampleUpRowH2V2_Triangle_JPEG_8u_C1(dec_plane_row(d, c, near), dec_plane_row(d, c, far), cw,
+                                                     d->upRow[c - 1]);
+      } else {
+        st = rvxiSampleUpRowH2V1_Triangle_JPEG_8u_C1(dec_plane_row(d, c, y), cw, d->upRow[c - 1]);
+      }
       if (st < 0) {
         dec_fail(d, JC_ERR_LIBRARY);
         return;
       }
-      src[c] = d->strip[c - 1];
+      src[c] = d->upRow[c - 1];
     }
-    if (d->rgb) { /* R, G, B planes: interleaved as they are */
-      for (y = 0; y < rows; ++y) {
-        uint8_t* o = img->pixels + (size_t)(r0 + y) * f->width * 3;
-        const uint8_t *r = src[0] + (size_t)y * ystep, *g = src[1] + (size_t)y * ystep, *b = src[2] + (size_t)y * ystep;
-        int x;
-        for (x = 0; x < f->width; ++x) {
-          o[3 * x] = r[x];
-          o[3 * x + 1] = g[x];
-          o[3 * x + 2] = b[x];
-        }
+    if (d->rgb) { /* R, G, B rows: interleaved as they are */
+      for (x = 0; x < f->width; ++x) {
+        out[3 * x] = src[0][x];
+        out[3 * x + 1] = src[1][x];
+        out[3 * x + 2] = src[2][x];
       }
-    } else if (rvxiYCbCrToRGB_JPEG_8u_P3C3R(src, ystep, img->pixels + (size_t)r0 * f->width * 3, f->width * 3, roi) < 0) {
+    } else if (rvxiYCbCrToRGB_JPEG_8u_P3C3R(src, d->planeStep[0], out, f->width * 3, roi) < 0) {
       dec_fail(d, JC_ERR_LIBRARY);
       return;
     }
@@ -1413,7 +1419,7 @@ static void dec_plane_rows(Decoder* d, int my) {
 
 /* Output of held coefficients, after the last scan. */
 static void dec_output_held(Decoder* d) {
-  const Frame* f = &d->f;
+  Frame* f = &d->f;
   int16_t* blk[6];
   int mx, my, c, i, n;
   for (my = 0; my < f->mcusY && d->status == JC_OK; ++my) {
@@ -1422,12 +1428,19 @@ static void dec_output_held(Decoder* d) {
         const Component* k = &f->comp[c];
         for (i = 0; i < k->h * k->v; ++i) {
           int bx = mx * k->h + i % k->h, by = my * k->v + i / k->h;
-          blk[n++] = k->coef + ((size_t)by * k->bw + bx) * 64;
+          blk[n++] = coef_block(k, bx, by);
         }
       }
       dec_emit_mcu(d, mx, my, blk);
     }
-    if (d->planeMem[0] && d->status == JC_OK) dec_plane_rows(d, my);
+    /* This MCU row's coefficients are not needed any more: releasing them
+     * keeps the memory at about the coefficients' size while the pixels
+     * are written. */
+    for (c = 0; c < f->ncomp; ++c) {
+      free(f->comp[c].coef[my]);
+      f->comp[c].coef[my] = NULL;
+    }
+    if (d->plane[0] && d->status == JC_OK) dec_plane_rows(d, my);
   }
 }
 
@@ -1626,7 +1639,7 @@ static void dec_sos(Decoder* d) {
         }
       }
       if (st >= 0) dec_emit_mcu(d, m % f->mcusX, m / f->mcusX, blocks);
-      if (st >= 0 && d->planeMem[0] && m % f->mcusX == f->mcusX - 1 && d->status == JC_OK)
+      if (st >= 0 && d->plane[0] && m % f->mcusX == f->mcusX - 1 && d->status == JC_OK)
         dec_plane_rows(d, m / f->mcusX);
     }
     /* Bits taken from the zeros behind the data end the scan's data. */
@@ -1706,11 +1719,8 @@ int jcDecode(const uint8_t* data, size_t size, const JcDecodeParams* params, JcI
                 d->truncated ? "the data ends inside a scan: the blocks it does not reach are left as they are"
                              : "the stream ends without its EOI marker");
   }
-  for (c = 0; c < 3; ++c) {
-    free(d->planeMem[c]);
-    free(d->f.comp[c].coef);
-  }
-  free(d->strip[0]);
+  for (c = 0; c < 3; ++c) coef_free(&d->f.comp[c]);
+  free(d->work);
   free(d);
   if (status < 0) jcFreeImage(img);
   return status;

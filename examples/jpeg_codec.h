@@ -52,8 +52,8 @@ enum {
    * blocks (colour transform, chroma averaging and level shift at once).
    * Faster; these conversions round down, which costs a little quality. */
   JC_FRONT_MCU = 0,
-  /* Whole-image colour conversion into planes, row-wise chroma
-   * down-sampling, then the 8-bit forward DCT with its own level shift: the
+  /* Colour conversion into planes, row-wise chroma down-sampling, then the
+   * 8-bit forward DCT with its own level shift, one MCU row at a time: the
    * rounding of the usual JPEG encoders (the default). */
   JC_FRONT_PLANE = 1
 };
@@ -63,8 +63,8 @@ enum {
   /* One call per MCU: level shift, colour transform and chroma replication
    * ("fast up-sampling").  Faster. */
   JC_BACK_MCU = 0,
-  /* Inverse DCT into 8-bit planes, triangle-filter chroma up-sampling of
-   * whole planes, then colour conversion of the whole image ("fancy
+  /* Inverse DCT into 8-bit planes of two MCU rows, then row by row
+   * triangle-filter chroma up-sampling and colour conversion ("fancy
    * up-sampling", the default). */
   JC_BACK_PLANE = 1
 };

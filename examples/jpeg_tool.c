@@ -9,8 +9,8 @@
  * Options: -q N quality (default 90); -s 444|422|420 chroma sampling
  * (default 420); -p progressive; -o optimised Huffman tables; -r N restart
  * interval in MCUs; --mcu the per-MCU conversions (chroma replicated when
- * decoding) instead of the whole-plane paths (colour conversion and sampling
- * of planes, triangle-filter chroma up-sampling); --max-scans N refuses
+ * decoding) instead of the plane paths (colour conversion and sampling of
+ * plane rows, triangle-filter chroma up-sampling); --max-scans N refuses
  * streams of more than N scans (default 500).
  *
  * Exit status: 0 success (a stream that ends early decodes with a warning),
@@ -41,7 +41,7 @@ static int usage(void) {
           "       jpeg_tool psnr a.ppm b.ppm\n"
           "options: -q quality 1..100 (90), -s 444|422|420 (420), -p progressive,\n"
           "         -o optimised Huffman tables, -r restart interval 0..65535 (MCUs),\n"
-          "         --mcu per-MCU conversions instead of whole planes,\n"
+          "         --mcu per-MCU conversions instead of plane rows,\n"
           "         --max-scans N refuse streams of more than N scans (500)\n");
   return 2;
 }

@@ -1,15 +1,18 @@
 // Fuzz target for the code-block decoders: the one-shot decoder and the
 // progressive decoder stepped segment by segment.
 //
-// Input: bytes 0-1 the code-block width and height (1..64 and 1..64),
-// byte 2 the subband (any value), byte 3 the number of bit planes (-2..33),
-// bytes 4-7 the code-style flags (every bit fuzzed), byte 8 the number of
-// passes (-2..120), byte 9 the number of segments (0..31), then one byte per
-// segment with its length (the last segment takes what is left, lengths
-// beyond the data are cut).  The segment bytes follow.  The one-shot decoder
-// gets one exact-size heap copy of all segments; the progressive decoder
-// gets one exact-size heap copy per segment.  The destination lies in a
-// buffer of exactly its size with a row step of the width or wider.
+// Input: bytes 0-1 the code-block width and height (1..64 each, extended to
+// 1..256 by bits 4-5 and 6-7 of byte 2, so that blocks of more than 4096
+// samples and sides over 64 are tried), byte 2 the subband (any value),
+// byte 3 the number of bit planes (-2..33), bytes 4-7 the code-style flags
+// (every bit fuzzed), byte 8 the number of passes (-2..120), byte 9 the
+// number of segments (0..31; bit 7 set passes the first segment with a
+// negative length), then one byte per segment with its length (the last
+// segment takes what is left, lengths beyond the data are cut).  The
+// segment bytes follow.  The one-shot decoder gets one exact-size heap copy
+// of all segments; the progressive decoder gets one exact-size heap copy per
+// segment.  The destination lies in a buffer of exactly its size with a row
+// step of the width or wider.
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
@@ -20,7 +23,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 10) return 0;
-  const int w = 1 + data[0] % 64, h = 1 + data[1] % 64;
+  const int w = 1 + data[0] % 64 + 64 * ((data[2] >> 4) & 3);
+  const int h = 1 + data[1] % 64 + 64 * ((data[2] >> 6) & 3);
+  const bool negativeFirst = (data[9] & 0x80) != 0;
   const int subband = static_cast<int8_t>(data[2]);
   const int N = static_cast<int>(data[3] % 36) - 2;
   uint32_t flags;
@@ -51,7 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint8_t* work = static_cast<uint8_t*>(malloc(static_cast<size_t>(bufSize)));
     uint8_t* dst = static_cast<uint8_t*>(malloc(static_cast<size_t>(step) * (h - 1) + 4 * w));
     int errPlane = 0;
-    const int* lp = lens.empty() ? &errPlane : lens.data();
+    std::vector<int> passed = lens;
+    if (negativeFirst && !passed.empty()) passed[0] = -1 - passed[0];
+    const int* lp = passed.empty() ? &errPlane : passed.data();
     rvxiDecodeCodeBlock_JPEG2K_1u32s_C1R(src, reinterpret_cast<int32_t*>(dst), step, {w, h}, subband, N, passes,
                                          lp, nSegs, static_cast<int>(flags), &errPlane, work);
     free(dst);
@@ -72,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         uint8_t* seg = static_cast<uint8_t*>(malloc(len ? len : 1));
         if (len) memcpy(seg, data + off, len);
         off += len;
-        const RvxStatus s = rvxiDecodeCBProgrStep_JPEG2K(seg, static_cast<int>(len), st);
+        const int passedLen = negativeFirst && k == 0 ? -1 - static_cast<int>(len) : static_cast<int>(len);
+        const RvxStatus s = rvxiDecodeCBProgrStep_JPEG2K(seg, passedLen, st);
         free(seg);
         if (s != rvxStatusOk) break;
       }

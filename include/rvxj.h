@@ -87,7 +87,11 @@ enum {
   rvxStatusNoMemory = -9,
   /** A row step fails its rule (TIFF 16-bit rows: a length below 1). */
   rvxStatusBadStep = -14,
-  /** A JPEG 2000 code-block state record does not carry its kind's tag. */
+  /** A JPEG 2000 code-block state record does not carry its kind's tag or
+   *  its fields no longer hold values the library stored (a changed size,
+   *  destination or owned block, a plane, context or coder register out of
+   *  its range), or a JPEG XR VLC state's scan pointer is not one of its
+   *  own orders. */
   rvxStatusBadState = -17,
   /** Huffman coding ran out of buffer: no source bits left when decoding,
    *  the destination full when encoding. */
@@ -160,8 +164,8 @@ RVXJ_API const RvxLibVersion* rvxjGetLibVersion(void);
  *  Row r of each region starts r x step bytes after its first sample; only
  *  the width x height samples of the region are read and written (bytes
  *  between rows are left alone).  Source and destination do not overlap.
- *  Row-parallel: more than 8192 samples run on the worker threads, with the
- *  same result; step x (height - 1) must fit in 32 signed bits.
+ *  Row-parallel (large regions run on the worker threads, with the same
+ *  result); step x (height - 1) must fit in 32 signed bits.
  *  @param pSrc    first source sample
  *  @param srcStep source row step in bytes, at least 1
  *  @param pDst    first destination sample
@@ -406,7 +410,11 @@ RVXJ_API RvxStatus rvxiDCTQuantInv8x8LS_JPEG_16s16u_C1R(const int16_t* pSrc, uin
  * every 0xFF data byte); decoders stop at a marker, store its code byte in
  * *pMarker and read no further byte while it is non-zero (the caller clears
  * it); encoders end a segment when called with a non-zero bFlushState (the
- * pending bits, the last byte padded with 1-bits, the state reset). */
+ * pending bits, the last byte padded with 1-bits, the state reset).  The
+ * bytes of an encoder's destination at and after the position it returns,
+ * up to dstLenBytes, are not part of the output: a call may write them as
+ * scratch (it never writes at or past dstLenBytes); the bytes before the
+ * position are the output. */
 
 /** One Huffman table for decoding (ISO/IEC 10918-1 F.2.2.3), built from the
  *  BITS and HUFFVAL lists by rvxiDecodeHuffmanSpecInit_JPEG_8u; 1644 bytes. */
@@ -620,8 +628,9 @@ RVXJ_API RvxStatus rvxiDecodeHuffman8x8_Direct_JPEG_1u16s_C1(
  *  @param pEncHuffState the segment's encode state
  *  @param bFlushState   non-zero: end the segment instead of coding a block
  *  @return rvxStatusOk; rvxStatusHuffmanBufferEnd (destination full);
- *          rvxStatusHuffmanCodeError (an AC coefficient of -32768, category
- *          16); rvxStatusBadHuffmanTable (a symbol without a code); checks in
+ *          rvxStatusHuffmanCodeError (a value of category 16: a DC
+ *          difference of magnitude 32768 or more, or an AC coefficient of
+ *          -32768); rvxStatusBadHuffmanTable (a symbol without a code); checks in
  *          order: pDst null rvxStatusNullPointer, dstLenBytes < 1
  *          rvxStatusBadSize, pDstCurrPos null rvxStatusNullPointer,
  *          *pDstCurrPos < 0 rvxStatusBadArgument, pEncHuffState null
@@ -649,8 +658,9 @@ RVXJ_API RvxStatus rvxiEncodeHuffman8x8_JPEG_16s1u_C1(const int16_t* pSrc, uint8
  *  @param pLastDC     in/out DC predictor
  *  @param pDcTable    DC encode table
  *  @param pAcTable    AC encode table
- *  @return rvxStatusOk; rvxStatusHuffmanCodeError (an AC coefficient of
- *          -32768); rvxStatusBadHuffmanTable (a symbol without a code);
+ *  @return rvxStatusOk; rvxStatusHuffmanCodeError (a DC difference of
+ *          magnitude 32768 or more, or an AC coefficient of -32768);
+ *          rvxStatusBadHuffmanTable (a symbol without a code);
  *          checks in order: pSrc, pDst, pDstBitsLen null
  *          rvxStatusNullPointer, position < 0 rvxStatusBadArgument, pLastDC,
  *          pDcTable, pAcTable null rvxStatusNullPointer. */
@@ -663,19 +673,15 @@ RVXJ_API RvxStatus rvxiEncodeHuffman8x8_Direct_JPEG_16s1u_C1(const int16_t* pSrc
 /* Progressive Huffman coding, statistics and code lengths                  */
 /* ------------------------------------------------------------------------ */
 
-/** @{ */
-/** Progressive block decoders (ISO/IEC 10918-1 G.2): the share of one 8x8
- *  block that one scan carries, added into the caller's block (natural
- *  order; blocks are never cleared, so the caller zeroes them before the
- *  first scan).
- *
- *  rvxiDecodeHuffman8x8_DCFirst_JPEG_1u16s_C1 decodes the DC difference,
- *  adds it to *pLastDC and stores *pLastDC << Al in pDst[0];
- *  rvxiDecodeHuffman8x8_DCRefine_JPEG_1u16s_C1 reads one correction bit
- *  into bit Al of pDst[0].  The EOB run of the AC scans lives in the state,
- *  which the caller resets at every scan and restart interval.  On a data
- *  error the coefficients written so far stay and the state and position
- *  hold what was read.
+/* Progressive block decoders (ISO/IEC 10918-1 G.2) write the share of one
+ * 8x8 block that one scan carries into the caller's block (natural order);
+ * blocks are never cleared, so the caller zeroes them before the first
+ * scan.  The decode state holds the EOB run of the AC scans; the caller
+ * resets it at every scan and restart interval. */
+
+/** The DC first-scan decoder (ISO/IEC 10918-1 G.1.2.1): decodes the DC
+ *  difference, adds it to *pLastDC and stores *pLastDC << Al in pDst[0].
+ *  On a data error the state and position hold what was read.
  *  @param pSrc          the entropy-coded segment
  *  @param srcLenBytes   its length in bytes, at least 1
  *  @param pSrcCurrPos   in/out byte position of the next byte, 0 or more
@@ -697,7 +703,6 @@ RVXJ_API RvxStatus rvxiDecodeHuffman8x8_DCFirst_JPEG_1u16s_C1(const uint8_t* pSr
                                                               int16_t* pLastDC, int* pMarker, int Al,
                                                               const RvxiDecodeHuffmanSpec* pDcTable,
                                                               RvxiDecodeHuffmanState* pDecHuffState);
-/** @} */
 /** The DC refinement decoder: one correction bit into bit Al of pDst[0]
  *  (ISO/IEC 10918-1 G.1.2.1).
  *  @param pSrc          the entropy-coded segment
@@ -923,7 +928,8 @@ RVXJ_API RvxStatus rvxiGetHuffmanStatisticsOne_JPEG_16s_C1(const int16_t* pSrc, 
  *  @param pListBits   16 bytes written
  *  @param pListVals   256 bytes; the symbols in code order
  *  @return rvxStatusOk; rvxStatusBadHuffmanTable when a counted symbol would
- *          need a code longer than 32 bits or get none (nothing written);
+ *          need a code longer than 32 bits or get none, or the lengths would
+ *          not form a complete code (nothing written);
  *          pStatistics, pListBits, pListVals null rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiEncodeHuffmanRawTableInit_JPEG_8u(const int32_t* pStatistics, uint8_t* pListBits,
                                                          uint8_t* pListVals);
@@ -1364,7 +1370,7 @@ RVXJ_API RvxStatus rvxiYCbCrToBGR_JPEG_8u_P3C4R(const uint8_t* const pSrc[3], in
  *
  *  The destination size alone sets the work: the source region must hold 2W
  *  x H (H2V1) or 2W x 2H (H2V2) samples for a W x H destination.
- *  Row-parallel on destinations of more than 8192 samples.
+ *  Row-parallel, by the size of the destination.
  *  @param pSrc       the first source sample
  *  @param srcStep    source row step in bytes, at least 1
  *  @param srcRoiSize source region, width and height at least 1
@@ -1418,8 +1424,8 @@ RVXJ_API RvxStatus rvxiSampleDownRowH2V2_Box_JPEG_8u_C1(const uint8_t* pSrc1,
  *  ceil(W/2) x H (H2V1) or ceil(W/2) x ceil(H/2) (H2V2) samples.  The
  *  samples just outside the region are read as the edge neighbours: column
  *  -1 and, for an even W, column W/2; for H2V2 also row -1 and, for an even
- *  H, row H/2.  rvxiSampleUpH2V2_JPEG_8u_C1R is row-parallel on destinations
- *  of more than 8192 samples; rvxiSampleUpH2V1_JPEG_8u_C1R runs on the
+ *  H, row H/2.  rvxiSampleUpH2V2_JPEG_8u_C1R is row-parallel, by the size of
+ *  the destination; rvxiSampleUpH2V1_JPEG_8u_C1R runs on the
  *  calling thread.
  *  @param pSrc       the first source sample of the region
  *  @param srcStep    source row step in bytes, at least 1
@@ -1687,27 +1693,33 @@ RVXJ_API RvxStatus rvxiJoin422LS_MCU_16s8u_P3C2R(const int16_t* const pSrcMCU[3]
 /* JPEG 2000 wavelet and component transforms                               */
 /* ------------------------------------------------------------------------ */
 
-
-/* A tile on the image grid: only the lowest bits of x and y are used, and
- * they set the phase of each axis (an even coordinate is a low-pass sample).
- * width and height are the tile size in samples. */
+/** A tile on the image grid: only the lowest bits of x and y are used, and
+ *  they set the phase of each axis (an even coordinate is a low-pass
+ *  sample). */
 typedef struct RvxiTileRect {
-  int32_t x;
-  int32_t y;
-  int32_t width;
-  int32_t height;
+  int32_t x;      /**< column of the tile's first sample on the grid (its parity is used) */
+  int32_t y;      /**< row of the tile's first sample on the grid (its parity is used) */
+  int32_t width;  /**< tile width in samples */
+  int32_t height; /**< tile height in samples */
 } RvxiTileRect;
 
-/* One level of the 2-D 5/3 (reversible) or 9/7 (irreversible) wavelet
- * transform of one tile (ISO/IEC 15444-1 Annex F).  The forward forms leave
- * the tile as four quadrants LL | HL over LH | HH, the low-pass part of each
- * axis first; the inverse forms take that layout back to natural order.
- * The 16s 9/7 forms work in 14-bit fixed point, the 32s 9/7 forms in single
- * precision.  pBuffer is a work buffer of the size that the matching
- * GetBufSize function reports (it must not be null, even for size 0).  The
- * in-place (C1IR) forms check no size: width and height must be at least 1.
- * The C1R forms take or give the subbands as four images, index 0 LL, 1 LH,
- * 2 HL, 3 HH. */
+/** @{ */
+/** The work-buffer size in bytes of the matching 2-D wavelet transform
+ *  (same filter, type and form) for a tile rectangle.
+ *
+ *  Covers rvxiWTGetBufSize_B53_JPEG2K_16s_C1IR,
+ *  rvxiWTGetBufSize_B53_JPEG2K_32s_C1IR, rvxiWTGetBufSize_D97_JPEG2K_16s_C1IR,
+ *  rvxiWTGetBufSize_D97_JPEG2K_32s_C1IR (in place: one line of max(width,
+ *  height) samples plus the filter's extension, 0 when every line is too
+ *  short to need one) and rvxiWTGetBufSize_B53_JPEG2K_16s_C1R,
+ *  rvxiWTGetBufSize_B53_JPEG2K_32s_C1R, rvxiWTGetBufSize_D97_JPEG2K_16s_C1R,
+ *  rvxiWTGetBufSize_D97_JPEG2K_32s_C1R (subband forms: a copy of the tile
+ *  with rows rounded up to 32 bytes, plus the in-place size).  The
+ *  rectangle's sizes are not checked.
+ *  @param pTileRect the tile
+ *  @param pSize     receives the size in bytes
+ *  @return rvxStatusOk; either pointer null rvxStatusNullPointer; a size
+ *          that does not fit in 32 signed bits rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiWTGetBufSize_B53_JPEG2K_16s_C1IR(const RvxiTileRect* pTileRect, int* pSize);
 RVXJ_API RvxStatus rvxiWTGetBufSize_B53_JPEG2K_32s_C1IR(const RvxiTileRect* pTileRect, int* pSize);
 RVXJ_API RvxStatus rvxiWTGetBufSize_D97_JPEG2K_16s_C1IR(const RvxiTileRect* pTileRect, int* pSize);
@@ -1716,7 +1728,33 @@ RVXJ_API RvxStatus rvxiWTGetBufSize_B53_JPEG2K_16s_C1R(const RvxiTileRect* pTile
 RVXJ_API RvxStatus rvxiWTGetBufSize_B53_JPEG2K_32s_C1R(const RvxiTileRect* pTileRect, int* pSize);
 RVXJ_API RvxStatus rvxiWTGetBufSize_D97_JPEG2K_16s_C1R(const RvxiTileRect* pTileRect, int* pSize);
 RVXJ_API RvxStatus rvxiWTGetBufSize_D97_JPEG2K_32s_C1R(const RvxiTileRect* pTileRect, int* pSize);
+/** @} */
 
+/** @{ */
+/** One level of the 2-D 5/3 (reversible, B53) or 9/7 (irreversible, D97)
+ *  wavelet transform of a tile in place (ISO/IEC 15444-1 Annex F: rows,
+ *  then columns, with symmetric extension at the tile edges).
+ *
+ *  Covers rvxiWTFwd_B53_JPEG2K_16s_C1IR, rvxiWTFwd_B53_JPEG2K_32s_C1IR,
+ *  rvxiWTFwd_D97_JPEG2K_16s_C1IR, rvxiWTFwd_D97_JPEG2K_32s_C1IR,
+ *  rvxiWTInv_B53_JPEG2K_16s_C1IR, rvxiWTInv_B53_JPEG2K_32s_C1IR,
+ *  rvxiWTInv_D97_JPEG2K_16s_C1IR and rvxiWTInv_D97_JPEG2K_32s_C1IR.  The
+ *  forward forms leave the tile as four quadrants LL | HL over LH | HH, the
+ *  low-pass part of each axis first (its size set by the parity of x or y);
+ *  the inverse forms take that layout back to natural order.  The 16s 9/7
+ *  forms work in 14-bit fixed point, the 32s 9/7 forms in single precision
+ *  (outputs saturated to 32 bits); integer overflow otherwise wraps.  The
+ *  tile must hold height rows of width samples.  Runs on the calling
+ *  thread.
+ *  @param pSrcDstTile the tile's first sample, transformed in place
+ *  @param srcDstStep  tile row step in bytes, at least 1
+ *  @param pTileRect   the tile, width and height at least 1
+ *  @param pBuffer     work buffer of the size the matching GetBufSize
+ *                     function reports (not null, even for size 0)
+ *  @return rvxStatusOk; checks in order: pSrcDstTile null
+ *          rvxStatusNullPointer, srcDstStep < 1 rvxStatusBadStep, pTileRect
+ *          or pBuffer null rvxStatusNullPointer, width or height < 1
+ *          rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiWTFwd_B53_JPEG2K_16s_C1IR(int16_t* pSrcDstTile, int srcDstStep,
                                                  const RvxiTileRect* pTileRect, uint8_t* pBuffer);
 RVXJ_API RvxStatus rvxiWTFwd_B53_JPEG2K_32s_C1IR(int32_t* pSrcDstTile, int srcDstStep,
@@ -1733,7 +1771,27 @@ RVXJ_API RvxStatus rvxiWTInv_D97_JPEG2K_16s_C1IR(int16_t* pSrcDstTile, int srcDs
                                                  const RvxiTileRect* pTileRect, uint8_t* pBuffer);
 RVXJ_API RvxStatus rvxiWTInv_D97_JPEG2K_32s_C1IR(int32_t* pSrcDstTile, int srcDstStep,
                                                  const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+/** @} */
 
+/** @{ */
+/** One level of the 2-D wavelet transform of a tile into four subband
+ *  images: the in-place transform run on a copy of the tile in pBuffer.
+ *
+ *  Covers rvxiWTFwd_B53_JPEG2K_16s_C1R, rvxiWTFwd_B53_JPEG2K_32s_C1R,
+ *  rvxiWTFwd_D97_JPEG2K_16s_C1R and rvxiWTFwd_D97_JPEG2K_32s_C1R.  Subband
+ *  b (0 LL, 1 LH, 2 HL, 3 HH) is a region of its quadrant's size at pDst[b]
+ *  with step dstStep[b]; the source is only read.
+ *  @param pSrc      the tile's first sample
+ *  @param srcStep   tile row step in bytes, at least 1
+ *  @param pTileRect the tile, width and height at least 1
+ *  @param pDst      the four subband pointers
+ *  @param dstStep   the four subband row steps in bytes, each at least 1
+ *  @param pBuffer   work buffer of the size the matching GetBufSize
+ *                   function reports
+ *  @return rvxStatusOk; checks in order: pSrc, pDst, dstStep, pTileRect or
+ *          pBuffer null rvxStatusNullPointer, srcStep < 1 rvxStatusBadStep,
+ *          pDst[0..3] null rvxStatusNullPointer, dstStep[0..3] < 1
+ *          rvxStatusBadStep, width or height < 1 rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiWTFwd_B53_JPEG2K_16s_C1R(const int16_t* pSrc, int srcStep,
                                                 const RvxiTileRect* pTileRect, int16_t* const pDst[4],
                                                 const int dstStep[4], uint8_t* pBuffer);
@@ -1746,6 +1804,25 @@ RVXJ_API RvxStatus rvxiWTFwd_D97_JPEG2K_16s_C1R(const int16_t* pSrc, int srcStep
 RVXJ_API RvxStatus rvxiWTFwd_D97_JPEG2K_32s_C1R(const int32_t* pSrc, int srcStep,
                                                 const RvxiTileRect* pTileRect, int32_t* const pDst[4],
                                                 const int dstStep[4], uint8_t* pBuffer);
+/** @} */
+/** @{ */
+/** One level of the inverse 2-D wavelet transform from four subband images
+ *  into a tile: the subbands are copied into pBuffer, transformed there in
+ *  place and copied to the tile.
+ *
+ *  Covers rvxiWTInv_B53_JPEG2K_16s_C1R, rvxiWTInv_B53_JPEG2K_32s_C1R,
+ *  rvxiWTInv_D97_JPEG2K_16s_C1R and rvxiWTInv_D97_JPEG2K_32s_C1R.
+ *  @param pSrc      the four subband pointers (0 LL, 1 LH, 2 HL, 3 HH)
+ *  @param srcStep   the four subband row steps in bytes, each at least 1
+ *  @param pDst      the tile's first sample
+ *  @param dstStep   tile row step in bytes, at least 1
+ *  @param pTileRect the tile, width and height at least 1
+ *  @param pBuffer   work buffer of the size the matching GetBufSize
+ *                   function reports
+ *  @return rvxStatusOk; checks in order: pSrc, pDst, srcStep, pTileRect or
+ *          pBuffer null rvxStatusNullPointer, dstStep < 1 rvxStatusBadStep,
+ *          pSrc[0..3] null rvxStatusNullPointer, srcStep[0..3] < 1
+ *          rvxStatusBadStep, width or height < 1 rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiWTInv_B53_JPEG2K_16s_C1R(const int16_t* const pSrc[4], const int srcStep[4],
                                                 int16_t* pDst, int dstStep,
                                                 const RvxiTileRect* pTileRect, uint8_t* pBuffer);
@@ -1758,20 +1835,41 @@ RVXJ_API RvxStatus rvxiWTInv_D97_JPEG2K_16s_C1R(const int16_t* const pSrc[4], co
 RVXJ_API RvxStatus rvxiWTInv_D97_JPEG2K_32s_C1R(const int32_t* const pSrc[4], const int srcStep[4],
                                                 int32_t* pDst, int dstStep,
                                                 const RvxiTileRect* pTileRect, uint8_t* pBuffer);
+/** @} */
 
-/* 1-D wavelet filters along rows (Row) or down columns (Col).  The size
- * gives each band: n = width (row forms) or height (column forms); the
- * interleaved source (forward) or destination (inverse) lines hold 2n
- * samples.  Phase 0 makes interleaved position 0 a low-pass sample, any
- * other phase a high-pass sample.  The filters extend nothing: the samples
- * beyond both ends of each line are read from the caller's memory (forward:
- * 5/3 source positions -2 .. 2n (phase 0) or -1 .. 2n+1; 9/7 -4 .. 2n+2 or
- * -3 .. 2n+3; inverse: the neighbouring band samples that the lifting needs,
- * one more on each side for the 9/7).  The integer 9/7 filters work in
- * 16-bit fixed point, 16s saturating and 32s wrapping. */
+/** The phase of a 1-D filter: which band interleaved position 0 belongs to. */
 typedef int32_t RvxiWTPhase;
-enum { rvxWTPhaseLowFirst = 0, rvxWTPhaseHighFirst = 1 };
+/** The values of RvxiWTPhase. */
+enum {
+  rvxWTPhaseLowFirst = 0, /**< position 0 is a low-pass sample */
+  rvxWTPhaseHighFirst = 1 /**< position 0 is a high-pass sample (any nonzero value) */
+};
 
+/** @{ */
+/** Forward 1-D wavelet filters along rows (Row) or down columns (Col): an
+ *  interleaved line of 2n samples into n low-pass and n high-pass samples.
+ *
+ *  Covers rvxiWTFwdRow_B53_JPEG2K_16s_C1R, rvxiWTFwdRow_B53_JPEG2K_32s_C1R,
+ *  rvxiWTFwdCol_B53_JPEG2K_16s_C1R, rvxiWTFwdCol_B53_JPEG2K_32s_C1R,
+ *  rvxiWTFwdRow_D97_JPEG2K_16s_C1R, rvxiWTFwdRow_D97_JPEG2K_32s_C1R,
+ *  rvxiWTFwdRow_D97_JPEG2K_32f_C1R and rvxiWTFwdCol_D97_JPEG2K_32f_C1R.
+ *  The size gives each band: n = width (row forms) or height (column
+ *  forms).  The filters extend nothing: the samples beyond both ends of each
+ *  line are read from the caller's memory (5/3 source positions -2 .. 2n
+ *  for phase 0, -1 .. 2n+1 otherwise; 9/7 -4 .. 2n+2 or -3 .. 2n+3).  The
+ *  integer 9/7 filters work in 16-bit fixed point, 16s saturating and 32s
+ *  wrapping; the 32f filters in single precision.
+ *  @param pSrc        the first interleaved source sample
+ *  @param srcStep     source row step in bytes, at least 1
+ *  @param pDstLow     the first low-pass sample
+ *  @param dstLowStep  low band row step in bytes, at least 1
+ *  @param pDstHigh    the first high-pass sample
+ *  @param dstHighStep high band row step in bytes, at least 1
+ *  @param dstRoiSize  the size of each band, width and height at least 1
+ *  @param phase       rvxWTPhaseLowFirst or another value (high first)
+ *  @return rvxStatusOk; checks in order: a pointer null
+ *          rvxStatusNullPointer, a step < 1 rvxStatusBadStep, height or
+ *          width < 1 rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiWTFwdRow_B53_JPEG2K_16s_C1R(const int16_t* pSrc, int srcStep, int16_t* pDstLow,
     int dstLowStep, int16_t* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
 RVXJ_API RvxStatus rvxiWTFwdRow_B53_JPEG2K_32s_C1R(const int32_t* pSrc, int srcStep, int32_t* pDstLow,
@@ -1780,6 +1878,37 @@ RVXJ_API RvxStatus rvxiWTFwdCol_B53_JPEG2K_16s_C1R(const int16_t* pSrc, int srcS
     int dstLowStep, int16_t* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
 RVXJ_API RvxStatus rvxiWTFwdCol_B53_JPEG2K_32s_C1R(const int32_t* pSrc, int srcStep, int32_t* pDstLow,
     int dstLowStep, int32_t* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
+RVXJ_API RvxStatus rvxiWTFwdRow_D97_JPEG2K_16s_C1R(const int16_t* pSrc, int srcStep, int16_t* pDstLow,
+    int dstLowStep, int16_t* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
+RVXJ_API RvxStatus rvxiWTFwdRow_D97_JPEG2K_32s_C1R(const int32_t* pSrc, int srcStep, int32_t* pDstLow,
+    int dstLowStep, int32_t* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
+RVXJ_API RvxStatus rvxiWTFwdRow_D97_JPEG2K_32f_C1R(const float* pSrc, int srcStep, float* pDstLow,
+    int dstLowStep, float* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
+RVXJ_API RvxStatus rvxiWTFwdCol_D97_JPEG2K_32f_C1R(const float* pSrc, int srcStep, float* pDstLow,
+    int dstLowStep, float* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
+/** @} */
+/** @{ */
+/** Inverse 1-D wavelet filters along rows (Row) or down columns (Col): n
+ *  low-pass and n high-pass samples into an interleaved line of 2n samples.
+ *
+ *  Covers rvxiWTInvRow_B53_JPEG2K_16s_C1R, rvxiWTInvRow_B53_JPEG2K_32s_C1R,
+ *  rvxiWTInvCol_B53_JPEG2K_16s_C1R, rvxiWTInvCol_B53_JPEG2K_32s_C1R,
+ *  rvxiWTInvRow_D97_JPEG2K_16s_C1R, rvxiWTInvRow_D97_JPEG2K_32s_C1R,
+ *  rvxiWTInvRow_D97_JPEG2K_32f_C1R and rvxiWTInvCol_D97_JPEG2K_32f_C1R.
+ *  Nothing is extended: the neighbouring band samples that the lifting
+ *  needs beyond each end are read from the caller's memory (one more on
+ *  each side for the 9/7).  Arithmetic as the forward filters.
+ *  @param pSrcLow     the first low-pass sample
+ *  @param srcLowStep  low band row step in bytes, at least 1
+ *  @param pSrcHigh    the first high-pass sample
+ *  @param srcHighStep high band row step in bytes, at least 1
+ *  @param srcRoiSize  the size of each band, width and height at least 1
+ *  @param pDst        the first interleaved destination sample
+ *  @param dstStep     destination row step in bytes, at least 1
+ *  @param phase       rvxWTPhaseLowFirst or another value (high first)
+ *  @return rvxStatusOk; checks in order: a pointer null
+ *          rvxStatusNullPointer, a step < 1 rvxStatusBadStep, height or
+ *          width < 1 rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiWTInvRow_B53_JPEG2K_16s_C1R(const int16_t* pSrcLow, int srcLowStep,
     const int16_t* pSrcHigh, int srcHighStep, RvxiRoiSize srcRoiSize, int16_t* pDst, int dstStep,
     RvxiWTPhase phase);
@@ -1792,49 +1921,82 @@ RVXJ_API RvxStatus rvxiWTInvCol_B53_JPEG2K_16s_C1R(const int16_t* pSrcLow, int s
 RVXJ_API RvxStatus rvxiWTInvCol_B53_JPEG2K_32s_C1R(const int32_t* pSrcLow, int srcLowStep,
     const int32_t* pSrcHigh, int srcHighStep, RvxiRoiSize srcRoiSize, int32_t* pDst, int dstStep,
     RvxiWTPhase phase);
-RVXJ_API RvxStatus rvxiWTFwdRow_D97_JPEG2K_16s_C1R(const int16_t* pSrc, int srcStep, int16_t* pDstLow,
-    int dstLowStep, int16_t* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
-RVXJ_API RvxStatus rvxiWTFwdRow_D97_JPEG2K_32s_C1R(const int32_t* pSrc, int srcStep, int32_t* pDstLow,
-    int dstLowStep, int32_t* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
 RVXJ_API RvxStatus rvxiWTInvRow_D97_JPEG2K_16s_C1R(const int16_t* pSrcLow, int srcLowStep,
     const int16_t* pSrcHigh, int srcHighStep, RvxiRoiSize srcRoiSize, int16_t* pDst, int dstStep,
     RvxiWTPhase phase);
 RVXJ_API RvxStatus rvxiWTInvRow_D97_JPEG2K_32s_C1R(const int32_t* pSrcLow, int srcLowStep,
     const int32_t* pSrcHigh, int srcHighStep, RvxiRoiSize srcRoiSize, int32_t* pDst, int dstStep,
     RvxiWTPhase phase);
-RVXJ_API RvxStatus rvxiWTFwdRow_D97_JPEG2K_32f_C1R(const float* pSrc, int srcStep, float* pDstLow,
-    int dstLowStep, float* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
-RVXJ_API RvxStatus rvxiWTFwdCol_D97_JPEG2K_32f_C1R(const float* pSrc, int srcStep, float* pDstLow,
-    int dstLowStep, float* pDstHigh, int dstHighStep, RvxiRoiSize dstRoiSize, RvxiWTPhase phase);
 RVXJ_API RvxStatus rvxiWTInvRow_D97_JPEG2K_32f_C1R(const float* pSrcLow, int srcLowStep,
     const float* pSrcHigh, int srcHighStep, RvxiRoiSize srcRoiSize, float* pDst, int dstStep,
     RvxiWTPhase phase);
 RVXJ_API RvxStatus rvxiWTInvCol_D97_JPEG2K_32f_C1R(const float* pSrcLow, int srcLowStep,
     const float* pSrcHigh, int srcHighStep, RvxiRoiSize srcRoiSize, float* pDst, int dstStep,
     RvxiWTPhase phase);
+/** @} */
 
 /* Column lifting steps for row pipelines: each call performs, across one
  * row of width samples, the vertical lifting steps that the next two rows of
  * a column make computable; the caller keeps the intermediate rows and
- * rotates them from call to call (no call extends the column).  Call k of
- * the 5/3 forward reads x(2k), x(2k+1), x(2k+2) and h(k-1) and gives l(k),
- * h(k); call k of the 5/3 inverse reads l(k), h(k-1), h(k), x(2k-2) and gives
- * x(2k-1), x(2k).  Call n of the 9/7 forward reads x(2n) .. x(2n+2) and the
- * carried rows b(2n-2) (Low), c(2n-3) (High), a(2n-1) (Odd), and gives
- * l(n-1), h(n-2) in place of them and the new carried rows b(2n) (Beta),
- * c(2n-1) (Odd), a(2n+1) (Alpha).  Call n of the 9/7 inverse reads l(n),
- * h(n-1), h(n), x(2n-4) and the carried rows o(2n-3) (Odd in), e(2n-2) (Even
- * in), gives x(2n-3), x(2n-2) in place of them and the new rows o(2n-1),
- * e(2n).  The integer 9/7 forms use 16-bit fixed point (16s saturating, 32s
- * wrapping). */
+ * rotates them from call to call (no call extends the column).  Every row
+ * argument is one row of width samples; all rows must be distinct except
+ * where an argument is in/out.  Each returns rvxStatusOk, or checks in
+ * order: a row pointer null (in argument order) rvxStatusNullPointer, width
+ * below 1 rvxStatusBadSize. */
+
+/** @{ */
+/** Forward 5/3 column lifting, call k: reads x(2k), x(2k+1), x(2k+2) and
+ *  h(k-1), gives l(k) and h(k) (rvxiWTFwdColLift_B53_JPEG2K_16s_C1 and
+ *  rvxiWTFwdColLift_B53_JPEG2K_32s_C1; 32-bit arithmetic, results stored
+ *  in the sample type).
+ *  @param pSrc0        row x(2k)
+ *  @param pSrc1        row x(2k+1)
+ *  @param pSrc2        row x(2k+2)
+ *  @param pDstLow      row l(k), written
+ *  @param pSrcHighPrev row h(k-1)
+ *  @param pDstHigh     row h(k), written
+ *  @param width        samples per row, at least 1
+ *  @return rvxStatusOk, rvxStatusNullPointer or rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiWTFwdColLift_B53_JPEG2K_16s_C1(const int16_t* pSrc0, const int16_t* pSrc1,
     const int16_t* pSrc2, int16_t* pDstLow, const int16_t* pSrcHighPrev, int16_t* pDstHigh, int width);
 RVXJ_API RvxStatus rvxiWTFwdColLift_B53_JPEG2K_32s_C1(const int32_t* pSrc0, const int32_t* pSrc1,
     const int32_t* pSrc2, int32_t* pDstLow, const int32_t* pSrcHighPrev, int32_t* pDstHigh, int width);
+/** @} */
+/** @{ */
+/** Inverse 5/3 column lifting, call k: reads l(k), h(k-1), h(k) and
+ *  x(2k-2), gives x(2k-1) and x(2k) (rvxiWTInvColLift_B53_JPEG2K_16s_C1 and
+ *  rvxiWTInvColLift_B53_JPEG2K_32s_C1).
+ *  @param pSrcLow      row l(k)
+ *  @param pSrcHighPrev row h(k-1)
+ *  @param pSrcHigh     row h(k)
+ *  @param pSrcEvenPrev row x(2k-2)
+ *  @param pDstOdd      row x(2k-1), written
+ *  @param pDstEven     row x(2k), written
+ *  @param width        samples per row, at least 1
+ *  @return rvxStatusOk, rvxStatusNullPointer or rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiWTInvColLift_B53_JPEG2K_16s_C1(const int16_t* pSrcLow, const int16_t* pSrcHighPrev,
     const int16_t* pSrcHigh, const int16_t* pSrcEvenPrev, int16_t* pDstOdd, int16_t* pDstEven, int width);
 RVXJ_API RvxStatus rvxiWTInvColLift_B53_JPEG2K_32s_C1(const int32_t* pSrcLow, const int32_t* pSrcHighPrev,
     const int32_t* pSrcHigh, const int32_t* pSrcEvenPrev, int32_t* pDstOdd, int32_t* pDstEven, int width);
+/** @} */
+/** @{ */
+/** Forward 9/7 column lifting, call n: reads x(2n) .. x(2n+2) and the
+ *  carried rows b(2n-2), c(2n-3), a(2n-1); gives l(n-1) and h(n-2) in place
+ *  of the first two and the new carried rows b(2n), c(2n-1), a(2n+1).
+ *
+ *  Covers rvxiWTFwdColLift_D97_JPEG2K_16s_C1 and
+ *  rvxiWTFwdColLift_D97_JPEG2K_32s_C1 (16-bit fixed point, 16s saturating,
+ *  32s wrapping) and rvxiWTFwdColLift_D97_JPEG2K_32f_C1 (single precision).
+ *  @param pSrc0      row x(2n)
+ *  @param pSrc1      row x(2n+1)
+ *  @param pSrc2      row x(2n+2)
+ *  @param pSrcDstLow in: b(2n-2); out: l(n-1)
+ *  @param pDstBeta   out: b(2n)
+ *  @param pSrcDstHigh in: c(2n-3); out: h(n-2)
+ *  @param pSrcDstOdd in: a(2n-1); out: c(2n-1)
+ *  @param pDstAlpha  out: a(2n+1)
+ *  @param width      samples per row, at least 1
+ *  @return rvxStatusOk, rvxStatusNullPointer or rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiWTFwdColLift_D97_JPEG2K_16s_C1(const int16_t* pSrc0, const int16_t* pSrc1,
     const int16_t* pSrc2, int16_t* pSrcDstLow, int16_t* pDstBeta, int16_t* pSrcDstHigh, int16_t* pSrcDstOdd, int16_t* pDstAlpha,
     int width);
@@ -1844,6 +2006,25 @@ RVXJ_API RvxStatus rvxiWTFwdColLift_D97_JPEG2K_32s_C1(const int32_t* pSrc0, cons
 RVXJ_API RvxStatus rvxiWTFwdColLift_D97_JPEG2K_32f_C1(const float* pSrc0, const float* pSrc1,
     const float* pSrc2, float* pSrcDstLow, float* pDstBeta, float* pSrcDstHigh, float* pSrcDstOdd, float* pDstAlpha,
     int width);
+/** @} */
+/** @{ */
+/** Inverse 9/7 column lifting, call n: reads l(n), h(n-1), h(n), x(2n-4)
+ *  and the carried rows o(2n-3), e(2n-2); gives x(2n-3) and x(2n-2) in
+ *  place of the carried rows and the new rows o(2n-1), e(2n).
+ *
+ *  Covers rvxiWTInvColLift_D97_JPEG2K_16s_C1,
+ *  rvxiWTInvColLift_D97_JPEG2K_32s_C1 and
+ *  rvxiWTInvColLift_D97_JPEG2K_32f_C1 (arithmetic as the forward forms).
+ *  @param pSrcLow      row l(n)
+ *  @param pSrcHighPrev row h(n-1)
+ *  @param pSrcHigh     row h(n)
+ *  @param pSrcEvenPrev row x(2n-4)
+ *  @param pSrcDstOdd   in: o(2n-3); out: x(2n-3)
+ *  @param pSrcDstEven  in: e(2n-2); out: x(2n-2)
+ *  @param pDstOdd      out: o(2n-1)
+ *  @param pDstEven     out: e(2n)
+ *  @param width        samples per row, at least 1
+ *  @return rvxStatusOk, rvxStatusNullPointer or rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiWTInvColLift_D97_JPEG2K_16s_C1(const int16_t* pSrcLow, const int16_t* pSrcHighPrev,
     const int16_t* pSrcHigh, const int16_t* pSrcEvenPrev, int16_t* pSrcDstOdd, int16_t* pSrcDstEven, int16_t* pDstOdd,
     int16_t* pDstEven, int width);
@@ -1853,23 +2034,70 @@ RVXJ_API RvxStatus rvxiWTInvColLift_D97_JPEG2K_32s_C1(const int32_t* pSrcLow, co
 RVXJ_API RvxStatus rvxiWTInvColLift_D97_JPEG2K_32f_C1(const float* pSrcLow, const float* pSrcHighPrev,
     const float* pSrcHigh, const float* pSrcEvenPrev, float* pSrcDstOdd, float* pSrcDstEven, float* pDstOdd,
     float* pDstEven, int width);
+/** @} */
 
 /* Component transforms (ISO/IEC 15444-1 Annex G): R, G, B are components
  * 0, 1, 2; plane 0 is Y, plane 1 B - G (RCT) or Cb (ICT), plane 2 R - G or
- * Cr.  Integer results wrap (16s: the low 16 bits are stored); nothing is
- * clamped.  The integer ICT works in 14-bit fixed point. */
+ * Cr.  RCT: Y = (R + 2G + B) >> 2, and back G = Y - ((U + V) >> 2).  Integer
+ * results wrap (16s: the low 16 bits of the 32-bit result are stored);
+ * nothing is clamped.  The integer ICT works in 14-bit fixed point, the
+ * float ICT in single precision.  Every call runs on the calling thread. */
+
+/** @{ */
+/** Forward component transform of pixels (R, G, B interleaved) into three
+ *  planes: rvxiRCTFwd_JPEG2K_16s_C3P3R, rvxiRCTFwd_JPEG2K_32s_C3P3R and
+ *  rvxiICTFwd_JPEG2K_32f_C3P3R.
+ *  @param pSrc    the first source pixel
+ *  @param srcStep source row step in bytes, at least 1
+ *  @param pDst    the three plane pointers
+ *  @param dstStep destination row step in bytes, at least 1, shared
+ *  @param roiSize region in pixels, width and height at least 1
+ *  @return rvxStatusOk; pSrc, pDst or a plane null rvxStatusNullPointer, a
+ *          step < 1 rvxStatusBadStep, width or height < 1 rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiRCTFwd_JPEG2K_16s_C3P3R(const int16_t* pSrc, int srcStep, int16_t* const pDst[3],
                                                int dstStep, RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiRCTFwd_JPEG2K_32s_C3P3R(const int32_t* pSrc, int srcStep, int32_t* const pDst[3],
                                                int dstStep, RvxiRoiSize roiSize);
-RVXJ_API RvxStatus rvxiRCTFwd_JPEG2K_16s_P3IR(int16_t* const pSrcDst[3], int srcDstStep,
-                                              RvxiRoiSize roiSize);
-RVXJ_API RvxStatus rvxiRCTFwd_JPEG2K_32s_P3IR(int32_t* const pSrcDst[3], int srcDstStep,
-                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiICTFwd_JPEG2K_32f_C3P3R(const float* pSrc, int srcStep, float* const pDst[3],
+                                               int dstStep, RvxiRoiSize roiSize);
+/** @} */
+/** @{ */
+/** Inverse component transform of three planes into pixels (R, G, B
+ *  interleaved): rvxiRCTInv_JPEG2K_16s_P3C3R, rvxiRCTInv_JPEG2K_32s_P3C3R
+ *  and rvxiICTInv_JPEG2K_32f_P3C3R.
+ *  @param pSrc    the three plane pointers
+ *  @param srcStep source row step in bytes, at least 1, shared
+ *  @param pDst    the first destination pixel
+ *  @param dstStep destination row step in bytes, at least 1
+ *  @param roiSize region in pixels, width and height at least 1
+ *  @return rvxStatusOk; pSrc, pDst or a plane null rvxStatusNullPointer, a
+ *          step < 1 rvxStatusBadStep, width or height < 1 rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiRCTInv_JPEG2K_16s_P3C3R(const int16_t* const pSrc[3], int srcStep, int16_t* pDst,
                                                int dstStep, RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiRCTInv_JPEG2K_32s_P3C3R(const int32_t* const pSrc[3], int srcStep, int32_t* pDst,
                                                int dstStep, RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiICTInv_JPEG2K_32f_P3C3R(const float* const pSrc[3], int srcStep, float* pDst,
+                                               int dstStep, RvxiRoiSize roiSize);
+/** @} */
+/** @{ */
+/** Component transforms of three planes in place, forward (R, G, B to Y
+ *  and two differences) or inverse.
+ *
+ *  Covers rvxiRCTFwd_JPEG2K_16s_P3IR, rvxiRCTFwd_JPEG2K_32s_P3IR,
+ *  rvxiRCTInv_JPEG2K_16s_P3IR, rvxiRCTInv_JPEG2K_32s_P3IR,
+ *  rvxiICTFwd_JPEG2K_16s_P3IR, rvxiICTFwd_JPEG2K_32s_P3IR,
+ *  rvxiICTFwd_JPEG2K_32f_P3IR, rvxiICTInv_JPEG2K_16s_P3IR,
+ *  rvxiICTInv_JPEG2K_32s_P3IR and rvxiICTInv_JPEG2K_32f_P3IR.
+ *  @param pSrcDst    the three plane pointers, transformed in place
+ *  @param srcDstStep row step in bytes, at least 1, shared by the planes
+ *  @param roiSize    region in samples, width and height at least 1
+ *  @return rvxStatusOk; the array or a plane null rvxStatusNullPointer,
+ *          srcDstStep < 1 rvxStatusBadStep, width or height < 1
+ *          rvxStatusBadSize. */
+RVXJ_API RvxStatus rvxiRCTFwd_JPEG2K_16s_P3IR(int16_t* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiRCTFwd_JPEG2K_32s_P3IR(int32_t* const pSrcDst[3], int srcDstStep,
+                                              RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiRCTInv_JPEG2K_16s_P3IR(int16_t* const pSrcDst[3], int srcDstStep,
                                               RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiRCTInv_JPEG2K_32s_P3IR(int32_t* const pSrcDst[3], int srcDstStep,
@@ -1878,194 +2106,314 @@ RVXJ_API RvxStatus rvxiICTFwd_JPEG2K_16s_P3IR(int16_t* const pSrcDst[3], int src
                                               RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiICTFwd_JPEG2K_32s_P3IR(int32_t* const pSrcDst[3], int srcDstStep,
                                               RvxiRoiSize roiSize);
-RVXJ_API RvxStatus rvxiICTFwd_JPEG2K_32f_C3P3R(const float* pSrc, int srcStep, float* const pDst[3],
-                                               int dstStep, RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiICTFwd_JPEG2K_32f_P3IR(float* const pSrcDst[3], int srcDstStep,
                                               RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiICTInv_JPEG2K_16s_P3IR(int16_t* const pSrcDst[3], int srcDstStep,
                                               RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiICTInv_JPEG2K_32s_P3IR(int32_t* const pSrcDst[3], int srcDstStep,
                                               RvxiRoiSize roiSize);
-RVXJ_API RvxStatus rvxiICTInv_JPEG2K_32f_P3C3R(const float* const pSrc[3], int srcStep, float* pDst,
-                                               int dstStep, RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiICTInv_JPEG2K_32f_P3IR(float* const pSrcDst[3], int srcDstStep,
                                               RvxiRoiSize roiSize);
+/** @} */
 
 /* ------------------------------------------------------------------------ */
 /* JPEG 2000 code-block coding (tier-1)                                     */
 /* ------------------------------------------------------------------------ */
 
-
 /* Tier-1 coding of one code block (ISO/IEC 15444-1 Annexes C and D).
  * Samples are 32-bit sign-magnitude values: bit 31 the sign (1 = negative),
- * bits 0..30 the magnitude.  Bit planes count from 0 (least significant). */
+ * bits 0..30 the magnitude.  Bit planes count from 0 (least significant).
+ * Every call runs on the calling thread. */
 
-/* Code-style flags, combined by OR; the library's own values (map the
- * code-block style parameter of a codestream onto them).  Other bits are
- * ignored. */
+/** Code-style flags, combined by OR; the library's own values (map the
+ *  code-block style parameter of a codestream onto them).  Other bits are
+ *  ignored. */
 typedef int32_t RvxiJ2KCodeStyleFlags;
+/** The values of RvxiJ2KCodeStyleFlags. */
 enum {
-  rvxJ2KStyleVertCausal = 1,        /* vertically causal contexts */
-  rvxJ2KStyleBypass = 2,            /* raw significance/refinement passes below the 4th plane */
-  rvxJ2KStyleTermAll = 4,           /* every pass ends a terminated segment */
-  rvxJ2KStyleResetCtx = 8,          /* contexts reset after every pass */
-  rvxJ2KStyleSegSymbol = 16,        /* segmentation symbol after every cleanup pass */
-  rvxJ2KStyleLastPlaneLossless = 32,/* encoder: the last coded plane is lossless */
-  rvxJ2KDecMidPointAtError = 0x10000, /* one-shot decoder: mid-point fix at the corrupt plane */
-  rvxJ2KDecKeepDst = 0x20000,       /* attach does not clear the destination */
-  rvxJ2KDecKeepReconBits = 0x40000, /* one-shot decoder keeps bits below the last plane */
-  rvxJ2KDecKeepFlags = 0x80000,     /* attach does not clear the flag buffer */
-  rvxJ2KDecCheckTerm = 0x100000     /* check the MQ termination of every MQ segment */
+  rvxJ2KStyleVertCausal = 1,        /**< vertically causal contexts */
+  rvxJ2KStyleBypass = 2,            /**< raw significance/refinement passes below the 4th plane */
+  rvxJ2KStyleTermAll = 4,           /**< every pass ends a terminated segment */
+  rvxJ2KStyleResetCtx = 8,          /**< contexts reset after every pass */
+  rvxJ2KStyleSegSymbol = 16,        /**< segmentation symbol after every cleanup pass */
+  rvxJ2KStyleLastPlaneLossless = 32,/**< encoder: the last coded plane is lossless */
+  rvxJ2KDecMidPointAtError = 0x10000, /**< one-shot decoder: mid-point fix at the corrupt plane */
+  rvxJ2KDecKeepDst = 0x20000,       /**< attach does not clear the destination */
+  rvxJ2KDecKeepReconBits = 0x40000, /**< one-shot decoder keeps bits below the last plane */
+  rvxJ2KDecKeepFlags = 0x80000,     /**< attach does not clear the flag buffer */
+  rvxJ2KDecCheckTerm = 0x100000     /**< check the MQ termination of every MQ segment */
 };
 
-/* The subband of a code block; selects the zero-coding contexts (any value
- * other than HL and HH codes as LL/LH). */
+/** The subband of a code block; selects the zero-coding contexts (any value
+ *  other than HL and HH codes as LL/LH). */
 typedef int32_t RvxiJ2KSubband;
-enum { rvxJ2KSubbandLL = 0, rvxJ2KSubbandLH = 1, rvxJ2KSubbandHL = 2, rvxJ2KSubbandHH = 3 };
+/** The values of RvxiJ2KSubband. */
+enum {
+  rvxJ2KSubbandLL = 0, /**< low-pass both ways */
+  rvxJ2KSubbandLH = 1, /**< vertical high-pass (LL contexts) */
+  rvxJ2KSubbandHL = 2, /**< horizontal high-pass */
+  rvxJ2KSubbandHH = 3  /**< high-pass both ways */
+};
 
-/* Termination of MQ codeword segments (any other value: standard). */
+/** Termination of MQ codeword segments (any other value: standard). */
 typedef int32_t RvxiMQTermMode;
-enum { rvxMQTermStandard = 0, rvxMQTermNearOptimal = 1, rvxMQTermPredictable = 2 };
+/** The values of RvxiMQTermMode. */
+enum {
+  rvxMQTermStandard = 0,    /**< the termination of ISO/IEC 15444-1 C.2.9 */
+  rvxMQTermNearOptimal = 1, /**< the shortest termination the decoder still reads exactly */
+  rvxMQTermPredictable = 2  /**< the predictable termination for error resilience */
+};
 
-/* The progressive decoder state: this fixed part (424 bytes), then the flag
- * buffer on the next 32-byte boundary, in one block of the size that
- * rvxiDecodeCBProgrGetStateSize_JPEG2K reports.  It holds its own address
- * and the caller's destination: use it where it was made ready, never move
- * or copy it.  The block may lie at any alignment: the record then starts
- * at the block's first 8-byte boundary (within the reported size). */
+/** The progressive decoder state: this fixed part (424 bytes), then the
+ *  flag buffer on the next 32-byte boundary, in one block of the size that
+ *  rvxiDecodeCBProgrGetStateSize_JPEG2K reports.  It holds its own address
+ *  and the caller's destination: use it where it was made ready, never move
+ *  or copy it.  The block may lie at any alignment: the record then starts
+ *  at the block's first 8-byte boundary (within the reported size).  The
+ *  fields are the decoder's; a caller only makes the record ready and
+ *  passes it. */
 typedef struct RvxiDecodeCBProgrState_JPEG2K {
-  uint32_t tag; /* "PAMC" */
-  int32_t* pDst;
-  int32_t width;
-  int32_t height;
-  int32_t dstStep;
-  int32_t bitPlane; /* current bit plane */
-  uint32_t planeOne, planeHalfway, planeHalf, planeMask; /* 1<<p, (3<<p)>>1, (1<<p)>>1, ~0<<(p+1) */
-  int32_t rowsDone;
-  int32_t* pSample;
-  int32_t* pColumn;
-  int32_t* pStripe;
-  int32_t* pRowEnd;
-  int32_t stripeStep; /* 4 x row step */
-  const uint32_t* pZCTable;
-  uint32_t* pFlagWord0;
-  uint32_t* pFlagWord1;
-  int32_t flagStride2;
-  int32_t flagOffs[6]; /* -S, +S, -S-4, -S+4, +S-4, +S+4 in bytes */
-  uint32_t* pFlags;
-  int32_t flagStride; /* S in bytes */
-  uint32_t* pFlagsAligned;
-  /* MQ decoder */
-  const uint8_t* mqSeg;
-  int32_t mqLen;
-  int32_t mqPos;
-  uint32_t mqA, mqC, mqCT;
-  uint32_t ctxState[19];
-  uint32_t ctxMPS[19];
-  uint32_t mqMarker;
-  /* raw reader */
-  const uint8_t* rawSeg;
-  int32_t rawLen;
-  int32_t rawPos;
-  int32_t rawBitIndex; /* -1: no bit left in the current byte */
-  uint8_t rawByte;
-  uint32_t nextPassKind;
-  int32_t passCounter; /* passes still to decode */
-  int32_t rawThreshold; /* T */
-  uint32_t styleFlags;
-  uint32_t errorLatch;
-  uint32_t attached;
-  int32_t maxWidth; /* the size given to InitAlloc; larger blocks are refused (0 after Init: not known) */
-  int32_t maxHeight;
-  uint32_t seal; /* check word over the destination, its size and the maximum size */
+  uint32_t tag;          /**< "PAMC" in memory order once made ready */
+  int32_t* pDst;         /**< the attached destination plane */
+  int32_t width;         /**< width of the attached code block */
+  int32_t height;        /**< height of the attached code block */
+  int32_t dstStep;       /**< destination row step in bytes */
+  int32_t bitPlane;      /**< current bit plane */
+  uint32_t planeOne;     /**< 1 << p of the current plane p */
+  uint32_t planeHalfway; /**< (3 << p) >> 1 */
+  uint32_t planeHalf;    /**< (1 << p) >> 1 */
+  uint32_t planeMask;    /**< ~0 << (p + 1) */
+  int32_t rowsDone;      /**< rows of the current stripe done by a pass */
+  int32_t* pSample;      /**< pass cursor: current sample */
+  int32_t* pColumn;      /**< pass cursor: current column of the stripe */
+  int32_t* pStripe;      /**< pass cursor: current stripe */
+  int32_t* pRowEnd;      /**< pass cursor: end of the current row */
+  int32_t stripeStep;    /**< 4 x row step */
+  const uint32_t* pZCTable; /**< zero-coding table of the subband */
+  uint32_t* pFlagWord0;  /**< flag cursor of the current stripe */
+  uint32_t* pFlagWord1;  /**< flag cursor of the current stripe's second word */
+  int32_t flagStride2;   /**< 2 x flag-row stride S */
+  int32_t flagOffs[6];   /**< -S, +S, -S-4, -S+4, +S-4, +S+4 in bytes */
+  uint32_t* pFlags;      /**< start of the flag buffer */
+  int32_t flagStride;    /**< S in bytes */
+  uint32_t* pFlagsAligned; /**< the 32-byte-aligned flag-buffer start fixed by Init */
+  const uint8_t* mqSeg;  /**< MQ decoder: the current segment */
+  int32_t mqLen;         /**< MQ decoder: segment length in bytes */
+  int32_t mqPos;         /**< MQ decoder: next byte */
+  uint32_t mqA;          /**< MQ decoder: interval register A */
+  uint32_t mqC;          /**< MQ decoder: code register C */
+  uint32_t mqCT;         /**< MQ decoder: bit counter CT */
+  uint32_t ctxState[19]; /**< state index of each of the 19 contexts */
+  uint32_t ctxMPS[19];   /**< most probable symbol of each context */
+  uint32_t mqMarker;     /**< MQ decoder: 1 once a marker has been met */
+  const uint8_t* rawSeg; /**< raw reader: the current segment */
+  int32_t rawLen;        /**< raw reader: segment length in bytes */
+  int32_t rawPos;        /**< raw reader: next byte */
+  int32_t rawBitIndex;   /**< raw reader: next bit; -1: no bit left in the current byte */
+  uint8_t rawByte;       /**< raw reader: the current byte */
+  uint32_t nextPassKind; /**< kind of the next pass to decode (0: start) */
+  int32_t passCounter;   /**< passes still to decode */
+  int32_t rawThreshold;  /**< T: planes below it are raw with bypass */
+  uint32_t styleFlags;   /**< the RvxiJ2KCodeStyleFlags given to attach */
+  uint32_t errorLatch;   /**< 1 after corrupt data */
+  uint32_t attached;     /**< 1 once a code block is attached */
+  int32_t maxWidth;      /**< the width given to InitAlloc; wider blocks are refused (0 after Init: not known) */
+  int32_t maxHeight;     /**< the height given to InitAlloc; higher blocks are refused (0 after Init) */
+  uint32_t seal;         /**< check word over the destination, its size and the maximum size */
 } RvxiDecodeCBProgrState_JPEG2K;
 
-/* The coder record of the encoder (made with the encoder state). */
+/** The coder record of the encoder (made with the encoder state; its fields
+ *  are the encoder's). */
 typedef struct RvxiMQEncoder_JPEG2K {
-  uint32_t queue[16]; /* finished bytes waiting for delivery */
-  uint32_t queueCount;
-  uint32_t queueRead;
-  uint32_t B;
-  uint32_t dummyPending;
-  uint32_t A, C, CT;
-  uint32_t ctxState[19];
-  uint32_t ctxMPS[19];
-  uint32_t byteOutCount;
-  uint32_t rawAfterFF;
-  uint32_t rawPartial;
-  uint32_t rawBitPos;
-  const uint8_t* pDecision; /* decisions of the pass being stored */
-  const uint8_t* pContext;
-  uint32_t passDecisions;
-  uint32_t nextDecision;
-  uint32_t passBytes;
-  uint32_t codedSinceReset;
-  uint32_t termMode;
-  uint32_t curPassRaw;
-  uint8_t* pContextBuf;
-  uint8_t* pDecisionBuf;
-  int32_t passCount;
-  int32_t decisions[110];
-  int32_t bytes[110];
-  int32_t raw[110];
-  int32_t rate[110];
-  int32_t bytesBeforePass;
-  int32_t writePos;
-  int32_t passStart;
-  int32_t outputPass;
-  uint32_t resetCtx;
-  uint32_t termAll;
+  uint32_t queue[16];        /**< finished bytes waiting for delivery */
+  uint32_t queueCount;       /**< bytes in the queue */
+  uint32_t queueRead;        /**< index of the next byte to deliver */
+  uint32_t B;                /**< byte register (may still take a carry) */
+  uint32_t dummyPending;     /**< 1 while the segment's initial byte is not yet skipped */
+  uint32_t A;                /**< interval register */
+  uint32_t C;                /**< code register; bit 27 carries into B */
+  uint32_t CT;               /**< bits left before the next byte out */
+  uint32_t ctxState[19];     /**< state index of each context */
+  uint32_t ctxMPS[19];       /**< most probable symbol of each context */
+  uint32_t byteOutCount;     /**< bytes out in the current MQ segment */
+  uint32_t rawAfterFF;       /**< 1 if the last raw byte was 0xFF */
+  uint32_t rawPartial;       /**< bits of the raw byte being assembled */
+  uint32_t rawBitPos;        /**< next raw bit to fill (7, or 6 after an 0xFF) */
+  const uint8_t* pDecision;  /**< decisions of the pass being stored */
+  const uint8_t* pContext;   /**< contexts of the pass being stored */
+  uint32_t passDecisions;    /**< decisions of the pass being stored */
+  uint32_t nextDecision;     /**< next decision of that pass to code */
+  uint32_t passBytes;        /**< bytes delivered for that pass */
+  uint32_t codedSinceReset;  /**< 1 once a decision was coded since the last reset */
+  uint32_t termMode;         /**< the RvxiMQTermMode of the last load */
+  uint32_t curPassRaw;       /**< 1 if the pass being stored is raw */
+  uint8_t* pContextBuf;      /**< owned: one context byte per recorded decision */
+  uint8_t* pDecisionBuf;     /**< owned: one decision byte per recorded decision */
+  int32_t passCount;         /**< passes of the loaded code block */
+  int32_t decisions[110];    /**< decisions (or raw bits) of each pass */
+  int32_t bytes[110];        /**< bytes delivered while each pass was stored */
+  int32_t raw[110];          /**< 1 if the pass is raw, 0 if MQ */
+  int32_t rate[110];         /**< rate of each pass */
+  int32_t bytesBeforePass;   /**< bytes stored before the pass being stored */
+  int32_t writePos;          /**< next free index of the two buffers while modelling */
+  int32_t passStart;         /**< first index of the current pass */
+  int32_t outputPass;        /**< index of the pass being stored */
+  uint32_t resetCtx;         /**< rvxJ2KStyleResetCtx of the load's flags */
+  uint32_t termAll;          /**< rvxJ2KStyleTermAll of the load's flags */
 } RvxiMQEncoder_JPEG2K;
 
-/* The encoder state, made only by rvxiEncodeInitAlloc_JPEG2K. */
+/** The encoder state, made only by rvxiEncodeInitAlloc_JPEG2K and released
+ *  by rvxiEncodeFree_JPEG2K (its fields are the encoder's). */
 typedef struct RvxiEncodeState_JPEG2K {
-  uint32_t tag; /* "DSML" */
-  RvxiMQEncoder_JPEG2K* pCoder;
-  int64_t dist[109]; /* distortion reduction per pass, 13 fraction bits (64 bits: no block overflows it) */
-  int32_t exp[109];  /* its power-of-two exponent */
-  int32_t planeExp;
-  const int32_t* pDistTable;
-  uint32_t indexMask;
-  int32_t passCounter;
-  uint32_t lastPlaneLossless;
-  uint32_t rightShift;
-  uint32_t leftShift;
-  int32_t lowestPlane;
-  uint32_t* pFlags;
-  int32_t maxWidth; /* the size given to InitAlloc; larger blocks are refused */
-  int32_t maxHeight;
-  uint32_t seal;      /* check word over the owned blocks and the maximum size */
-  uint32_t coderSeal; /* check word over the coder record's buffers */
+  uint32_t tag;               /**< "DSML" in memory order once complete */
+  RvxiMQEncoder_JPEG2K* pCoder; /**< owned coder record */
+  int64_t dist[109];          /**< distortion reduction per pass, 13 fraction bits (64 bits: no block overflows it) */
+  int32_t exp[109];           /**< its power-of-two exponent */
+  int32_t planeExp;           /**< exponent of the plane being modelled */
+  const int32_t* pDistTable;  /**< distortion table of the pass being modelled */
+  uint32_t indexMask;         /**< 63 (significance) or 127 (refinement) table index mask */
+  int32_t passCounter;        /**< passes modelled so far */
+  uint32_t lastPlaneLossless; /**< rvxJ2KStyleLastPlaneLossless of the load's flags */
+  uint32_t rightShift;        /**< max(p - 6, 0) for plane p */
+  uint32_t leftShift;         /**< max(6 - p, 0) for plane p */
+  int32_t lowestPlane;        /**< 31 - magnBits */
+  uint32_t* pFlags;           /**< owned flag buffer */
+  int32_t maxWidth;           /**< the size given to InitAlloc; larger blocks are refused */
+  int32_t maxHeight;          /**< the height given to InitAlloc */
+  uint32_t seal;              /**< check word over the owned blocks and the maximum size */
+  uint32_t coderSeal;         /**< check word over the coder record's buffers */
 } RvxiEncodeState_JPEG2K;
 
-/* Progressive decoder: state size, lifecycle, attach, accessors. */
+/** The size in bytes of a progressive decoder state
+ *  (rvxiDecodeCBProgrGetStateSize_JPEG2K) or of the work buffer of
+ *  rvxiDecodeCodeBlock_JPEG2K_1u32s_C1R (rvxiDecodeGetBufSize_JPEG2K) for
+ *  code blocks up to a size: S x ((h + 1) / 2 + 2) + 472 with S = 4w + 8
+ *  rounded up to a multiple of 32.  A state serves any code block no larger
+ *  than the size it was made for (attach cannot check this).
+ *  @param codeBlockMaxSize the largest code block, width and height at least 1
+ *  @param pStateSize       receives the size
+ *  @return rvxStatusOk; width or height < 1 rvxStatusBadSize, then the
+ *          pointer null rvxStatusNullPointer; a size above INT32_MAX
+ *          rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiDecodeCBProgrGetStateSize_JPEG2K(RvxiRoiSize codeBlockMaxSize, int* pStateSize);
+/** The work-buffer size of rvxiDecodeCodeBlock_JPEG2K_1u32s_C1R for code
+ *  blocks up to a size; the same value and checks as
+ *  rvxiDecodeCBProgrGetStateSize_JPEG2K.
+ *  @param codeBlockMaxSize the largest code block, width and height at least 1
+ *  @param pSize            receives the size
+ *  @return rvxStatusOk, rvxStatusBadSize or rvxStatusNullPointer as
+ *          rvxiDecodeCBProgrGetStateSize_JPEG2K. */
 RVXJ_API RvxStatus rvxiDecodeGetBufSize_JPEG2K(RvxiRoiSize codeBlockMaxSize, int* pSize);
+/** Makes a progressive decoder state ready in caller memory of at least the
+ *  size rvxiDecodeCBProgrGetStateSize_JPEG2K reports: writes the tag, marks
+ *  it not attached and fixes the flag buffer's aligned start.
+ *  @param pState the state
+ *  @return rvxStatusOk; null rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiDecodeCBProgrInit_JPEG2K(RvxiDecodeCBProgrState_JPEG2K* pState);
+/** Allocates a progressive decoder state (from the core library) for code
+ *  blocks up to a size and makes it ready; release it with
+ *  rvxiDecodeCBProgrFree_JPEG2K.
+ *  @param ppState          receives the state (null when allocation fails)
+ *  @param codeBlockMaxSize the largest code block, width and height at least 1
+ *  @return rvxStatusOk; ppState null rvxStatusNullPointer, a size < 1
+ *          rvxStatusBadSize, no memory rvxStatusNoMemory. */
 RVXJ_API RvxStatus rvxiDecodeCBProgrInitAlloc_JPEG2K(RvxiDecodeCBProgrState_JPEG2K** ppState,
                                                      RvxiRoiSize codeBlockMaxSize);
+/** Releases a state from rvxiDecodeCBProgrInitAlloc_JPEG2K.
+ *  @param pState the state
+ *  @return rvxStatusOk; null rvxStatusNullPointer, wrong tag
+ *          rvxStatusBadState. */
 RVXJ_API RvxStatus rvxiDecodeCBProgrFree_JPEG2K(RvxiDecodeCBProgrState_JPEG2K* pState);
-/* N (sfBits) is the number of coded bit planes, at most 31.  A block wider
- * or higher than the size an InitAlloc state was made for is refused with
- * rvxStatusBadSize (-6). */
+/** Attaches a code block to a progressive decoder state: stores the
+ *  destination, clears it (h rows of 4w bytes; not with rvxJ2KDecKeepDst)
+ *  and the flag buffer (not with rvxJ2KDecKeepFlags), loads the initial
+ *  contexts, selects the subband's zero-coding contexts and sets the current
+ *  plane to N - 1 and the pass counter to 0.  The destination is written by
+ *  every later step of this code block.
+ *  @param pDst           destination plane of 32-bit sign-magnitude samples
+ *  @param dstStep        destination row step in bytes, at least 1
+ *  @param codeBlockSize  the code block, width and height at least 1 and at
+ *                        most the size the state was made for (an InitAlloc
+ *                        state refuses a larger one)
+ *  @param pState         the state
+ *  @param subband        selects the zero-coding contexts
+ *  @param sfBits         N, the number of coded bit planes, at most 31 (0 or
+ *                        less decodes nothing)
+ *  @param codeStyleFlags RvxiJ2KCodeStyleFlags of the code block
+ *  @return rvxStatusOk; checks in order: pState null rvxStatusNullPointer,
+ *          wrong tag rvxStatusBadState, pDst null rvxStatusNullPointer,
+ *          dstStep < 1 rvxStatusBadStep, height or width < 1
+ *          rvxStatusBadSize, a block wider or higher than an InitAlloc
+ *          state was made for rvxStatusBadSize, sfBits above 31
+ *          rvxStatusOutOfRange. */
 RVXJ_API RvxStatus rvxiDecodeCBProgrAttach_JPEG2K_32s_C1R(int32_t* pDst, int dstStep,
                                                           RvxiRoiSize codeBlockSize,
                                                           RvxiDecodeCBProgrState_JPEG2K* pState,
                                                           RvxiJ2KSubband subband, int sfBits,
                                                           int codeStyleFlags);
+/** Sets the number of coding passes still to decode (set it after every
+ *  attach; below 1 decodes nothing).
+ *  @param nPasses passes to decode
+ *  @param pState  the state
+ *  @return rvxStatusOk; pState null rvxStatusNullPointer, wrong tag
+ *          rvxStatusBadState. */
 RVXJ_API RvxStatus rvxiDecodeCBProgrSetPassCounter_JPEG2K(int nPasses,
                                                           RvxiDecodeCBProgrState_JPEG2K* pState);
+/** Reads the number of coding passes not yet decoded.
+ *  @param pState             the state
+ *  @param pNOfResidualPasses receives the count
+ *  @return rvxStatusOk; either pointer null rvxStatusNullPointer, wrong tag
+ *          rvxStatusBadState. */
 RVXJ_API RvxStatus rvxiDecodeCBProgrGetPassCounter_JPEG2K(RvxiDecodeCBProgrState_JPEG2K* pState,
                                                           int* pNOfResidualPasses);
+/** Reads the current bit plane (after corrupt data: the plane of the pass
+ *  that found it).
+ *  @param pState       the state
+ *  @param pBitPlaneNum receives the plane
+ *  @return rvxStatusOk; pState null rvxStatusNullPointer, wrong tag
+ *          rvxStatusBadState, pBitPlaneNum null rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiDecodeCBProgrGetCurBitPlaneNum_JPEG2K(RvxiDecodeCBProgrState_JPEG2K* pState,
                                                              int* pBitPlaneNum);
-/* Decodes one codeword segment; bytes past srcLen read as 0xFF. */
+/** Decodes the passes of one codeword segment into the attached
+ *  destination (MQ or raw by the pass kinds and flags), up to the pass
+ *  counter.  Bytes at or past srcLen read as 0xFF; a length below 1 is an
+ *  empty segment.  Corrupt data (a wrong segmentation symbol or termination)
+ *  is latched: this and every later step return rvxStatusCorruptCodeBlock
+ *  until the next attach; what was decoded stays.
+ *  @param pSrc   the segment bytes
+ *  @param srcLen the segment length in bytes
+ *  @param pState the state
+ *  @return rvxStatusOk (also when no pass is left); rvxStatusCorruptCodeBlock;
+ *          checks in order: pSrc or pState null rvxStatusNullPointer, wrong
+ *          tag rvxStatusBadState, not attached rvxStatusNotAttached, error
+ *          latched rvxStatusCorruptCodeBlock. */
 RVXJ_API RvxStatus rvxiDecodeCBProgrStep_JPEG2K(const uint8_t* pSrc, int srcLen,
                                                 RvxiDecodeCBProgrState_JPEG2K* pState);
 
-/* One-shot decoder: all segments one after another in pSrc, their lengths in
- * pTermLenList; pBuffer of rvxiDecodeGetBufSize_JPEG2K bytes (any alignment).
- * *pErrorBitPlane (may be null) receives the corrupt plane on -112. */
+/** Decodes a whole code block in one call: Init, Attach, SetPassCounter and
+ *  one Step per segment of a progressive state placed in pBuffer, then, on
+ *  corrupt data, the mid-point fix of rvxJ2KDecMidPointAtError, and unless
+ *  rvxJ2KDecKeepReconBits the bits below the last decoded plane cleared.
+ *  @param pSrc           all segments one after another
+ *  @param pDst           destination plane of 32-bit sign-magnitude samples
+ *  @param dstStep        destination row step in bytes, at least 1
+ *  @param codeBlockSize  the code block, width and height at least 1
+ *  @param subband        selects the zero-coding contexts
+ *  @param sfBits         N, the number of coded bit planes, at most 31
+ *  @param nOfPasses      coding passes to decode
+ *  @param pTermLenList   the length of each segment (each 0 or more, their
+ *                        sum within pSrc)
+ *  @param nOfTermPasses  the number of segments
+ *  @param codeStyleFlags RvxiJ2KCodeStyleFlags of the code block
+ *  @param pErrorBitPlane receives the corrupt plane on
+ *                        rvxStatusCorruptCodeBlock (may be null)
+ *  @param pBuffer        work buffer of rvxiDecodeGetBufSize_JPEG2K bytes
+ *                        (any alignment)
+ *  @return rvxStatusOk; rvxStatusCorruptCodeBlock; checks in order: pSrc or
+ *          pBuffer null rvxStatusNullPointer, height or width < 1
+ *          rvxStatusBadSize, pTermLenList or pDst null rvxStatusNullPointer,
+ *          dstStep < 1 rvxStatusBadStep, sfBits above 31
+ *          rvxStatusOutOfRange. */
 RVXJ_API RvxStatus rvxiDecodeCodeBlock_JPEG2K_1u32s_C1R(
     const uint8_t* pSrc, int32_t* pDst, int dstStep, RvxiRoiSize codeBlockSize,
     RvxiJ2KSubband subband, int sfBits, int nOfPasses, const int* pTermLenList,
@@ -2073,22 +2421,91 @@ RVXJ_API RvxStatus rvxiDecodeCodeBlock_JPEG2K_1u32s_C1R(
 
 /* Encoder: model a code block (Load), pull its codeword (StoreBits, any
  * buffer sizes), then rates, distortions and segment lengths per pass. */
+
+/** Allocates an encoder state (from the core library) for code blocks up to
+ *  a size: the state, its coder record and its decision, context and flag
+ *  buffers (W x 1090 x ceil(H/4) bytes each for the first two).
+ *  @param ppState          receives the state (null on failure)
+ *  @param codeBlockMaxSize the largest code block, width and height at least 1
+ *  @return rvxStatusOk; ppState null rvxStatusNullPointer, a size < 1
+ *          rvxStatusBadSize, no memory rvxStatusNoMemory (nothing left
+ *          allocated). */
 RVXJ_API RvxStatus rvxiEncodeInitAlloc_JPEG2K(RvxiEncodeState_JPEG2K** ppState,
                                               RvxiRoiSize codeBlockMaxSize);
+/** Releases an encoder state and its buffers (the tag is not checked).
+ *  @param pState the state
+ *  @return rvxStatusOk; null rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiEncodeFree_JPEG2K(RvxiEncodeState_JPEG2K* pState);
-/* magnBits: magnitude bit planes of the subband (lowest coded plane
- * 31 - magnBits, at most 31); mqRateAppr is not read. */
+/** Models one code block: runs the three coding passes over every plane
+ *  from the highest nonzero one down to 31 - magnBits, records the decisions
+ *  and the distortion reduction of each pass, and resets the coder for
+ *  rvxiEncodeStoreBits_JPEG2K_1u.
+ *  @param pSrc           coefficients in 32-bit sign-magnitude
+ *  @param srcStep        source row step in bytes, at least 1
+ *  @param codeBlockSize  the code block, width and height at least 1 and at
+ *                        most the size given to InitAlloc
+ *  @param pState         the encoder state
+ *  @param subband        selects the zero-coding contexts
+ *  @param magnBits       magnitude bit planes of the subband, at most 31
+ *                        (lowest coded plane 31 - magnBits)
+ *  @param mqTermType     RvxiMQTermMode of the segments
+ *  @param mqRateAppr     not read
+ *  @param codeStyleFlags RvxiJ2KCodeStyleFlags (the encoder flags 1-32;
+ *                        other bits ignored)
+ *  @param pSfBits        receives the bit length of the largest magnitude
+ *  @param pNOfPasses     receives the pass count
+ *  @param pNOfTermPasses receives the number of terminated segments
+ *  @return rvxStatusOk; checks in order: pState null rvxStatusNullPointer,
+ *          wrong tag rvxStatusBadState, an output pointer null
+ *          rvxStatusNullPointer, height or width < 1 rvxStatusBadSize, pSrc
+ *          null rvxStatusNullPointer, srcStep < 1 rvxStatusBadStep, a block
+ *          larger than the InitAlloc size rvxStatusBadSize, magnBits above
+ *          31 rvxStatusOutOfRange. */
 RVXJ_API RvxStatus rvxiEncodeLoadCodeBlock_JPEG2K_32s_C1R(
     const int32_t* pSrc, int srcStep, RvxiRoiSize codeBlockSize, RvxiEncodeState_JPEG2K* pState,
     RvxiJ2KSubband subband, int magnBits, RvxiMQTermMode mqTermType, int mqRateAppr,
     int codeStyleFlags, int* pSfBits, int* pNOfPasses, int* pNOfTermPasses);
+/** Writes the next bytes of the loaded block's codeword, as many as fit;
+ *  call again with more room until *pIsNotFinish is 0 (a full destination is
+ *  not an error and loses nothing).
+ *  @param pDst          destination bytes
+ *  @param pDstLen       in: the room, at least 1; out: the bytes written
+ *  @param pState        the encoder state
+ *  @param pIsNotFinish  receives 1 while some pass is not complete, else 0
+ *  @return rvxStatusOk; checks in order: pState null rvxStatusNullPointer,
+ *          wrong tag rvxStatusBadState, pDst, pDstLen or pIsNotFinish null
+ *          rvxStatusNullPointer, *pDstLen < 1 rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiEncodeStoreBits_JPEG2K_1u(uint8_t* pDst, int* pDstLen,
                                                  RvxiEncodeState_JPEG2K* pState,
                                                  int* pIsNotFinish);
+/** The distortion reduction of passes 0..passNumber of the loaded block,
+ *  summed in double precision (available once the block is loaded).
+ *  @param pState     the encoder state
+ *  @param passNumber 0 .. pass count - 1
+ *  @param pDist      receives the sum
+ *  @return rvxStatusOk; pState null rvxStatusNullPointer, wrong tag
+ *          rvxStatusBadState, pDist null rvxStatusNullPointer, a pass outside
+ *          the range rvxStatusBadPassIndex. */
 RVXJ_API RvxStatus rvxiEncodeGetDist_JPEG2K(const RvxiEncodeState_JPEG2K* pState, int passNumber,
                                             double* pDist);
+/** The rate (bytes of the codeword up to the end of the pass) of one pass;
+ *  final once rvxiEncodeStoreBits_JPEG2K_1u has finished.
+ *  @param pState     the encoder state
+ *  @param passNumber 0 .. pass count - 1
+ *  @param pRate      receives the rate
+ *  @return rvxStatusOk; pState null rvxStatusNullPointer, wrong tag
+ *          rvxStatusBadState, pRate null rvxStatusNullPointer, a pass outside
+ *          the range rvxStatusBadPassIndex. */
 RVXJ_API RvxStatus rvxiEncodeGetRate_JPEG2K(const RvxiEncodeState_JPEG2K* pState, int passNumber,
                                             int* pRate);
+/** The length in bytes of one terminated segment (with rvxJ2KStyleTermAll
+ *  one per pass); final once rvxiEncodeStoreBits_JPEG2K_1u has finished.
+ *  @param pState     the encoder state
+ *  @param passNumber the segment, 0 .. segment count - 1
+ *  @param pPassLen   receives the length
+ *  @return rvxStatusOk; pState null rvxStatusNullPointer, wrong tag
+ *          rvxStatusBadState, pPassLen null rvxStatusNullPointer, a segment
+ *          outside the range rvxStatusBadPassIndex. */
 RVXJ_API RvxStatus rvxiEncodeGetTermPassLen_JPEG2K(const RvxiEncodeState_JPEG2K* pState,
                                                    int passNumber, int* pPassLen);
 
@@ -2096,12 +2513,30 @@ RVXJ_API RvxStatus rvxiEncodeGetTermPassLen_JPEG2K(const RvxiEncodeState_JPEG2K*
 /* JPEG XR photo core transform                                             */
 /* ------------------------------------------------------------------------ */
 
-
 /* The 4x4 photo core transform (ITU-T T.832) in place on every 4x4 block of
  * a 16x16, 8x16 (8 wide, 16 high) or 8x8 area, or of a whole plane whose
- * width and height are multiples of 4.  The step is an unsigned byte count of
- * at least the byte width of the area's rows.  Integer forms wrap on
- * overflow and invert exactly; the float forms follow single precision. */
+ * width and height are multiples of 4, blocks in row order.  The step is an
+ * unsigned byte count of at least the byte width of the area's rows.
+ * Integer forms wrap on overflow and invert exactly (the HDP_32s and
+ * JPEGXR_32s names compute the same results); the float forms follow
+ * single precision.  Every call runs on the calling thread. */
+
+/** @{ */
+/** Forward (PCTFwd) or inverse (PCTInv) photo core transform of a 16x16,
+ *  8x16 (8 wide, 16 high) or 8x8 area in place.
+ *
+ *  Covers rvxiPCTFwd16x16_HDP_32s_C1IR, rvxiPCTFwd16x16_JPEGXR_16s_C1IR,
+ *  rvxiPCTFwd16x16_JPEGXR_32f_C1IR, rvxiPCTFwd16x16_JPEGXR_32s_C1IR,
+ *  rvxiPCTFwd8x16_HDP_32s_C1IR, rvxiPCTFwd8x16_JPEGXR_16s_C1IR,
+ *  rvxiPCTFwd8x16_JPEGXR_32f_C1IR, rvxiPCTFwd8x16_JPEGXR_32s_C1IR,
+ *  rvxiPCTFwd8x8_HDP_32s_C1IR, rvxiPCTFwd8x8_JPEGXR_16s_C1IR,
+ *  rvxiPCTFwd8x8_JPEGXR_32f_C1IR, rvxiPCTFwd8x8_JPEGXR_32s_C1IR and the
+ *  twelve rvxiPCTInv forms of the same shapes and types.
+ *  @param pSrcDst    the area's first sample, transformed in place
+ *  @param srcDstStep row step in bytes, at least the area's row width in
+ *                    bytes (16 or 8 samples), compared unsigned
+ *  @return rvxStatusOk; pSrcDst null rvxStatusNullPointer, then a step below
+ *          the row width rvxStatusBadStep (nothing written). */
 RVXJ_API RvxStatus rvxiPCTFwd16x16_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
 RVXJ_API RvxStatus rvxiPCTFwd16x16_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep);
 RVXJ_API RvxStatus rvxiPCTFwd16x16_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep);
@@ -2114,14 +2549,6 @@ RVXJ_API RvxStatus rvxiPCTFwd8x8_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstS
 RVXJ_API RvxStatus rvxiPCTFwd8x8_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep);
 RVXJ_API RvxStatus rvxiPCTFwd8x8_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep);
 RVXJ_API RvxStatus rvxiPCTFwd8x8_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
-RVXJ_API RvxStatus rvxiPCTFwd_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep,
-                                           RvxiRoiSize roiSize);
-RVXJ_API RvxStatus rvxiPCTFwd_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep,
-                                              RvxiRoiSize roiSize);
-RVXJ_API RvxStatus rvxiPCTFwd_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep,
-                                              RvxiRoiSize roiSize);
-RVXJ_API RvxStatus rvxiPCTFwd_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep,
-                                              RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiPCTInv16x16_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
 RVXJ_API RvxStatus rvxiPCTInv16x16_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep);
 RVXJ_API RvxStatus rvxiPCTInv16x16_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep);
@@ -2134,6 +2561,30 @@ RVXJ_API RvxStatus rvxiPCTInv8x8_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstS
 RVXJ_API RvxStatus rvxiPCTInv8x8_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep);
 RVXJ_API RvxStatus rvxiPCTInv8x8_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep);
 RVXJ_API RvxStatus rvxiPCTInv8x8_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep);
+/** @} */
+/** @{ */
+/** Forward (PCTFwd) or inverse (PCTInv) photo core transform of every 4x4
+ *  block of a whole plane in place.
+ *
+ *  Covers rvxiPCTFwd_HDP_32s_C1IR, rvxiPCTFwd_JPEGXR_16s_C1IR,
+ *  rvxiPCTFwd_JPEGXR_32f_C1IR, rvxiPCTFwd_JPEGXR_32s_C1IR,
+ *  rvxiPCTInv_HDP_32s_C1IR, rvxiPCTInv_JPEGXR_16s_C1IR,
+ *  rvxiPCTInv_JPEGXR_32f_C1IR and rvxiPCTInv_JPEGXR_32s_C1IR.
+ *  @param pSrcDst    the plane's first sample, transformed in place
+ *  @param srcDstStep row step in bytes, at least width x sample size
+ *  @param roiSize    the plane, width and height positive multiples of 4
+ *  @return rvxStatusOk; checks in order: pSrcDst null rvxStatusNullPointer,
+ *          width or height < 1 rvxStatusBadSize, a step below the row width
+ *          rvxStatusBadStep, width or height not a multiple of 4
+ *          rvxStatusBadSize (nothing written). */
+RVXJ_API RvxStatus rvxiPCTFwd_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep,
+                                           RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiPCTFwd_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiPCTFwd_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstStep,
+                                              RvxiRoiSize roiSize);
+RVXJ_API RvxStatus rvxiPCTFwd_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep,
+                                              RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiPCTInv_HDP_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep,
                                            RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiPCTInv_JPEGXR_16s_C1IR(int16_t* pSrcDst, uint32_t srcDstStep,
@@ -2142,11 +2593,11 @@ RVXJ_API RvxStatus rvxiPCTInv_JPEGXR_32f_C1IR(float* pSrcDst, uint32_t srcDstSte
                                               RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiPCTInv_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstStep,
                                               RvxiRoiSize roiSize);
+/** @} */
 
 /* ------------------------------------------------------------------------ */
 /* JPEG XR coefficient coding                                               */
 /* ------------------------------------------------------------------------ */
-
 
 /* Adaptive run/level coding of JPEG XR coefficients (ITU-T T.832) with 21
  * adaptive code tables, three adaptive scan orders and FlexBits, on a bit
@@ -2162,7 +2613,9 @@ RVXJ_API RvxStatus rvxiPCTInv_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstS
  * one last word (the top two bytes of the accumulator) at the end of the
  * data.  No coder knows the buffer's length: a decoder reads up to two words
  * beyond the word of the last bit it consumes, an encoder writes the complete
- * words of what it codes.
+ * words of what it codes.  Every coder checks its position first among its
+ * stream arguments: ppStream, *ppStream, pAcc or pCount null
+ * (rvxStatusNullPointer), then *pCount above 32 (rvxStatusOutOfRange).
  *
  * Coefficient numbers 0-15 of a 4x4 block sit at (column, row) 0 (0,0),
  * 1 (1,0), 2 (0,1), 3 (1,1), 4 (3,0), 5 (2,0), 6 (3,1), 7 (2,1), 8 (0,3),
@@ -2170,68 +2623,108 @@ RVXJ_API RvxStatus rvxiPCTInv_JPEGXR_32s_C1IR(int32_t* pSrcDst, uint32_t srcDstS
  * lowpass arrays of 16 values are indexed by that number.
  *
  * A chroma argument selects the luma tables when 0 and the chroma tables
- * otherwise.  Levels whose magnitude exceeds 2^30 + 1 (beyond the escape
- * code) are coded as 2^30 + 1. */
+ * otherwise.  A level whose magnitude exceeds 2^30 + 1 (beyond the escape
+ * code: in the 32-bit block encoders a coefficient above 2^30 + 1 in
+ * magnitude with modelBits 0, -2^31 included) is refused with
+ * rvxStatusOutOfRange, and nothing is written.  Every call runs on the
+ * calling thread. */
 
-/* One adaptive code table: alphabet size (4, 5, 6, 7, 8 or 12), current
- * code, whether it has been adapted once, and the bounds of the
- * discriminant tests. */
+/** One adaptive code table: alphabet size, current code, whether it has
+ *  been adapted once, and the bounds of the discriminant tests. */
 typedef struct RvxiAdaptiveVLC_JPEGXR {
-  int32_t type;
-  int32_t tableIndex;
-  int32_t initialised;
-  int32_t upperBound;
-  int32_t lowerBound;
+  int32_t type;        /**< alphabet size: 4, 5, 6, 7, 8 or 12 */
+  int32_t tableIndex;  /**< the code table in use */
+  int32_t initialised; /**< 1 once the table has been adapted */
+  int32_t upperBound;  /**< discriminant bound that moves to the next code */
+  int32_t lowerBound;  /**< discriminant bound that moves to the previous code */
 } RvxiAdaptiveVLC_JPEGXR;
 
-/* One place of a scan order: how often a nonzero coefficient was met there
- * since the last reset, its coefficient number, and its column and row. */
+/** One place of a scan order. */
 typedef struct RvxiScanEntry_JPEGXR {
-  uint32_t total;
-  uint32_t pos;
-  uint32_t x;
-  uint32_t y;
+  uint32_t total; /**< nonzero coefficients met at this place since the last reset */
+  uint32_t pos;   /**< the coefficient number at this place */
+  uint32_t x;     /**< its column */
+  uint32_t y;     /**< its row */
 } RvxiScanEntry_JPEGXR;
 
-/* The adaptive state of one coding sequence, in caller memory of at least
- * the size rvxiVLCGetStateSize_JPEGXR reports, made ready by
- * rvxiVLCInit_JPEGXR.  It holds the address of one of its own scan arrays
- * and addresses of the library's constant tables: use it where it was made
- * ready, never a moved or copied record. */
+/** The adaptive state of one coding sequence, in caller memory of at least
+ *  the size rvxiVLCGetStateSize_JPEGXR reports, made ready by
+ *  rvxiVLCInit_JPEGXR.  It holds the address of one of its own scan arrays
+ *  and addresses of the library's constant tables: use it where it was made
+ *  ready, never a moved or copied record.  The coders bound every field
+ *  they use (codes by tableIndex within the alphabet, scan places within
+ *  the block); a pScan that is not one of the record's own three orders
+ *  makes the 4x4 coders return rvxStatusBadState with nothing written. */
 typedef struct RvxiVLCState_JPEGXR {
-  RvxiScanEntry_JPEGXR* pScan; /* scan order of the 4x4 block coders */
-  const uint32_t* pEncodeTable[21];
-  const int32_t* pDelta1[21];
-  const int32_t* pDelta2[21];
-  const int16_t* pDecodeTable[21];
-  RvxiAdaptiveVLC_JPEGXR vlc[21];
-  int32_t disc1[21];
-  int32_t disc2[21];
-  RvxiScanEntry_JPEGXR scanLowpass[16]; /* order 2 */
-  RvxiScanEntry_JPEGXR scanOrder1[16];  /* order 1 */
-  RvxiScanEntry_JPEGXR scanOrder0[16];  /* order 0 */
+  RvxiScanEntry_JPEGXR* pScan;        /**< scan order of the 4x4 block coders */
+  const uint32_t* pEncodeTable[21];   /**< current encode table of each code table */
+  const int32_t* pDelta1[21];         /**< first discriminant increments of each */
+  const int32_t* pDelta2[21];         /**< second discriminant increments of each */
+  const int16_t* pDecodeTable[21];    /**< current decode table of each */
+  RvxiAdaptiveVLC_JPEGXR vlc[21];     /**< the 21 adaptive code tables */
+  int32_t disc1[21];                  /**< first discriminant of each */
+  int32_t disc2[21];                  /**< second discriminant of each */
+  RvxiScanEntry_JPEGXR scanLowpass[16]; /**< scan order 2 (lowpass) */
+  RvxiScanEntry_JPEGXR scanOrder1[16];  /**< scan order 1 */
+  RvxiScanEntry_JPEGXR scanOrder0[16];  /**< scan order 0 */
 } RvxiVLCState_JPEGXR;
 
-/* A run of non-significant positions and the level that ends it. */
+/** A run of non-significant positions and the level that ends it. */
 typedef struct RvxiRunLevelPair_JPEGXR {
-  int32_t run;
-  int32_t level;
+  int32_t run;   /**< positions skipped before the level */
+  int32_t level; /**< the signed level */
 } RvxiRunLevelPair_JPEGXR;
 
-/* State: size (2208 bytes), Init (tables at their initial codes, pScan at
- * the lowpass order; scan totals are set by ScanReset), Adapt (group 0:
- * table 0 and the lowpass tables 5-12; group 1: the 4x4 tables 13-20),
- * ScanSet / ScanReset (order 0, 1 or 2 = lowpass). */
+/** The size in bytes of a VLC state in caller memory: 2208.
+ *  @param pSize receives the size
+ *  @return rvxStatusOk; null rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiVLCGetStateSize_JPEGXR(int32_t* pSize);
+/** Makes a VLC state ready: every code table at its initial code (through
+ *  rvxiVLCAdapt_JPEGXR), pScan at the lowpass order (rvxiVLCScanSet_JPEGXR
+ *  with order 2); scan totals are set by rvxiVLCScanReset_JPEGXR.
+ *  @param pState the state
+ *  @return rvxStatusOk; null rvxStatusNullPointer. */
 RVXJ_API RvxStatus rvxiVLCInit_JPEGXR(RvxiVLCState_JPEGXR* pState);
+/** Adapts a group of code tables by their discriminants: group 0 is
+ *  table 0 and the lowpass tables 5-12, group 1 the 4x4 tables 13-20.
+ *  @param pState the state
+ *  @param group  0 or 1
+ *  @return rvxStatusOk; pState null rvxStatusNullPointer, another group
+ *          rvxStatusOutOfRange. */
 RVXJ_API RvxStatus rvxiVLCAdapt_JPEGXR(RvxiVLCState_JPEGXR* pState, int32_t group);
+/** @{ */
+/** Scan orders: rvxiVLCScanSet_JPEGXR selects the order that the 4x4 block
+ *  coders use, rvxiVLCScanReset_JPEGXR sets an order's totals back to their
+ *  initial values (order 0, 1, or 2 for the lowpass order).
+ *  @param pState the state
+ *  @param order  0, 1 or 2
+ *  @return rvxStatusOk; pState null rvxStatusNullPointer, another order
+ *          rvxStatusOutOfRange. */
 RVXJ_API RvxStatus rvxiVLCScanSet_JPEGXR(RvxiVLCState_JPEGXR* pState, int32_t order);
 RVXJ_API RvxStatus rvxiVLCScanReset_JPEGXR(RvxiVLCState_JPEGXR* pState, int32_t order);
+/** @} */
 
-/* Run/level decoding of the 15 AC places of a 4x4 block through the current
- * scan order; every level is multiplied by scale (modulo 2^32).  The DC is
- * neither read nor written.  *pNum receives the number of coefficients, or
- * 16 when the stream announces more than the block can hold (corrupt). */
+/** @{ */
+/** Run/level decoding of the 15 AC places of a 4x4 block through the
+ *  current scan order; every level is multiplied by scale
+ *  (modulo 2^32) and stored at its coefficient's place.  The DC is neither
+ *  read nor written.
+ *
+ *  Covers rvxiVLCDecode4x4_JPEGXR_1u16s_C1R and
+ *  rvxiVLCDecode4x4_JPEGXR_1u32s_C1R.
+ *  @param ppStream in/out bit position: the next word to load
+ *  @param pAcc     in/out bit position: the accumulator
+ *  @param pCount   in/out bit position: its valid bits, at most 32
+ *  @param scale    multiplier of every level
+ *  @param pDst     the block's coefficient 0, rows dstStep bytes apart
+ *  @param dstStep  row step in bytes
+ *  @param chroma   0: luma tables, otherwise chroma tables
+ *  @param pNum     receives the number of coefficients, or 16 when the
+ *                  stream announces more than the block can hold (corrupt)
+ *  @param pState   the VLC state
+ *  @return rvxStatusOk; checks in order: pState, pDst or pNum null
+ *          rvxStatusNullPointer, the position checks, a pScan that is not
+ *          one of the state's orders rvxStatusBadState. */
 RVXJ_API RvxStatus rvxiVLCDecode4x4_JPEGXR_1u16s_C1R(const uint16_t** ppStream, uint32_t* pAcc,
                                                      uint32_t* pCount, uint32_t scale,
                                                      int16_t* pDst, uint32_t dstStep,
@@ -2242,12 +2735,34 @@ RVXJ_API RvxStatus rvxiVLCDecode4x4_JPEGXR_1u32s_C1R(const uint16_t** ppStream, 
                                                      int32_t* pDst, uint32_t dstStep,
                                                      int32_t chroma, uint32_t* pNum,
                                                      RvxiVLCState_JPEGXR* pState);
+/** @} */
 
-/* Run/level encoding of the 15 AC places of a 4x4 block through the current
- * scan order, above modelBits (0-15).  The Flex forms also write the
- * FlexBits list (entries 1-15 by coefficient number, trimBits 0-15 low bits
- * dropped) for rvxiFLCEncode4x4 in list mode.  *pNum receives the number of
- * coded coefficients (0 writes no symbol). */
+/** @{ */
+/** Run/level encoding of the 15 AC places of a 4x4 block through the
+ *  current scan order, above modelBits, also writing the FlexBits list for
+ *  rvxiFLCEncode4x4_JPEGXR_16s1u_C1R in list mode (entries 1-15 by
+ *  coefficient number, trimBits low bits dropped).
+ *
+ *  Covers rvxiVLCEncode4x4Flex_JPEGXR_16s1u_C1R and
+ *  rvxiVLCEncode4x4Flex_JPEGXR_32s1u_C1R.
+ *  @param pSrc      the block's coefficient 0, rows srcStep bytes apart
+ *  @param srcStep   row step in bytes
+ *  @param chroma    0: luma tables, otherwise chroma tables
+ *  @param modelBits bits below the coded levels, 0-15
+ *  @param trimBits  low bits dropped from the FlexBits, 0-15
+ *  @param pFlexBits receives the FlexBits list, 16 entries
+ *  @param ppStream  in/out bit position: the next byte to write
+ *  @param pAcc      in/out bit position: the pending bits
+ *  @param pCount    in/out bit position: their number
+ *  @param pNum      receives the number of coded coefficients (0 writes no
+ *                   symbol)
+ *  @param pState    the VLC state
+ *  @return rvxStatusOk; checks in order: pState, pSrc, pNum, pFlexBits null
+ *          rvxStatusNullPointer, the position checks, trimBits then
+ *          modelBits above 15 rvxStatusOutOfRange, a pScan that is not one
+ *          of the state's orders rvxStatusBadState, then (32-bit forms) a
+ *          level beyond the escape code rvxStatusOutOfRange; nothing is
+ *          written on any of these. */
 RVXJ_API RvxStatus rvxiVLCEncode4x4Flex_JPEGXR_16s1u_C1R(
     const int16_t* pSrc, uint32_t srcStep, uint32_t chroma, uint32_t modelBits, uint32_t trimBits,
     uint32_t* pFlexBits, uint8_t** ppStream, uint32_t* pAcc, uint32_t* pCount, int32_t* pNum,
@@ -2256,6 +2771,29 @@ RVXJ_API RvxStatus rvxiVLCEncode4x4Flex_JPEGXR_32s1u_C1R(
     const int32_t* pSrc, uint32_t srcStep, uint32_t chroma, uint32_t modelBits, uint32_t trimBits,
     uint32_t* pFlexBits, uint8_t** ppStream, uint32_t* pAcc, uint32_t* pCount, int32_t* pNum,
     RvxiVLCState_JPEGXR* pState);
+/** @} */
+/** @{ */
+/** Run/level encoding of the 15 AC places of a 4x4 block through the
+ *  current scan order, above modelBits, without a FlexBits list.
+ *
+ *  Covers rvxiVLCEncode4x4_JPEGXR_16s1u_C1R and
+ *  rvxiVLCEncode4x4_JPEGXR_32s1u_C1R.
+ *  @param pSrc      the block's coefficient 0, rows srcStep bytes apart
+ *  @param srcStep   row step in bytes
+ *  @param chroma    0: luma tables, otherwise chroma tables
+ *  @param modelBits bits below the coded levels, 0-15
+ *  @param ppStream  in/out bit position: the next byte to write
+ *  @param pAcc      in/out bit position: the pending bits
+ *  @param pCount    in/out bit position: their number
+ *  @param pNum      receives the number of coded coefficients (0 writes no
+ *                   symbol)
+ *  @param pState    the VLC state
+ *  @return rvxStatusOk; checks in order: pState, pSrc, pNum null
+ *          rvxStatusNullPointer, the position checks, modelBits above 15
+ *          rvxStatusOutOfRange, a pScan that is not one of the state's
+ *          orders rvxStatusBadState, then (32-bit forms) a level beyond the
+ *          escape code rvxStatusOutOfRange; nothing is written on any of
+ *          these. */
 RVXJ_API RvxStatus rvxiVLCEncode4x4_JPEGXR_16s1u_C1R(const int16_t* pSrc, uint32_t srcStep,
                                                      uint32_t chroma, uint32_t modelBits,
                                                      uint8_t** ppStream, uint32_t* pAcc,
@@ -2266,30 +2804,76 @@ RVXJ_API RvxStatus rvxiVLCEncode4x4_JPEGXR_32s1u_C1R(const int32_t* pSrc, uint32
                                                      uint8_t** ppStream, uint32_t* pAcc,
                                                      uint32_t* pCount, int32_t* pNum,
                                                      RvxiVLCState_JPEGXR* pState);
+/** @} */
 
-/* Lowpass lists with the lowpass tables.  Decoders: 4:2:0 chroma (6 values
- * in coded order), 4:2:2 chroma (14), one lowpass block (16 values by
- * coefficient number through the adaptive lowpass scan; index 0 and places
- * not coded are left as they are).  *pNum receives the number of values; a
- * list that runs past its last position is placed as far as it lies within
- * and leaves *pNum unchanged. */
+/** @{ */
+/** Decoding of a chroma lowpass list with the lowpass tables:
+ *  rvxiVLCDecodeDC420_JPEGXR_1u32s (4:2:0, 6 values in coded order) and
+ *  rvxiVLCDecodeDC422_JPEGXR_1u32s (4:2:2, 14 values).  A list that runs
+ *  past its last position is placed as far as it lies within and leaves
+ *  *pNum unchanged.
+ *  @param ppStream in/out bit position: the next word to load
+ *  @param pAcc     in/out bit position: the accumulator
+ *  @param pCount   in/out bit position: its valid bits, at most 32
+ *  @param pDst     the 6 or 14 values (places not coded keep their value)
+ *  @param pNum     receives the number of values
+ *  @param pState   the VLC state
+ *  @return rvxStatusOk; pState, pDst, pNum or ppStream null
+ *          rvxStatusNullPointer, then the position checks. */
 RVXJ_API RvxStatus rvxiVLCDecodeDC420_JPEGXR_1u32s(const uint16_t** ppStream, uint32_t* pAcc,
                                                    uint32_t* pCount, int32_t* pDst, int32_t* pNum,
                                                    RvxiVLCState_JPEGXR* pState);
 RVXJ_API RvxStatus rvxiVLCDecodeDC422_JPEGXR_1u32s(const uint16_t** ppStream, uint32_t* pAcc,
                                                    uint32_t* pCount, int32_t* pDst, int32_t* pNum,
                                                    RvxiVLCState_JPEGXR* pState);
+/** @} */
+/** Decoding of one lowpass block: 16 values by coefficient number through
+ *  the adaptive lowpass scan; index 0 and places not coded are left as they
+ *  are.  A list that runs past its last position is placed as far as it
+ *  lies within and leaves *pNum unchanged.
+ *  @param ppStream in/out bit position: the next word to load
+ *  @param pAcc     in/out bit position: the accumulator
+ *  @param pCount   in/out bit position: its valid bits, at most 32
+ *  @param pDst     the 16 values
+ *  @param chroma   0: luma tables, otherwise chroma tables
+ *  @param pNum     receives the number of values
+ *  @param pState   the VLC state
+ *  @return rvxStatusOk; pState, pDst, pNum or ppStream null
+ *          rvxStatusNullPointer, then the position checks. */
 RVXJ_API RvxStatus rvxiVLCDecodeDC444_JPEGXR_1u32s(const uint16_t** ppStream, uint32_t* pAcc,
                                                    uint32_t* pCount, int32_t* pDst, int32_t chroma,
                                                    int32_t* pNum, RvxiVLCState_JPEGXR* pState);
 
-/* Encoder side: the scan of one lowpass block (16 values by coefficient
- * number) into at most 15 pairs above modelBits, with FlexBits values when
- * modelBits > 0; it selects the lowpass scan order.  Then the list coders
- * (numPairs 0 writes nothing). */
+/** The scan of one lowpass block (16 values by coefficient number) into at
+ *  most 15 run/level pairs above modelBits, with FlexBits values when
+ *  modelBits > 0; it selects the lowpass scan order.
+ *  @param pSrc      the 16 values
+ *  @param modelBits bits below the coded levels, 0-15
+ *  @param pFlexBits receives 16 FlexBits values
+ *  @param pPairs    receives up to 15 pairs
+ *  @param pNum      receives the number of pairs
+ *  @param pState    the VLC state
+ *  @return rvxStatusOk; pState, pSrc, pFlexBits, pPairs or pNum null
+ *          rvxStatusNullPointer, modelBits above 15 rvxStatusOutOfRange. */
 RVXJ_API RvxStatus rvxiVLCScan4x4DC_JPEGXR_32s(const int32_t* pSrc, uint32_t modelBits,
                                                uint32_t* pFlexBits, RvxiRunLevelPair_JPEGXR* pPairs,
                                                int32_t* pNum, RvxiVLCState_JPEGXR* pState);
+/** @{ */
+/** Encoding of a chroma lowpass list: rvxiVLCEncodeDC420_JPEGXR_32s1u (at
+ *  most 6 pairs) and rvxiVLCEncodeDC422_JPEGXR_32s1u (at most 14); 0 pairs
+ *  write nothing.
+ *  @param pPairs   the run/level pairs
+ *  @param numPairs their number
+ *  @param ppStream in/out bit position: the next byte to write
+ *  @param pAcc     in/out bit position: the pending bits
+ *  @param pCount   in/out bit position: their number
+ *  @param pState   the VLC state
+ *  @return rvxStatusOk; pState, pPairs or ppStream null
+ *          rvxStatusNullPointer, the position checks, more pairs than
+ *          positions, or a list outside the positions (a negative run, a
+ *          level 0 or beyond 2^30 + 1 in magnitude, runs and pairs needing
+ *          more than the 6 or 14 positions) rvxStatusOutOfRange, before
+ *          anything is written. */
 RVXJ_API RvxStatus rvxiVLCEncodeDC420_JPEGXR_32s1u(const RvxiRunLevelPair_JPEGXR* pPairs,
                                                    uint32_t numPairs, uint8_t** ppStream,
                                                    uint32_t* pAcc, uint32_t* pCount,
@@ -2298,18 +2882,50 @@ RVXJ_API RvxStatus rvxiVLCEncodeDC422_JPEGXR_32s1u(const RvxiRunLevelPair_JPEGXR
                                                    uint32_t numPairs, uint8_t** ppStream,
                                                    uint32_t* pAcc, uint32_t* pCount,
                                                    RvxiVLCState_JPEGXR* pState);
+/** @} */
+/** Encoding of one lowpass block's list (from rvxiVLCScan4x4DC_JPEGXR_32s);
+ *  0 pairs write nothing.
+ *  @param pPairs   the run/level pairs
+ *  @param numPairs their number, 0..16
+ *  @param chroma   0: luma tables, otherwise chroma tables
+ *  @param ppStream in/out bit position: the next byte to write
+ *  @param pAcc     in/out bit position: the pending bits
+ *  @param pCount   in/out bit position: their number
+ *  @param pState   the VLC state
+ *  @return rvxStatusOk; pState, pPairs or ppStream null
+ *          rvxStatusNullPointer, the position checks, numPairs outside 0..16
+ *          or a list outside the 15 positions (a negative run, a level 0 or
+ *          beyond 2^30 + 1 in magnitude, too many positions)
+ *          rvxStatusOutOfRange, before anything is written. */
 RVXJ_API RvxStatus rvxiVLCEncodeDC444_JPEGXR_32s1u(const RvxiRunLevelPair_JPEGXR* pPairs,
                                                    int32_t numPairs, uint32_t chroma,
                                                    uint8_t** ppStream, uint32_t* pAcc,
                                                    uint32_t* pCount, RvxiVLCState_JPEGXR* pState);
 
-/* FlexBits of the 15 AC coefficients of a 4x4 block, nBits (0-15) per
- * coefficient.  Encoders: from the list of the Flex block encoders
- * (fromList nonzero), or from the block itself with trimBits (0-15) low bits
- * dropped and a sign bit after every nonzero field.  Decoders, in place:
- * refine (nonzero) adds f * scale away from zero to a nonzero value and sets
- * a zero one with its sign bit; set (0) writes +-f * scale; a zero field
- * leaves the value as it is. */
+/** @{ */
+/** FlexBits of the 15 AC coefficients of a 4x4 block, nBits per
+ *  coefficient: from the list of the Flex block encoders (fromList nonzero),
+ *  or from the block itself: per coefficient c, t = |c| >> trimBits, the low
+ *  nBits bits of t, then a sign bit whenever t is not 0, also when those
+ *  nBits bits are 0; bits of t above nBits are dropped.  So a block decodes
+ *  back with set mode (scale 2^trimBits gives sign * (t << trimBits))
+ *  exactly when every |c| >> trimBits < 2^nBits.
+ *
+ *  Covers rvxiFLCEncode4x4_JPEGXR_16s1u_C1R and
+ *  rvxiFLCEncode4x4_JPEGXR_32s1u_C1R.
+ *  @param pSrc      the block's coefficient 0, rows srcStep bytes apart
+ *  @param srcStep   row step in bytes
+ *  @param pFlexBits the FlexBits list of a Flex block encoder (list mode;
+ *                   checked for null in both modes)
+ *  @param ppStream  in/out bit position: the next byte to write
+ *  @param pAcc      in/out bit position: the pending bits
+ *  @param pCount    in/out bit position: their number
+ *  @param nBits     bits per coefficient, 0-15
+ *  @param trimBits  low bits dropped (block mode), 0-15
+ *  @param fromList  nonzero: list mode
+ *  @return rvxStatusOk; pSrc, pFlexBits or ppStream null
+ *          rvxStatusNullPointer, the position checks, nBits or trimBits
+ *          above 15 rvxStatusOutOfRange. */
 RVXJ_API RvxStatus rvxiFLCEncode4x4_JPEGXR_16s1u_C1R(const int16_t* pSrc, uint32_t srcStep,
                                                      const uint32_t* pFlexBits, uint8_t** ppStream,
                                                      uint32_t* pAcc, uint32_t* pCount,
@@ -2320,6 +2936,25 @@ RVXJ_API RvxStatus rvxiFLCEncode4x4_JPEGXR_32s1u_C1R(const int32_t* pSrc, uint32
                                                      uint32_t* pAcc, uint32_t* pCount,
                                                      uint32_t nBits, uint32_t trimBits,
                                                      int32_t fromList);
+/** @} */
+/** @{ */
+/** FlexBits decoding of the 15 AC coefficients of a 4x4 block in place, a
+ *  field of nBits per coefficient: refine (nonzero) adds f * scale away
+ *  from zero to a nonzero value and sets a zero one with its sign bit; set
+ *  (0) writes +-f * scale; a zero field leaves the value as it is.
+ *
+ *  Covers rvxiFLCDecode4x4_JPEGXR_1u16s_C1IR and
+ *  rvxiFLCDecode4x4_JPEGXR_1u32s_C1IR.
+ *  @param ppStream   in/out bit position: the next word to load
+ *  @param pAcc       in/out bit position: the accumulator
+ *  @param pCount     in/out bit position: its valid bits, at most 32
+ *  @param pSrcDst    the block's coefficient 0, rows srcDstStep bytes apart
+ *  @param srcDstStep row step in bytes
+ *  @param nBits      bits per coefficient, 0-15
+ *  @param scale      multiplier of every field
+ *  @param refine     nonzero: refine mode; 0: set mode
+ *  @return rvxStatusOk; pSrcDst or ppStream null rvxStatusNullPointer, the
+ *          position checks, nBits above 15 rvxStatusOutOfRange. */
 RVXJ_API RvxStatus rvxiFLCDecode4x4_JPEGXR_1u16s_C1IR(const uint16_t** ppStream, uint32_t* pAcc,
                                                       uint32_t* pCount, int16_t* pSrcDst,
                                                       uint32_t srcDstStep, uint32_t nBits,
@@ -2328,18 +2963,42 @@ RVXJ_API RvxStatus rvxiFLCDecode4x4_JPEGXR_1u32s_C1IR(const uint16_t** ppStream,
                                                       uint32_t* pCount, int32_t* pSrcDst,
                                                       uint32_t srcDstStep, uint32_t nBits,
                                                       uint32_t scale, int32_t refine);
+/** @} */
 
 /* ------------------------------------------------------------------------ */
 /* Texture block compression (BC1-BC7)                                      */
 /* ------------------------------------------------------------------------ */
 
+/* Blocks: DXT1 (BC1) and BC4 take 8 bytes per 4x4 texels, DXT3 (BC2), DXT5
+ * (BC3), BC5, BC6H and BC7 16 bytes, in the published layouts.  An image of
+ * W x H pixels is ceil(W/4) x ceil(H/4) blocks one after another (row-major
+ * block order, no gaps).  Steps are signed byte counts; a negative step
+ * walks a bottom-up image.  Every call runs on the calling thread. */
 
-/* Decoders.  The source holds ceil(width/4) x ceil(height/4) blocks one after
-   another (row-major block order, no gaps); pixel (x, y) of the region lies at
-   pDst + y * dstStep (bytes, signed, may be negative) + x * pixel bytes.  Only
-   the pixels of the region are written.  Checks, in order: pSrc null, pDst
-   null (-8); dstStep 0 (-14); width < 1, height < 1 (-6).  Every block
-   pattern decodes. */
+/** @{ */
+/** Texture decoders: the blocks of a W x H image into pixels; pixel (x, y)
+ *  lies at pDst + y x dstStep + x x (bytes per pixel), and only the pixels
+ *  of the region are written (blocks cut by the right or bottom edge are
+ *  decoded aside and clipped).  Every block pattern decodes.
+ *
+ *  Covers rvxiTextureDecodeBlockToRGBA_DXT1_8u_C1C4R,
+ *  rvxiTextureDecodeBlockToRGBA_DXT3_8u_C1C4R,
+ *  rvxiTextureDecodeBlockToRGBA_DXT5_8u_C1C4R (R, G, B, A bytes),
+ *  rvxiTextureDecodeBlockToRG_BC5_8u_C1C2R (R, G bytes),
+ *  rvxiTextureDecodeBlock_BC4_8u_C1R (one byte),
+ *  rvxiTextureDecodeBlockToRGBA_BC7_8u_C1C4R (R, G, B, A; a block whose
+ *  first byte is 0, a reserved mode, decodes to transparent black),
+ *  rvxiTextureDecodeBlockToRGB_BC6_16s_C1C3R and
+ *  rvxiTextureDecodeBlockToRGB_BC6_16u_C1C3R (BC6H signed or unsigned form
+ *  to three half-float bit patterns a pixel, R, G, B; reserved mode codes
+ *  decode to zero).
+ *  @param pSrc    ceil(W/4) x ceil(H/4) blocks
+ *  @param pDst    pixel (0, 0) of the destination
+ *  @param dstStep destination row step in bytes, not 0 (may be negative)
+ *  @param roiSize the image, W x H, width and height at least 1
+ *  @return rvxStatusOk; checks in order: pSrc or pDst null
+ *          rvxStatusNullPointer, dstStep 0 rvxStatusBadStep, width or
+ *          height < 1 rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiTextureDecodeBlockToRGBA_DXT1_8u_C1C4R(const uint8_t* pSrc, uint8_t* pDst, int dstStep,
                                                               RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiTextureDecodeBlockToRGBA_DXT3_8u_C1C4R(const uint8_t* pSrc, uint8_t* pDst, int dstStep,
@@ -2350,20 +3009,36 @@ RVXJ_API RvxStatus rvxiTextureDecodeBlockToRG_BC5_8u_C1C2R(const uint8_t* pSrc, 
                                                            RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiTextureDecodeBlock_BC4_8u_C1R(const uint8_t* pSrc, uint8_t* pDst, int dstStep,
                                                      RvxiRoiSize roiSize);
-/* BC7 to RGBA; a block whose first byte is 0 decodes to transparent black. */
 RVXJ_API RvxStatus rvxiTextureDecodeBlockToRGBA_BC7_8u_C1C4R(const uint8_t* pSrc, uint8_t* pDst, int dstStep,
                                                              RvxiRoiSize roiSize);
-/* BC6H (signed or unsigned form) to three half-float bit patterns a pixel,
-   R, G, B; dstStep in bytes.  Reserved mode codes decode to zero. */
 RVXJ_API RvxStatus rvxiTextureDecodeBlockToRGB_BC6_16s_C1C3R(const uint8_t* pSrc, int16_t* pDst, int dstStep,
                                                              RvxiRoiSize roiSize);
 RVXJ_API RvxStatus rvxiTextureDecodeBlockToRGB_BC6_16u_C1C3R(const uint8_t* pSrc, uint16_t* pDst, int dstStep,
                                                              RvxiRoiSize roiSize);
+/** @} */
 
-/* Encoders of whole images.  Row y of the source lies at pSrc + y * srcStep;
-   blocks are written one after another in row-major block order; edge tiles
-   repeat the last column and row.  Checks, in order: pSrc null, pDst null
-   (-8); srcStep 0 (-14); width < 1, height < 1 (-6). */
+/** @{ */
+/** Texture encoders of whole images: row y of the source lies at pSrc + y
+ *  x srcStep; blocks are written one after another in row-major block order
+ *  (pDst receives ceil(W/4) x ceil(H/4) blocks); edge tiles repeat the last
+ *  column and row.
+ *
+ *  Covers rvxiTextureEncodeBlockFromRGBA_DXT1_8u_C4C1R,
+ *  rvxiTextureEncodeBlockFromRGBA_DXT3_8u_C4C1R,
+ *  rvxiTextureEncodeBlockFromRGBA_DXT5_8u_C4C1R (R, G, B, A pixels),
+ *  rvxiTextureEncodeBlock_BC4_8u_C1R (one byte a pixel),
+ *  rvxiTextureEncodeBlockFromRG_BC5_8u_C2C1R (R, G pixels) and
+ *  rvxiTextureEncodeBlockFromYCoCg_DXT5_8u_C3C1R (Y, Co, Cg pixels, chroma
+ *  neutral at 128, into DXT5 blocks: Y in the alpha half, Co and Cg in the
+ *  red and green fields of the colour half, the chroma scale code 0, 1 or 3
+ *  in the blue field).
+ *  @param pSrc    pixel (0, 0) of the source
+ *  @param srcStep source row step in bytes, not 0 (may be negative)
+ *  @param roiSize the image, W x H, width and height at least 1
+ *  @param pDst    the blocks written
+ *  @return rvxStatusOk; checks in order: pSrc or pDst null
+ *          rvxStatusNullPointer, srcStep 0 rvxStatusBadStep, width or
+ *          height < 1 rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiTextureEncodeBlockFromRGBA_DXT1_8u_C4C1R(const uint8_t* pSrc, int srcStep,
                                                                 RvxiRoiSize roiSize, uint8_t* pDst);
 RVXJ_API RvxStatus rvxiTextureEncodeBlockFromRGBA_DXT3_8u_C4C1R(const uint8_t* pSrc, int srcStep,
@@ -2374,31 +3049,43 @@ RVXJ_API RvxStatus rvxiTextureEncodeBlock_BC4_8u_C1R(const uint8_t* pSrc, int sr
                                                      uint8_t* pDst);
 RVXJ_API RvxStatus rvxiTextureEncodeBlockFromRG_BC5_8u_C2C1R(const uint8_t* pSrc, int srcStep,
                                                              RvxiRoiSize roiSize, uint8_t* pDst);
-/* Pixels of Y, Co, Cg (chroma neutral at 128) into DXT5 blocks: Y in the
-   alpha half, Co and Cg in the red and green fields of the colour half, the
-   chroma scale code (0, 1 or 3) in the blue field. */
 RVXJ_API RvxStatus rvxiTextureEncodeBlockFromYCoCg_DXT5_8u_C3C1R(const uint8_t* pSrc, int srcStep,
                                                                  RvxiRoiSize roiSize, uint8_t* pDst);
+/** @} */
 
-/* Parameters of one BC7 mode.  colorBits and endpointBits pack four 8-bit
-   counts, R in the low byte, then G, B, A. */
+/** Parameters of one BC7 mode (the published values). */
 typedef struct RvxiBC7ModeInfo {
-  uint32_t subsetsMinus1;
-  uint32_t partitionBits;
-  uint32_t pBits;
-  uint32_t rotationBits;
-  uint32_t indexSelectionBits;
-  uint32_t indexBits;
-  uint32_t secondIndexBits;
-  uint32_t colorBits;
-  uint32_t endpointBits;
+  uint32_t subsetsMinus1;      /**< subsets - 1: 0, 1 or 2 */
+  uint32_t partitionBits;      /**< bits of the partition number */
+  uint32_t pBits;              /**< P-bits in the block */
+  uint32_t rotationBits;       /**< bits of the channel rotation */
+  uint32_t indexSelectionBits; /**< bits of the index selector */
+  uint32_t indexBits;          /**< bits per primary index */
+  uint32_t secondIndexBits;    /**< bits per secondary index (0: none) */
+  uint32_t colorBits;          /**< stored endpoint bits per channel, R in the low byte, then G, B, A */
+  uint32_t endpointBits;       /**< endpoint precision with the P-bit, packed as colorBits */
 } RvxiBC7ModeInfo;
 
-/* One 4x4 block of RGBA texels (row r at pSrc + r * (int32_t)srcStep, so a
-   step of 2^31 or more walks upwards) into one 16-byte BC7 block in the given
-   mode; *pErr receives the sum of squared errors of the chosen encoding.
-   Checks, in order: pSrc, pDst or pErr null (-8); srcStep 0 (-14); mode
-   above 7 (-9999). */
+/** Encodes one 4x4 block of RGBA texels into one 16-byte BC7 block in the
+ *  given mode (principal-axis endpoints, refined).  Row r of the texels is
+ *  at pSrc + r x (int32_t)srcStep, so a step of 2^31 or more walks upwards.
+ *
+ *  *pErr is the sum over the 16 texels and four channels of the squared
+ *  differences between each texel and the palette entries chosen for it,
+ *  with the endpoints as they were before the p-bit vote: in modes 2, 4 and
+ *  5 (no p-bits) that is the error of the block as decoded; in modes 0, 1,
+ *  3, 6 and 7 the vote, made after the error is measured, may move
+ *  endpoints by one code, and the decoded block's error then differs from
+ *  it (it is usually higher).  In modes 0 to 3 each texel's alpha counts
+ *  against 255.
+ *  @param pSrc    the block's first texel (R, G, B, A bytes)
+ *  @param srcStep row step in bytes, not 0
+ *  @param pDst    16 bytes written
+ *  @param pErr    receives the error described above
+ *  @param mode    BC7 mode 0..7
+ *  @return rvxStatusOk; checks in order: pSrc, pDst or pErr null
+ *          rvxStatusNullPointer, srcStep 0 rvxStatusBadStep, mode above 7
+ *          rvxStatusUnsupportedMode. */
 RVXJ_API RvxStatus rvxiTextureEncodeBlock4x4FromRGBA_BC7_8u_C4C1R(const uint8_t* pSrc, uint32_t srcStep,
                                                                    uint8_t* pDst, uint32_t* pErr, uint32_t mode);
 
@@ -2406,22 +3093,53 @@ RVXJ_API RvxStatus rvxiTextureEncodeBlock4x4FromRGBA_BC7_8u_C4C1R(const uint8_t*
 /* TIFF row codecs                                                          */
 /* ------------------------------------------------------------------------ */
 
-
-/* PackBits (TIFF 6.0) coding of one row of bytes.  The destination position
- * (encoder) and source position (decoder) are in/out byte offsets, so that
- * several rows can share one buffer.  rvxStatusPackBitsBufferEnd when the
- * buffer runs out before the row is complete; the position is then left
- * after the last complete packet (encoder) or packet header read (decoder).
- * A start position outside the buffer (negative, or beyond its length) gives
- * rvxStatusPackBitsBufferEnd with the position unchanged. */
+/** PackBits (TIFF 6.0) encoding of one row of bytes at a byte position of
+ *  the destination, so that several rows can share one buffer.  Every
+ *  literal packet adds a header byte, so a row can take more room than its
+ *  length; a destination that runs out is reported, never overrun.
+ *  @param pSrc        the row, srcLen bytes
+ *  @param srcLen      its length, at least 1
+ *  @param pDst        the destination buffer
+ *  @param pDstCurrPos in/out byte offset of the next packet
+ *  @param dstLen      the buffer's length, at least 1
+ *  @return rvxStatusOk; rvxStatusPackBitsBufferEnd when the buffer runs out
+ *          before the row is complete (the position is left after the last
+ *          complete packet) or the start position lies outside the buffer
+ *          (negative or beyond dstLen; the position unchanged); pSrc,
+ *          pDstCurrPos or pDst null rvxStatusNullPointer, srcLen or dstLen
+ *          < 1 rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiPackBitsRow_TIFF_8u_C1(const uint8_t* pSrc, int srcLen, uint8_t* pDst,
                                               int* pDstCurrPos, int dstLen);
+/** PackBits decoding of one row of dstLen bytes from a byte position of the
+ *  source.
+ *  @param pSrc        the coded data, srcLen bytes
+ *  @param pSrcCurrPos in/out byte offset of the next packet
+ *  @param srcLen      the data's length, at least 1
+ *  @param pDst        the row
+ *  @param dstLen      the row's length, at least 1
+ *  @return rvxStatusOk; rvxStatusPackBitsBufferEnd when the source runs out
+ *          before the row is complete (the position is left after the last
+ *          packet header read) or the start position lies outside the
+ *          source (the position unchanged); pSrc, pSrcCurrPos or pDst null
+ *          rvxStatusNullPointer, srcLen or dstLen < 1 rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiUnpackBitsRow_TIFF_8u_C1(const uint8_t* pSrc, int* pSrcCurrPos, int srcLen,
                                                 uint8_t* pDst, int dstLen);
 
-/* 16-bit rows to and from two byte rows: pDst[0] / pSrc[0] holds the high
- * bytes, element 1 the low bytes.  A length below 1 gives rvxStatusBadStep. */
+/** Splits a row of 16-bit values into two byte rows: pDst[0] receives the
+ *  high bytes, pDst[1] the low bytes.
+ *  @param pSrc the row, len values
+ *  @param pDst the two byte rows, len bytes each
+ *  @param len  values in the row, at least 1
+ *  @return rvxStatusOk; pSrc, pDst or a row null rvxStatusNullPointer, len
+ *          < 1 rvxStatusBadStep. */
 RVXJ_API RvxStatus rvxiSplitRow_TIFF_16u8u_C1(const uint16_t* pSrc, uint8_t* const pDst[2], int len);
+/** Joins two byte rows into a row of 16-bit values: pSrc[0] holds the high
+ *  bytes, pSrc[1] the low bytes.
+ *  @param pSrc the two byte rows, len bytes each
+ *  @param pDst the row, len values written
+ *  @param len  values in the row, at least 1
+ *  @return rvxStatusOk; pSrc, a row or pDst null rvxStatusNullPointer, len
+ *          < 1 rvxStatusBadStep. */
 RVXJ_API RvxStatus rvxiJoinRow_TIFF_8u16u_C1(const uint8_t* const pSrc[2], uint16_t* pDst, int len);
 
 /* ------------------------------------------------------------------------ */

@@ -9,6 +9,8 @@ packages=(
   libjpeg62-turbo-dev libturbojpeg0-dev libjpeg-turbo-progs ffmpeg
   libopenjp2-7-dev libopenjp2-tools libtiff-dev libjxr-dev libjxr-tools libsquish-dev
   libegl-dev libopengl-dev libegl-mesa0 libgl1-mesa-dri
+  # the header documentation check (Docs.HeaderFullyDocumented)
+  doxygen
 )
 missing=()
 for p in "${packages[@]}"; do

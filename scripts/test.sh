@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 jobs=$(nproc)
-fuzz_seconds=${FUZZ_SECONDS:-20}
+fuzz_seconds=${FUZZ_SECONDS:-60}
 
 echo "== Release"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
@@ -18,30 +18,43 @@ cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/asan -j "$jobs" --output-on-failure
 
-echo "== Fuzzing (${fuzz_seconds}s per target)"
+echo "== Fuzzing (${fuzz_seconds}s per target, ${jobs} at a time)"
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRVXJ_FUZZ=ON
 cmake --build build/fuzz -j "$jobs"
+# Each target starts from its seeds and its checked-in corpus (grown by
+# scripts/fuzz_corpus.sh); what it finds goes to build/fuzz/corpus only.
+fuzz_one() {
+  local t=$1 name short
+  name=$(basename "$t")
+  short=${name#fuzz_}
+  mkdir -p "build/fuzz/corpus/$name"
+  local dirs=()
+  for d in "fuzz/corpus/$short" "fuzz/seeds/$short"; do [ -d "$d" ] && dirs+=("$d"); done
+  if ASAN_OPTIONS=detect_leaks=1 "$t" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 \
+      -artifact_prefix="build/fuzz/$name-" "build/fuzz/corpus/$name" "${dirs[@]}" \
+      > "build/fuzz/$name.log" 2>&1; then
+    echo "$name: $(grep -E '^(#[0-9]+|Done)' "build/fuzz/$name.log" | tail -1)"
+  else
+    echo "fuzz target $name failed:"
+    tail -40 "build/fuzz/$name.log"
+    return 1
+  fi
+}
 shopt -s nullglob
 targets=(build/fuzz/fuzz/fuzz_*)
-pids=()
-for t in "${targets[@]}"; do
-  name=$(basename "$t")
-  mkdir -p "build/fuzz/corpus/$name"
-  seeds=()
-  [ -d "fuzz/seeds/${name#fuzz_}" ] && seeds=("fuzz/seeds/${name#fuzz_}")
-  ASAN_OPTIONS=detect_leaks=1 "$t" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 \
-    -artifact_prefix="build/fuzz/$name-" "build/fuzz/corpus/$name" "${seeds[@]}" \
-    > "build/fuzz/$name.log" 2>&1 &
-  pids+=($!)
-done
 failed=0
-for i in "${!pids[@]}"; do
-  if ! wait "${pids[$i]}"; then
-    echo "fuzz target $(basename "${targets[$i]}") failed:"; tail -40 "build/fuzz/$(basename "${targets[$i]}").log"
-    failed=1
-  else
-    echo "$(basename "${targets[$i]}"): $(grep -E '^(#[0-9]+|Done)' "build/fuzz/$(basename "${targets[$i]}").log" | tail -1)"
+running=0
+for t in "${targets[@]}"; do
+  fuzz_one "$t" &
+  running=$((running + 1))
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n || failed=1
+    running=$((running - 1))
   fi
+done
+while [ "$running" -gt 0 ]; do
+  wait -n || failed=1
+  running=$((running - 1))
 done
 [ "$failed" -eq 0 ] || exit 1
 echo "all tests and ${#targets[@]} fuzz targets passed"

@@ -44,7 +44,7 @@ RvxStatus OwnHuffReader::decodeLong(const RvxiDecodeHuffmanSpec* t, int startLen
     if (maxc != 0xFFFF && code <= maxc && code >= t->minCode[l]) {
       const uint32_t idx = t->valIndex[l] + code - t->minCode[l];
       if (idx < 256) {
-        *pValue = t->value[idx];
+        *pValue = t->value[idx] & 0xFF;
         return rvxStatusOk;
       }
     }

@@ -4,7 +4,7 @@
 RvxStatus ownrj_PutBits_JPEG(uint32_t value, int len, uint8_t* pDst, int dstLenBytes,
                              int* pDstCurrPos, RvxiEncodeHuffmanState* pState) {
   OwnHuffWriter w{pDst, dstLenBytes, *pDstCurrPos, static_cast<uint32_t>(pState->bitWindow),
-                  pState->bitCount};
+                  pState->bitCount & 7};
   const RvxStatus st = w.put(value, len);
   // The position counts what was written also when the destination filled;
   // the window and the count change only with a complete put.

@@ -67,13 +67,21 @@ RVXJ_EXPORT RvxStatus rvxiEncodeHuffmanRawTableInit_JPEG_8u(const int32_t* pStat
 
   // Figure K.2: codes per length.  A counted symbol left without a length
   // (its count, or its group's, passed the pick limit) cannot be coded.
+  // Nor can the lengths serve when the groups were never joined into one
+  // tree (two groups each pass the pick limit, so neither is picked): then
+  // their Kraft sum passes 1.  Only a sum of exactly 1 over all 257 symbols,
+  // the reserved one included, gives a code whose folding to 16 bits and
+  // the removal of the reserved code leave a valid table.
   int bits[33] = {};
+  uint64_t kraft = 0;  // in units of 2^-32
   for (int i = 0; i <= 256; ++i) {
     if (i < 256 && pStatistics[i] != 0 && codesize[i] == 0) return rvxStatusBadHuffmanTable;
     if (codesize[i] == 0) continue;
     if (codesize[i] > 32) return rvxStatusBadHuffmanTable;
     ++bits[codesize[i]];
+    kraft += uint64_t{1} << (32 - codesize[i]);
   }
+  if (codesize[256] == 0 || kraft != uint64_t{1} << 32) return rvxStatusBadHuffmanTable;
 
   // Figure K.3: fold lengths above 16 — two codes of length i go, one of
   // length i - 1 and two of length j + 1 come in for one of length j.

@@ -61,7 +61,7 @@ struct DirectReader {
       const int l = static_cast<int>(e >> 16);
       if (l > count) return rvxStatusMarkerReached;
       count -= l;
-      return static_cast<int>(e & 0xFFFF);
+      return static_cast<int>(e & 0xFF);  // a byte, whatever the record holds
     }
     return symbolLong(t);
   }
@@ -79,7 +79,7 @@ struct DirectReader {
       const uint32_t maxc = t->maxCode[l];
       if (maxc != 0xFFFF && code <= maxc && code >= t->minCode[l]) {
         const uint32_t idx = t->valIndex[l] + code - t->minCode[l];
-        if (idx < 256) return t->value[idx];
+        if (idx < 256) return t->value[idx] & 0xFF;
       }
       if (count == 0) {
         read();

@@ -12,7 +12,8 @@ struct DirectWriter {
   int p;
 
   inline RvxStatus put(uint32_t value, int n) {
-    if (n == 0) return rvxStatusBadHuffmanTable;
+    // Lengths 1..16 only (above 16: a table record changed by its caller).
+    if (static_cast<unsigned>(n - 1) > 15u) return rvxStatusBadHuffmanTable;
     int q = p >> 3;
     int f = 8 - (p & 7);
     p += n;

@@ -92,7 +92,8 @@ RvxStatus ownrj_GetBits_JPEG(const uint8_t* pSrc, int srcLenBytes, int* pSrcCurr
 // so far).  Takes its length from count and gives the value; when no code
 // of up to 16 bits matches, 17 bits are taken and the result is -63.  Codes
 // below the smallest code of their length and value indexes outside the
-// table are no match.
+// table are no match.  A value is a byte (a table record changed by its
+// caller gives a wrong symbol, never one above 255).
 inline int ownrj_HuffLongCode(const RvxiDecodeHuffmanSpec* t, uint32_t peek, int& count) {
   for (int l = 9; l <= 16; ++l) {
     const uint32_t code = peek >> (16 - l);
@@ -101,7 +102,7 @@ inline int ownrj_HuffLongCode(const RvxiDecodeHuffmanSpec* t, uint32_t peek, int
       const uint32_t idx = t->valIndex[l] + code - t->minCode[l];
       if (idx < 256) {
         count -= l;
-        return t->value[idx];
+        return t->value[idx] & 0xFF;
       }
     }
   }
@@ -156,7 +157,10 @@ struct OwnHuffReader {
     return st < 0 ? st : v;
   }
 
-  // One symbol (0..255), or a negative status.
+  // One symbol (0..255), or a negative status.  A look-ahead entry is
+  // taken only with a length of 1..8 (0 is an empty entry; a longer one is
+  // in no table the library builds, and would take more bits than held), and
+  // its value as a byte.
   inline int symbol(const RvxiDecodeHuffmanSpec* t) {
     if (count < 8) [[unlikely]] {
       const RvxStatus st = fill(0);
@@ -164,9 +168,9 @@ struct OwnHuffReader {
       if (count < 8) return decodeSlow(t, 1);
     }
     const uint32_t e = t->lookAhead[(acc >> (count - 8)) & 0xFF];
-    if (e != 0) [[likely]] {
+    if ((e >> 16) - 1 < 8u) [[likely]] {
       count -= static_cast<int>(e >> 16);
-      return static_cast<int>(e & 0xFFFF);
+      return static_cast<int>(e & 0xFF);
     }
     // A longer code with 17 bits held: no refill can come while it grows,
     // so its length is found on the next 16 bits directly.
@@ -194,9 +198,9 @@ struct OwnHuffReader {
     }
     if (start == 9) {
       const uint32_t e = t->lookAhead[(acc >> (count - 8)) & 0xFF];
-      if (e != 0) {
+      if ((e >> 16) - 1 < 8u) {
         count -= static_cast<int>(e >> 16);
-        *pValue = static_cast<int>(e & 0xFFFF);
+        *pValue = static_cast<int>(e & 0xFF);
         return rvxStatusOk;
       }
     }
@@ -213,14 +217,17 @@ struct OwnHuffReader {
   }
 };
 
+// The state's bit count is taken within 0..32 (a state changed by its
+// caller reads wrong bits, but every shift stays within the accumulator).
 inline OwnHuffReader ownrj_ReaderLoad(const uint8_t* pSrc, int srcLenBytes, const int* pSrcCurrPos,
                                       const int* pMarker, const RvxiDecodeHuffmanState* pState) {
+  const int count = pState->bitCount;
   return OwnHuffReader{pSrc,
                        srcLenBytes,
                        *pSrcCurrPos,
                        *pMarker,
                        static_cast<uint32_t>(pState->bitAccumulator),
-                       pState->bitCount};
+                       count < 0 ? 0 : count > 32 ? 32 : count};
 }
 
 inline void ownrj_ReaderSave(const OwnHuffReader& r, int* pSrcCurrPos, int* pMarker,
@@ -235,6 +242,8 @@ inline void ownrj_ReaderSave(const OwnHuffReader& r, int* pSrcCurrPos, int* pMar
 // Appends the low len bits of value (len 1..16); 0, -64 for len 0 (a symbol
 // without a code; nothing changes), -62 when the destination is full (the
 // bytes written stay counted, the window and count keep their old values).
+// A length above 16, found only in a table record changed by its caller,
+// is refused like a missing code.
 RvxStatus ownrj_PutBits_JPEG(uint32_t value, int len, uint8_t* pDst, int dstLenBytes,
                              int* pDstCurrPos, RvxiEncodeHuffmanState* pState);
 // The writer on local copies of the position, window and count, with the
@@ -247,7 +256,7 @@ struct OwnHuffWriter {
   int count;
 
   inline RvxStatus put(uint32_t value, int n) {
-    if (n == 0) return rvxStatusBadHuffmanTable;
+    if (static_cast<unsigned>(n - 1) > 15u) return rvxStatusBadHuffmanTable;
     const int total = count + n;
     uint32_t w = ((value & ((1u << n) - 1)) << (24 - total)) | window;
     for (int i = total >> 3; i > 0; --i) {
@@ -277,8 +286,10 @@ struct OwnHuffWriter {
 
 // The writer for a block that is known to fit: at least kFastRoom bytes are
 // left at the position.  Bits gather in a 64-bit accumulator that leaves as
-// eight whole bytes once full; the bytes, the position and the pending bits
-// equal those of OwnHuffWriter.
+// eight whole bytes once full; the bytes before the position, the position
+// and the pending bits equal those of OwnHuffWriter.  It stores whole 8-byte
+// words, so bytes at and after the position it returns (never at or past
+// the destination's length) may hold scratch.
 struct OwnHuffWriterFast {
   // Any 8x8 block, with every byte stuffed, and the pending bits.
   static constexpr int kFastRoom = 1024;
@@ -323,14 +334,14 @@ struct OwnHuffWriterFast {
     nbits = rem;
   }
   inline RvxStatus put(uint32_t value, int n) {
-    if (n == 0) return rvxStatusBadHuffmanTable;
+    if (static_cast<unsigned>(n - 1) > 15u) return rvxStatusBadHuffmanTable;
     putRaw(value & ((1u << n) - 1), n);
     return rvxStatusOk;
   }
   // Code and s = 0..15 extra bits in one step (at most 31 bits).
   inline RvxStatus putSym(uint32_t entry, uint32_t extra, int s) {
     const int len = static_cast<int>(entry >> 16);
-    if (len == 0) [[unlikely]] return rvxStatusBadHuffmanTable;
+    if (static_cast<unsigned>(len - 1) > 15u) [[unlikely]] return rvxStatusBadHuffmanTable;
     putRaw((static_cast<uint64_t>(entry & 0xFFFF) << s) | (extra & ((1u << s) - 1)), len + s);
     return rvxStatusOk;
   }
@@ -340,36 +351,27 @@ struct OwnHuffWriterFast {
   // above the extra bits and restores the code, giving code << s | extra.
   inline RvxStatus putCoef(uint32_t entry, int32_t ext, int s) {
     const int len = static_cast<int>(entry >> 16);
-    if (len == 0) [[unlikely]] return rvxStatusBadHuffmanTable;
+    if (static_cast<unsigned>(len - 1) > 15u) [[unlikely]] return rvxStatusBadHuffmanTable;
     const uint32_t sign = static_cast<uint32_t>(ext >> 31);
     putRaw((((entry & 0xFFFF) ^ sign) << s) ^ static_cast<uint32_t>(ext), len + s);
     return rvxStatusOk;
   }
-  inline void finish() {
+  // wide: a call that succeeded, whose bytes at and after the position are
+  // scratch; after a failure only the pending whole bytes are written.
+  inline void finish(bool wide = true) {
     const int nb = nbits >> 3;  // whole bytes pending, 0..7
     const int rem = nbits & 7;
     // The nb bytes at the top of a word, zero bytes below them (none for
     // nb = 0: the two shifts then move every bit out).
     const uint64_t w = ((acc >> rem) << 1) << (63 - 8 * nb);
     const uint64_t x = ~w;
-    if (((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) == 0) {
-      // No 0xFF among them: stored as they stand, exactly nb bytes.
-      uint64_t be = __builtin_bswap64(w);
-      uint8_t* d = dst + pos;
+    if (wide && ((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) == 0) {
+      // No 0xFF among them: one 8-byte store, of which the position takes
+      // nb; the bytes after them are scratch at and after the returned
+      // position (the room of kFastRoom bytes holds them).
+      const uint64_t be = __builtin_bswap64(w);
+      __builtin_memcpy(dst + pos, &be, 8);
       pos += nb;
-      if (nb & 4) {
-        const uint32_t b4 = static_cast<uint32_t>(be);
-        __builtin_memcpy(d, &b4, 4);
-        be >>= 32;
-        d += 4;
-      }
-      if (nb & 2) {
-        const uint16_t b2 = static_cast<uint16_t>(be);
-        __builtin_memcpy(d, &b2, 2);
-        be >>= 16;
-        d += 2;
-      }
-      if (nb & 1) *d = static_cast<uint8_t>(be);
       nbits = rem;
     } else {
       while (nbits >= 8) {
@@ -390,13 +392,13 @@ inline RvxStatus ownrj_EncodeWith(uint8_t* pDst, int dstLenBytes, int* pDstCurrP
                                   RvxiEncodeHuffmanState* pState, F&& body) {
   const int pos = *pDstCurrPos;
   const uint32_t window = static_cast<uint32_t>(pState->bitWindow);
-  const int count = pState->bitCount;
+  const int count = pState->bitCount & 7;  // 0..7 in every state a call left
   RvxStatus st;
   if (dstLenBytes - pos >= OwnHuffWriterFast::kFastRoom) {
     OwnHuffWriterFast w{pDst, dstLenBytes, pos, window, count, 0, 0};
     w.start();
     st = body(w);
-    w.finish();
+    w.finish(st == rvxStatusOk);
     *pDstCurrPos = w.pos;
     pState->bitWindow = w.window;
     pState->bitCount = w.count;

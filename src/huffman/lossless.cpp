@@ -49,7 +49,7 @@ inline RvxStatus encodeDiff(Writer& w, const RvxiEncodeHuffmanSpec* table, int16
 inline OwnHuffWriter writerLoad(uint8_t* pDst, int dstLenBytes, const int* pDstCurrPos,
                                 const RvxiEncodeHuffmanState* pState) {
   return OwnHuffWriter{pDst, dstLenBytes, *pDstCurrPos, static_cast<uint32_t>(pState->bitWindow),
-                       pState->bitCount};
+                       pState->bitCount & 7};  // 0..7 in every state a call left
 }
 
 inline void writerSave(const OwnHuffWriter& w, int* pDstCurrPos, RvxiEncodeHuffmanState* pState) {
@@ -182,7 +182,7 @@ RVXJ_EXPORT RvxStatus rvxiEncodeHuffmanRow_JPEG_16s1u_P4C1(
           st = encodeDiff(f, tables[c], rows[c][x]);
           if (st != rvxStatusOk) break;
         }
-      f.finish();
+      f.finish(st == rvxStatusOk);
       w.pos = f.pos;
       w.window = f.window;
       w.count = f.count;

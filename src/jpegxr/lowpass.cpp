@@ -61,6 +61,7 @@ RvxStatus encodeChroma(int positions, const RvxiRunLevelPair_JPEGXR* pPairs, uin
   const RvxStatus st = checkEncoder(pPairs, ppStream, pAcc, pCount, pState);
   if (st != rvxStatusOk) return st;
   if (numPairs > uint32_t(positions)) return rvxStatusOutOfRange;
+  if (!ownrj_PairListFits(pPairs, numPairs, positions)) return rvxStatusOutOfRange;
   encodeList(pPairs, int(numPairs), positions, true, ppStream, pAcc, pCount, pState);
   return rvxStatusOk;
 }
@@ -97,7 +98,7 @@ RVXJ_EXPORT RvxStatus rvxiVLCDecodeDC444_JPEGXR_1u32s(const uint16_t** ppStream,
   RvxiScanEntry_JPEGXR* scan = pState->scanLowpass;
   for (int i = 0; i < n; ++i) {
     const int q = int(coef[i].loc);
-    pDst[scan[q].pos] = signedLevel(coef[i]);
+    pDst[ownrj_ScanPos(scan[q])] = signedLevel(coef[i]);
     ownrj_ScanCount(scan, q);
   }
   if (!overrun) *pNum = n;
@@ -112,9 +113,11 @@ RVXJ_EXPORT RvxStatus rvxiVLCScan4x4DC_JPEGXR_32s(const int32_t* pSrc, uint32_t 
   if (!pState || !pSrc || !pFlexBits || !pPairs || !pNum) return rvxStatusNullPointer;
   if (modelBits > 15) return rvxStatusOutOfRange;
   pState->pScan = pState->scanLowpass;
-  *pNum = ownrj_VLCScanSplit_JPEGXR(
-      [pSrc](const RvxiScanEntry_JPEGXR& e) { return pSrc[e.pos]; }, pState->scanLowpass,
-      modelBits, 0, modelBits > 0 ? pFlexBits : nullptr, pPairs);
+  const OwnScanSplit g = ownrj_VLCScanGather_JPEGXR(
+      [pSrc](const RvxiScanEntry_JPEGXR& e) { return pSrc[ownrj_ScanPos(e)]; }, pState->scanLowpass,
+      modelBits);
+  *pNum = ownrj_VLCScanSplit_JPEGXR(g, pState->scanLowpass, modelBits, 0,
+                                    modelBits > 0 ? pFlexBits : nullptr, pPairs);
   return rvxStatusOk;
 }
 
@@ -140,6 +143,7 @@ RVXJ_EXPORT RvxStatus rvxiVLCEncodeDC444_JPEGXR_32s1u(const RvxiRunLevelPair_JPE
   const RvxStatus st = checkEncoder(pPairs, ppStream, pAcc, pCount, pState);
   if (st != rvxStatusOk) return st;
   if (numPairs > 16 || numPairs < 0) return rvxStatusOutOfRange;
+  if (!ownrj_PairListFits(pPairs, uint32_t(numPairs), 15)) return rvxStatusOutOfRange;
   encodeList(pPairs, numPairs, 15, chroma != 0, ppStream, pAcc, pCount, pState);
   return rvxStatusOk;
 }

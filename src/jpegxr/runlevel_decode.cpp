@@ -10,11 +10,11 @@ inline void addDisc(int32_t& d, int32_t delta) {
   d = int32_t(uint32_t(d) + uint32_t(delta));
 }
 
-// A 6- or 12-symbol index code with both discriminant updates.
-inline uint32_t decodeIndex(OwnBitReader& r, RvxiVLCState_JPEGXR* s, int k) {
-  const int sym = ownrj_VLCDecodeSymbol(r, s->pDecodeTable[k]);
-  addDisc(s->disc1[k], s->pDelta1[k][sym]);
-  addDisc(s->disc2[k], s->pDelta2[k][sym]);
+// A 6- or 12-symbol index code of table k with both discriminant updates.
+inline uint32_t decodeIndex(OwnBitReader& r, RvxiVLCState_JPEGXR* s, int k, const OwnVLCCode& c) {
+  const int sym = ownrj_VLCDecodeSymbol(r, c.dec);
+  addDisc(s->disc1[k], c.d1[sym]);
+  addDisc(s->disc2[k], c.d2[sym]);
   return uint32_t(sym);
 }
 
@@ -23,7 +23,7 @@ constexpr uint8_t kLeadingZeros3[8] = {3, 2, 1, 1, 0, 0, 0, 0};
 
 // Run of zero positions from location start (1..14); the largest run that
 // fits is M = 15 - start, but the binned codes of M >= 5 can exceed it.
-inline uint32_t decodeRun(OwnBitReader& r, const RvxiVLCState_JPEGXR* s, uint32_t start) {
+inline uint32_t decodeRun(OwnBitReader& r, const OwnVLCCode& runCode, uint32_t start) {
   const uint32_t maxRun = 15 - start;
   if (maxRun == 1) return 1;
   if (maxRun <= 4) {
@@ -37,7 +37,7 @@ inline uint32_t decodeRun(OwnBitReader& r, const RvxiVLCState_JPEGXR* s, uint32_
     return maxRun;
   }
   const int bin = ownrj_RunBin(int(maxRun));
-  const int t = ownrj_VLCDecodeSymbol(r, s->pDecodeTable[kRunTable]);
+  const int t = ownrj_VLCDecodeSymbol(r, runCode.dec);
   return rvxRunBase_JPEGXR[bin][t] + ownrj_BitGet(r, rvxRunBits_JPEGXR[bin][t]);
 }
 
@@ -47,9 +47,9 @@ constexpr uint8_t kIndexLast2[8][2] = {{0, 1}, {0, 1}, {0, 1}, {0, 1},
                                        {2, 2}, {2, 2}, {1, 3}, {3, 3}};
 
 // Magnitude of a level coded with table k (always above 1).
-inline uint32_t decodeLevel(OwnBitReader& r, RvxiVLCState_JPEGXR* s, int k) {
-  const int m = ownrj_VLCDecodeSymbol(r, s->pDecodeTable[k]);
-  addDisc(s->disc1[k], s->pDelta1[k][m]);
+inline uint32_t decodeLevel(OwnBitReader& r, RvxiVLCState_JPEGXR* s, int k, const OwnVLCCode& c) {
+  const int m = ownrj_VLCDecodeSymbol(r, c.dec);
+  addDisc(s->disc1[k], c.d1[m]);
   if (m < 6) return rvxAbsLevelBase_JPEGXR[m] + ownrj_BitGet(r, rvxAbsLevelBits_JPEGXR[m]);
   // Escape: the length L (4 to 29) in 4, 4+2 or 4+2+3 bits, then the L bits
   // below the leading one of n = magnitude - 2.
@@ -79,15 +79,16 @@ namespace {
 int decodeList(OwnBitReader& r, RvxiVLCState_JPEGXR* s, uint32_t firstLoc, OwnListTables t,
                OwnDecodedCoef* coef, bool* pOverrun) {
   *pOverrun = false;
+  const OwnListCodes codes(s, t);
   // First index: bit 0 = no run before, bit 1 = magnitude above 1, s >> 2 =
   // what follows (0 nothing, 1 the next location, 2 a run).
-  const uint32_t sym = decodeIndex(r, s, t.first);
+  const uint32_t sym = decodeIndex(r, s, t.first, codes.first);
   uint32_t ctx = (sym & 1) & uint32_t((sym >> 2) == 1);
   uint32_t neg = ownrj_BitGet1(r);
-  uint32_t mag = (sym & 2) ? decodeLevel(r, s, t.level + int(ctx)) : 1;
+  uint32_t mag = (sym & 2) ? decodeLevel(r, s, t.level + int(ctx), codes.level[ctx]) : 1;
   uint32_t loc = firstLoc;
   if (!(sym & 1)) {
-    loc += decodeRun(r, s, loc);
+    loc += decodeRun(r, codes.run, loc);
     if (loc > 15) {
       *pOverrun = true;
       return 0;
@@ -105,7 +106,7 @@ int decodeList(OwnBitReader& r, RvxiVLCState_JPEGXR* s, uint32_t firstLoc, OwnLi
     }
     loc += 1;
     if (field == 2) {
-      loc += decodeRun(r, s, loc);
+      loc += decodeRun(r, codes.run, loc);
       if (loc > 15) {
         *pOverrun = true;
         return n;
@@ -113,7 +114,7 @@ int decodeList(OwnBitReader& r, RvxiVLCState_JPEGXR* s, uint32_t firstLoc, OwnLi
     }
     uint32_t idx;
     if (loc < 14) {
-      idx = decodeIndex(r, s, t.index + int(ctx));
+      idx = decodeIndex(r, s, t.index + int(ctx), codes.index[ctx]);
     } else if (loc == 14) {
       const uint8_t* e = kIndexLast2[ownrj_BitPeek(r, 3)];
       ownrj_BitSkip(r, e[1]);
@@ -123,7 +124,7 @@ int decodeList(OwnBitReader& r, RvxiVLCState_JPEGXR* s, uint32_t firstLoc, OwnLi
     }
     neg = ownrj_BitGet1(r);
     ctx &= idx >> 1;
-    mag = (idx & 1) ? decodeLevel(r, s, t.level + int(ctx)) : 1;
+    mag = (idx & 1) ? decodeLevel(r, s, t.level + int(ctx), codes.level[ctx]) : 1;
     coef[n++] = {loc, neg, mag};
     field = idx >> 1;
   }
@@ -149,6 +150,8 @@ RvxStatus decode4x4(const uint16_t** ppStream, uint32_t* pAcc, uint32_t* pCount,
   if (!pState || !pDst || !pNum) return rvxStatusNullPointer;
   const RvxStatus st = ownrj_CheckPosition(ppStream, ppStream ? *ppStream : nullptr, pAcc, pCount);
   if (st != rvxStatusOk) return st;
+  RvxiScanEntry_JPEGXR* scan = ownrj_VLCCurrentScan(pState);
+  if (!scan) return rvxStatusBadState;
   OwnBitReader r = ownrj_ReaderOpen(ppStream, pAcc, pCount);
 
   T* rows[4];
@@ -162,12 +165,11 @@ RvxStatus decode4x4(const uint16_t** ppStream, uint32_t* pAcc, uint32_t* pCount,
                                                coef, &overrun);
   // The scan adapts after every placement; only places q - 1 and q move, so
   // placing after decoding meets every entry as it stood at that moment.
-  RvxiScanEntry_JPEGXR* scan = pState->pScan;
   const uint32_t scaled[2] = {scale, 0u - scale};
   for (int i = 0; i < n; ++i) {
     const int q = int(coef[i].loc);
     const uint32_t v = coef[i].magnitude * scaled[coef[i].negative];
-    rows[scan[q].y][scan[q].x] = T(v);
+    rows[ownrj_ScanY(scan[q])][ownrj_ScanX(scan[q])] = T(v);
     ownrj_ScanCount(scan, q);
   }
   *pNum = overrun ? 16u : uint32_t(n);

@@ -195,6 +195,63 @@ inline void ownrj_WriterClose(const OwnBitWriter& w, uint8_t** ppStream, uint32_
 
 // ---- adaptive state ----
 
+// The record is caller memory, so every field that selects a table or a
+// place is bounded where it is used: a corrupted record codes wrongly or is
+// refused, but reads and writes stay within the constant tables, the record
+// and the caller's buffers.  For records that Init and Adapt maintain the
+// bounds change nothing.
+
+// Alphabet slot of table k, from its fixed alphabet (the record's `type`
+// is not read).
+constexpr int ownrj_VLCTableSlot(int k) { return ownrj_VLCAlphabetSlot(rvxVLCTableTypes_JPEGXR[k]); }
+
+// A table index kept within the codes of the alphabet.
+inline int32_t ownrj_VLCClampIndex(int32_t t, int32_t count) {
+  return t < 0 ? 0 : t >= count ? count - 1 : t;
+}
+
+// The constant tables of one code: encode, decode and the two delta rows
+// (for alphabets 6 and 12 rows max(t, 1) and min(t + 1, n - 1); for the
+// two-code alphabets row 1 and no second row).
+struct OwnVLCCode {
+  const uint32_t* enc;
+  const int16_t* dec;
+  const int32_t* d1;
+  const int32_t* d2;
+};
+inline OwnVLCCode ownrj_VLCCodeOf(int slot, int32_t t) {
+  const int32_t count = rvxVLCTableCount_JPEGXR[slot];
+  if (rvxVLCInitIndex_JPEGXR[slot])
+    return {rvxVLCEncodeTables_JPEGXR[slot][t], rvxVLCDecodeTables_JPEGXR[slot][t],
+            rvxVLCDeltaTables_JPEGXR[slot][t > 1 ? t : 1],
+            rvxVLCDeltaTables_JPEGXR[slot][t + 1 < count - 1 ? t + 1 : count - 1]};
+  return {rvxVLCEncodeTables_JPEGXR[slot][t], rvxVLCDecodeTables_JPEGXR[slot][t],
+          rvxVLCDeltaTables_JPEGXR[slot][1], nullptr};
+}
+// The current code of table k as the coders use it: derived from the
+// table's index (clamped), not from the table pointers of the record, which
+// Adapt sets to the same tables.
+inline OwnVLCCode ownrj_VLCCode(const RvxiVLCState_JPEGXR* pState, int k) {
+  const int slot = ownrj_VLCTableSlot(k);
+  return ownrj_VLCCodeOf(slot, ownrj_VLCClampIndex(pState->vlc[k].tableIndex,
+                                                   rvxVLCTableCount_JPEGXR[slot]));
+}
+
+// The scan order of the 4x4 block coders, or null when pScan is not one of
+// the record's own three orders (a moved, copied or corrupted record).
+inline RvxiScanEntry_JPEGXR* ownrj_VLCCurrentScan(RvxiVLCState_JPEGXR* pState) {
+  RvxiScanEntry_JPEGXR* scan = pState->pScan;
+  return scan == pState->scanLowpass || scan == pState->scanOrder1 || scan == pState->scanOrder0
+             ? scan
+             : nullptr;
+}
+
+// Column, row and coefficient number of a scan entry, kept within a 4x4
+// block and a 16-value array.
+inline uint32_t ownrj_ScanX(const RvxiScanEntry_JPEGXR& e) { return e.x & 3; }
+inline uint32_t ownrj_ScanY(const RvxiScanEntry_JPEGXR& e) { return e.y & 3; }
+inline uint32_t ownrj_ScanPos(const RvxiScanEntry_JPEGXR& e) { return e.pos & 15; }
+
 // One adaptation step of table k (first use, then at most one move).
 void ownrj_VLCAdaptTable_JPEGXR(RvxiVLCState_JPEGXR* pState, int k);
 
@@ -221,6 +278,16 @@ inline OwnListTables ownrj_ListTables(int base, bool chroma) {
   return {base + c, base + 1 + c, base + 6};
 }
 
+// The codes of the tables of one list, taken once per call.
+struct OwnListCodes {
+  OwnVLCCode run, first, index[2], level[2];
+  OwnListCodes(const RvxiVLCState_JPEGXR* s, OwnListTables t)
+      : run(ownrj_VLCCode(s, kRunTable)),
+        first(ownrj_VLCCode(s, t.first)),
+        index{ownrj_VLCCode(s, t.index), ownrj_VLCCode(s, t.index + 1)},
+        level{ownrj_VLCCode(s, t.level), ownrj_VLCCode(s, t.level + 1)} {}
+};
+
 // A decoded coefficient: its location (16 - N for the first position of a
 // list of N, 15 for the last), sign and magnitude.
 struct OwnDecodedCoef {
@@ -246,44 +313,82 @@ void ownrj_VLCEncodeRunLevel_JPEGXR(OwnBitWriter& w, RvxiVLCState_JPEGXR* pState
                                     const RvxiRunLevelPair_JPEGXR* pPairs, int n,
                                     uint32_t firstLoc, OwnListTables t);
 
-// Scan and split of the encoders: visits places 1-15 of a scan order once,
-// makes a (run, level) pair of every coefficient whose magnitude reaches
-// 2^modelBits (level = magnitude >> modelBits with the coefficient's sign),
-// counts it at its place (compared with the place before from place 2 on)
-// and, when flex is given, writes the FlexBits value of every coefficient at
-// its number: significant ((a mod 2^modelBits) >> trimBits) * 2; otherwise
-// q = a >> trimBits, 0 when q is 0, else q * 4 + 2 * negative + 1.
-// Returns the number of pairs.
-template <class Read>
-inline int ownrj_VLCScanSplit_JPEGXR(Read read, RvxiScanEntry_JPEGXR* scan, uint32_t modelBits,
-                                     uint32_t trimBits, uint32_t* flex,
-                                     RvxiRunLevelPair_JPEGXR* pairs) {
-  // A visit of place i swaps only places i - 1 and i, so every place still
-  // holds its entry of the call's start when it is visited: the values and
-  // FlexBits are gathered first, without branches, and the pairs and the
-  // adaptation then walk the significant places only.
-  int32_t v[16];
-  uint32_t significant = 0;
-  for (int i = 1; i < 16; ++i) {
-    v[i] = read(scan[i]);
-    significant |= uint32_t((ownrj_Magnitude(v[i]) >> modelBits) != 0) << i;
+// A pair list within the coders' contract: every run at least 0, every
+// level nonzero and within the escape's reach (2^30 + 1), and the pairs fit
+// `positions` positions.
+inline bool ownrj_PairListFits(const RvxiRunLevelPair_JPEGXR* pPairs, uint32_t numPairs,
+                               int positions) {
+  int64_t used = 0;
+  for (uint32_t j = 0; j < numPairs; ++j) {
+    const uint32_t a = ownrj_Magnitude(pPairs[j].level);
+    if (pPairs[j].run < 0 || a == 0 || a > kMaxEscapeMagnitude) return false;
+    used += int64_t(pPairs[j].run) + 1;
+    if (used > positions) return false;
   }
+  return true;
+}
+
+// Scan and split of the encoders, in two steps so that a block can be
+// refused before anything is written.  Gathering reads the coefficients of
+// places 1-15 of a scan order (a visit of place i later swaps only places
+// i - 1 and i, so every place still holds its entry of the call's start when
+// it is visited) and marks those whose magnitude reaches 2^modelBits.
+struct OwnScanSplit {
+  int32_t v[16];
+  uint32_t significant;  // bit i: place i
+};
+template <class Read>
+inline OwnScanSplit ownrj_VLCScanGather_JPEGXR(Read read, const RvxiScanEntry_JPEGXR* scan,
+                                               uint32_t modelBits) {
+  OwnScanSplit g;
+  g.v[0] = 0;
+  g.significant = 0;
+  for (int i = 1; i < 16; ++i) {
+    g.v[i] = read(scan[i]);
+    g.significant |= uint32_t((ownrj_Magnitude(g.v[i]) >> modelBits) != 0) << i;
+  }
+  return g;
+}
+// True when every level (magnitude >> modelBits) is within the escape's
+// reach; only a 32-bit coefficient above 2^30 + 1 with modelBits 0 is not.
+inline bool ownrj_VLCScanLevelsFit(const OwnScanSplit& g, uint32_t modelBits) {
+  if (modelBits > 0) return true;
+  uint32_t most = 0;
+  for (int i = 1; i < 16; ++i) {
+    const uint32_t a = ownrj_Magnitude(g.v[i]);
+    most = a > most ? a : most;
+  }
+  return most <= kMaxEscapeMagnitude;
+}
+// Makes a (run, level) pair of every significant coefficient (level =
+// magnitude >> modelBits with the coefficient's sign), counts it at its
+// place (compared with the place before from place 2 on) and, when flex is
+// given, writes the FlexBits value of every coefficient at its number:
+// significant ((a mod 2^modelBits) >> trimBits) * 2; otherwise q = a >>
+// trimBits, 0 when q is 0, else q * 4 + 2 * negative + 1.  Returns the
+// number of pairs.
+inline int ownrj_VLCScanSplit_JPEGXR(const OwnScanSplit& g, RvxiScanEntry_JPEGXR* scan,
+                                     uint32_t modelBits, uint32_t trimBits, uint32_t* flex,
+                                     RvxiRunLevelPair_JPEGXR* pairs) {
+  // The values and FlexBits are gathered first, without branches, and the
+  // pairs and the adaptation then walk the significant places only.
+  uint32_t significant = g.significant;
   if (flex) {
     const uint32_t low = (1u << modelBits) - 1;
     for (int i = 1; i < 16; ++i) {
-      const uint32_t a = ownrj_Magnitude(v[i]);
+      const uint32_t a = ownrj_Magnitude(g.v[i]);
       const uint32_t q = a >> trimBits;
-      const uint32_t below = q ? q * 4 + (v[i] < 0 ? 2u : 0u) + 1 : 0;
-      flex[scan[i].pos] = (significant >> i) & 1 ? ((a & low) >> trimBits) << 1 : below;
+      const uint32_t below = q ? q * 4 + (g.v[i] < 0 ? 2u : 0u) + 1 : 0;
+      flex[ownrj_ScanPos(scan[i])] = (significant >> i) & 1 ? ((a & low) >> trimBits) << 1 : below;
     }
   }
   int n = 0, prev = 0;
   while (significant) {
     const int i = __builtin_ctz(significant);
     significant &= significant - 1;
-    const uint32_t level = ownrj_Magnitude(v[i]) >> modelBits;
+    const uint32_t level = ownrj_Magnitude(g.v[i]) >> modelBits;
     pairs[n].run = i - prev - 1;
-    pairs[n].level = v[i] < 0 ? int32_t(0u - level) : int32_t(level);
+    pairs[n].level = g.v[i] < 0 ? int32_t(0u - level) : int32_t(level);
     ++n;
     prev = i;
     scan[i].total += 1;

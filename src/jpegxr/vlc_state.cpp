@@ -14,7 +14,7 @@ static_assert(offsetof(RvxiVLCState_JPEGXR, scanLowpass) == 1268, "record layout
 
 void ownrj_VLCAdaptTable_JPEGXR(RvxiVLCState_JPEGXR* pState, int k) {
   RvxiAdaptiveVLC_JPEGXR& v = pState->vlc[k];
-  const int slot = ownrj_VLCAlphabetSlot(v.type);
+  const int slot = ownrj_VLCTableSlot(k);
   const int32_t count = rvxVLCTableCount_JPEGXR[slot];
   const int32_t initial = rvxVLCInitIndex_JPEGXR[slot];
   int32_t& d1 = pState->disc1[k];
@@ -28,29 +28,28 @@ void ownrj_VLCAdaptTable_JPEGXR(RvxiVLCState_JPEGXR* pState, int k) {
   // the two-code alphabets on disc1.  The bounds keep the index in range
   // (INT_MIN at code 0, 2^30 at the last code), except that a discriminant
   // that has grown past 2^30 between two adaptations would pass the last
-  // code: the index is also checked, so it never leaves the table.
+  // code: the index is also checked, so it never leaves the table, and an
+  // index that a caller has set outside the codes counts as the nearest one.
+  int32_t t = ownrj_VLCClampIndex(v.tableIndex, count);
   const int32_t tested = initial ? d2 : d1;
-  if (d1 < v.lowerBound && v.tableIndex > 0) {
-    v.tableIndex -= 1;
+  if (d1 < v.lowerBound && t > 0) {
+    t -= 1;
     d1 = d2 = 0;
-  } else if (tested > v.upperBound && v.tableIndex < count - 1) {
-    v.tableIndex += 1;
+  } else if (tested > v.upperBound && t < count - 1) {
+    t += 1;
     d1 = d2 = 0;
   } else {
     d1 = d1 < -64 ? -64 : d1 > 64 ? 64 : d1;
     d2 = d2 < -64 ? -64 : d2 > 64 ? 64 : d2;
   }
-  const int32_t t = v.tableIndex;
+  v.tableIndex = t;
   v.lowerBound = t == 0 ? INT_MIN : -8;
   v.upperBound = t == count - 1 ? (1 << 30) : 8;
-  pState->pEncodeTable[k] = rvxVLCEncodeTables_JPEGXR[slot][t];
-  pState->pDecodeTable[k] = rvxVLCDecodeTables_JPEGXR[slot][t];
-  if (initial) {
-    pState->pDelta1[k] = rvxVLCDeltaTables_JPEGXR[slot][t > 1 ? t : 1];
-    pState->pDelta2[k] = rvxVLCDeltaTables_JPEGXR[slot][t + 1 < count - 1 ? t + 1 : count - 1];
-  } else {
-    pState->pDelta1[k] = rvxVLCDeltaTables_JPEGXR[slot][1];
-  }
+  const OwnVLCCode code = ownrj_VLCCodeOf(slot, t);
+  pState->pEncodeTable[k] = code.enc;
+  pState->pDecodeTable[k] = code.dec;
+  pState->pDelta1[k] = code.d1;
+  if (initial) pState->pDelta2[k] = code.d2;
 }
 
 namespace {

@@ -592,6 +592,8 @@ RVXJ_EXPORT RvxStatus rvxiTextureEncodeBlock4x4FromRGBA_BC7_8u_C4C1R(const uint8
         }
     }
   }
+  // The error of the kept candidate as the refinement measured it, before
+  // its p-bit vote (the packed endpoints are those after the vote).
   *pErr = (uint32_t)best;
   return rvxStatusOk;
 }

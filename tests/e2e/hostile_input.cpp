@@ -7,7 +7,16 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#ifndef __has_feature
+#define __has_feature(x) 0
+#endif
+#define RVXJ_HAS_ASAN __has_feature(address_sanitizer)
 
 #include <algorithm>
 #include <string>
@@ -369,6 +378,54 @@ TEST(JpegExampleHostile, ScanLimit) {
   EXPECT_EQ(jcDecode(many.data(), many.size(), &p, &out), JC_OK);
   jcFreeImage(&out);
 }
+
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !RVXJ_HAS_ASAN
+// A progressive stream holds every coefficient until its last scan; while
+// the pixels are then written, the decoder's memory stays at about the
+// coefficients' own size (2 bytes per coefficient): it holds no whole-image
+// planes and releases each MCU row of coefficients once output.  Measured
+// as the growth of the peak resident size of a child process that decodes
+// a 8192 x 64 4:4:4 stream (coefficients 3 MiB, pixels 1.5 MiB), with
+// allocations of 128 KiB and more mapped apart (as glibc does by default).
+TEST(JpegExampleHostile, ProgressiveMemoryStaysAtTheCoefficientsSize) {
+  Img img = e2e::region(photoCrop(600, 64), 0, 0, 8192, 64);
+  Settings s;
+  s.progressive = true;
+  s.sampling = JC_SAMPLING_444;
+  std::vector<uint8_t> jpg = e2e::peerEncode(img, s);
+  ASSERT_FALSE(jpg.empty());
+  const long coefficientKiB = 3L * 8192 * 64 * 2 / 1024;
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    long before = 0;
+    FILE* fp = fopen("/proc/self/statm", "r");
+    long pages = 0, resident = 0;
+    if (fp && fscanf(fp, "%ld %ld", &pages, &resident) == 2) before = resident * (sysconf(_SC_PAGESIZE) / 1024);
+    if (fp) fclose(fp);
+    JcDecodeParams p;
+    jcDefaultDecodeParams(&p);
+    JcImage out;
+    int st = jcDecode(jpg.data(), jpg.size(), &p, &out);
+    struct rusage u;
+    getrusage(RUSAGE_SELF, &u);
+    long growth = st == JC_OK ? u.ru_maxrss - before : -1;
+    ssize_t n = write(fds[1], &growth, sizeof growth);
+    (void)n;
+    _exit(0);
+  }
+  ASSERT_GT(pid, 0);
+  close(fds[1]);
+  long growth = -1;
+  ASSERT_EQ(read(fds[0], &growth, sizeof growth), (ssize_t)sizeof growth);
+  close(fds[0]);
+  waitpid(pid, nullptr, 0);
+  EXPECT_GT(growth, coefficientKiB / 2);  // the measurement sees the coefficients
+  EXPECT_LE(growth, coefficientKiB + coefficientKiB / 8) << "KiB; coefficients " << coefficientKiB << " KiB";
+}
+#endif
 
 // The encoder's argument errors name the argument.
 TEST(JpegExampleHostile, EncoderArgumentMessages) {

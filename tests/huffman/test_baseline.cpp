@@ -4,7 +4,9 @@
 // of single blocks.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <random>
+#include <set>
 #include <string>
 
 #include "huffman/huffman.h"
@@ -99,6 +101,88 @@ TEST(HuffmanBaselinePeer, ReencodeToTheFileBytes) {
     Bytes direct = jtio::encodeBaselineScanDirect(p.file, s, p.coefs, &st);
     ASSERT_EQ(st, 0);
     EXPECT_TRUE(direct == s.data);
+  }
+}
+
+// A destination that ends at every byte from the first to beyond the room
+// of the unchecked writer: every block that fits gives the position and
+// state of an unbounded run, whose bytes are libjpeg-turbo's; the first
+// block that does not fit returns -62 with every byte of the destination
+// written (the file's own bytes); nothing is written past the end (eight
+// guard bytes behind it).
+TEST(HuffmanBaselinePeer, BufferEndAtEveryDistance) {
+  const FileCase c = {"grey standard tables", Sampling::kGrey, 50, false, 0, 0, 96, 64};
+  PeerFile p = makeFile(c);
+  const jtio::Scan& s = p.file.scans[0];
+  ASSERT_EQ(s.restartInterval, 0);
+  jtio::EncSpecs t(s);
+  std::vector<int16_t*> blocks;
+  jtio::walkScan(
+      p.file, s,
+      [&](const jtio::BlockRef& b) {
+        blocks.push_back(p.coefs.block(p.file, b.comp, b.bx, b.by));
+        return true;
+      },
+      [](int) { return true; });
+  const int size = static_cast<int>(s.data.size());
+  // The unbounded run: position and state after every block, then the end.
+  struct After {
+    int pos, count;
+    uint64_t window;
+  };
+  std::vector<After> ref;
+  {
+    Bytes out(static_cast<size_t>(size) + 4096);
+    RvxiEncodeHuffmanState st;
+    rvxiEncodeHuffmanStateInit_JPEG_8u(&st);
+    int pos = 0;
+    int16_t lastDC = 0;
+    for (int16_t* b : blocks) {
+      ASSERT_EQ(rvxiEncodeHuffman8x8_JPEG_16s1u_C1(b, out.data(), static_cast<int>(out.size()), &pos, &lastDC,
+                                                   &t.dc[0], &t.ac[0], &st, 0),
+                0);
+      ref.push_back({pos, st.bitCount, st.bitWindow});
+    }
+    ASSERT_EQ(rvxiEncodeHuffman8x8_JPEG_16s1u_C1(nullptr, out.data(), static_cast<int>(out.size()), &pos, nullptr,
+                                                 nullptr, nullptr, &st, 1),
+              0);
+    ref.push_back({pos, st.bitCount, st.bitWindow});
+    ASSERT_EQ(pos, size);
+    ASSERT_TRUE(std::equal(s.data.begin(), s.data.end(), out.begin()));
+  }
+  for (int cap = 1; cap <= size + 1100; ++cap) {
+    SCOPED_TRACE(cap);
+    std::vector<uint8_t> buf(static_cast<size_t>(cap) + 8, 0xA5);
+    uint8_t* dst = buf.data();
+    RvxiEncodeHuffmanState st;
+    rvxiEncodeHuffmanStateInit_JPEG_8u(&st);
+    int pos = 0;
+    int16_t lastDC = 0;
+    size_t i = 0;
+    RvxStatus status = 0;
+    for (; i <= blocks.size(); ++i) {
+      status = i < blocks.size() ? rvxiEncodeHuffman8x8_JPEG_16s1u_C1(blocks[i], dst, cap, &pos, &lastDC, &t.dc[0],
+                                                                      &t.ac[0], &st, 0)
+                                 : rvxiEncodeHuffman8x8_JPEG_16s1u_C1(nullptr, dst, cap, &pos, nullptr, nullptr,
+                                                                      nullptr, &st, 1);
+      if (ref[i].pos > cap) break;
+      ASSERT_EQ(status, 0) << "block " << i;
+      ASSERT_EQ(pos, ref[i].pos) << "block " << i;
+      ASSERT_EQ(st.bitCount, ref[i].count) << "block " << i;
+      // The pending bits lie at bits 23 and down; the bits above are not
+      // part of the state's value.
+      ASSERT_EQ(st.bitWindow & 0xFFFFFF, ref[i].window & 0xFFFFFF) << "block " << i;
+    }
+    if (i <= blocks.size()) {
+      EXPECT_EQ(status, -62) << "block " << i;
+      EXPECT_EQ(pos, cap);
+      EXPECT_GE(st.bitCount, 0);
+      EXPECT_LE(st.bitCount, 7);
+    } else {
+      EXPECT_EQ(pos, size);
+    }
+    EXPECT_TRUE(std::equal(dst, dst + std::min(pos, size), s.data.begin()));
+    for (int g = 0; g < 8; ++g) EXPECT_EQ(dst[cap + g], 0xA5) << "written past the end";
   }
 }
 
@@ -284,6 +368,86 @@ TEST(HuffmanBaselineBlock, EncoderErrors) {
   EXPECT_LE(pos, 20);
 }
 
+namespace {
+
+// One argument check: a change to the valid arguments of a call and the
+// status it must give.
+template <class Args>
+struct ArgCase {
+  const char* name;
+  void (*change)(Args&);
+  RvxStatus status;
+};
+
+template <class Args>
+void checkArguments(const Args& valid, std::initializer_list<ArgCase<Args>> cases) {
+  for (const ArgCase<Args>& c : cases) {
+    SCOPED_TRACE(c.name);
+    Args a = valid;
+    c.change(a);
+    EXPECT_EQ(a.call(), c.status);
+  }
+}
+
+// The arguments of each function as values; a pointer argument is null
+// where its flag says so.
+struct EncodeArgs {
+  const int16_t* src;
+  uint8_t* dst;
+  int len = 64, pos = 0;
+  bool noPos = false;
+  int16_t* lastDC;
+  const RvxiEncodeHuffmanSpec *dc, *ac;
+  RvxiEncodeHuffmanState* st;
+  int flush = 0;
+  RvxStatus call() {
+    return rvxiEncodeHuffman8x8_JPEG_16s1u_C1(src, dst, len, noPos ? nullptr : &pos, lastDC, dc, ac, st, flush);
+  }
+};
+
+struct DirectEncodeArgs {
+  const int16_t* src;
+  uint8_t* dst;
+  int bitPos = 0;
+  bool noPos = false;
+  int16_t* lastDC;
+  const RvxiEncodeHuffmanSpec *dc, *ac;
+  RvxStatus call() { return rvxiEncodeHuffman8x8_Direct_JPEG_16s1u_C1(src, dst, noPos ? nullptr : &bitPos, lastDC, dc, ac); }
+};
+
+struct DecodeArgs {
+  const uint8_t* src;
+  int len = 4, pos = 0;
+  bool noPos = false;
+  int16_t *dst, *lastDC;
+  int* marker;
+  const RvxiDecodeHuffmanSpec *dc, *ac;
+  RvxiDecodeHuffmanState* st;
+  RvxStatus call() {
+    return rvxiDecodeHuffman8x8_JPEG_1u16s_C1(src, len, noPos ? nullptr : &pos, dst, lastDC, marker, dc, ac, st);
+  }
+};
+
+struct DirectDecodeArgs {
+  const uint8_t* src;
+  int bitPos = 0;
+  bool noPos = false;
+  int16_t *dst, *lastDC;
+  int* marker;
+  uint32_t* acc;
+  int count = 0;
+  bool noCount = false;
+  const RvxiDecodeHuffmanSpec *dc, *ac;
+  RvxStatus call() {
+    return rvxiDecodeHuffman8x8_Direct_JPEG_1u16s_C1(src, noPos ? nullptr : &bitPos, dst, lastDC, marker, acc,
+                                                     noCount ? nullptr : &count, dc, ac);
+  }
+};
+
+}  // namespace
+
+// Each check in its order: a case that breaks two rules gives the status of
+// the earlier one.
 TEST(HuffmanBaselineBlock, ArgumentChecks) {
   Tables t;
   int16_t blk[64] = {};
@@ -293,51 +457,50 @@ TEST(HuffmanBaselineBlock, ArgumentChecks) {
   rvxiEncodeHuffmanStateInit_JPEG_8u(&es);
   RvxiDecodeHuffmanState ds;
   rvxiDecodeHuffmanStateInit_JPEG_8u(&ds);
-  int pos = 0, marker = 0, count = 0;
+  int marker = 0;
   uint32_t acc = 0;
-  // Stateful encoder: check order, flush before the data checks.
-  EXPECT_EQ(rvxiEncodeHuffman8x8_JPEG_16s1u_C1(blk, nullptr, 64, &pos, &lastDC, &t.edc, &t.eac, &es, 0), -8);
-  EXPECT_EQ(rvxiEncodeHuffman8x8_JPEG_16s1u_C1(blk, buf, 0, &pos, &lastDC, &t.edc, &t.eac, &es, 0), -6);
-  EXPECT_EQ(rvxiEncodeHuffman8x8_JPEG_16s1u_C1(blk, buf, 64, nullptr, &lastDC, &t.edc, &t.eac, &es, 0), -8);
-  pos = -1;
-  EXPECT_EQ(rvxiEncodeHuffman8x8_JPEG_16s1u_C1(blk, buf, 64, &pos, &lastDC, &t.edc, &t.eac, nullptr, 0), -5);
-  pos = 0;
-  EXPECT_EQ(rvxiEncodeHuffman8x8_JPEG_16s1u_C1(blk, buf, 64, &pos, &lastDC, &t.edc, &t.eac, nullptr, 0), -8);
-  EXPECT_EQ(rvxiEncodeHuffman8x8_JPEG_16s1u_C1(nullptr, buf, 64, &pos, nullptr, nullptr, nullptr, &es, 1), 0);
-  EXPECT_EQ(rvxiEncodeHuffman8x8_JPEG_16s1u_C1(nullptr, buf, 64, &pos, &lastDC, &t.edc, &t.eac, &es, 0), -8);
-  EXPECT_EQ(rvxiEncodeHuffman8x8_JPEG_16s1u_C1(blk, buf, 64, &pos, nullptr, &t.edc, &t.eac, &es, 0), -8);
-  EXPECT_EQ(rvxiEncodeHuffman8x8_JPEG_16s1u_C1(blk, buf, 64, &pos, &lastDC, nullptr, &t.eac, &es, 0), -8);
-  EXPECT_EQ(rvxiEncodeHuffman8x8_JPEG_16s1u_C1(blk, buf, 64, &pos, &lastDC, &t.edc, nullptr, &es, 0), -8);
-  // Direct encoder.
-  int bitPos = -8;
-  EXPECT_EQ(rvxiEncodeHuffman8x8_Direct_JPEG_16s1u_C1(blk, buf, &bitPos, nullptr, &t.edc, &t.eac), -5);
-  bitPos = 0;
-  EXPECT_EQ(rvxiEncodeHuffman8x8_Direct_JPEG_16s1u_C1(blk, buf, &bitPos, nullptr, &t.edc, &t.eac), -8);
-  EXPECT_EQ(rvxiEncodeHuffman8x8_Direct_JPEG_16s1u_C1(blk, buf, nullptr, &lastDC, &t.edc, &t.eac), -8);
-  // Stateful decoder.
-  EXPECT_EQ(rvxiDecodeHuffman8x8_JPEG_1u16s_C1(nullptr, 4, &pos, blk, &lastDC, &marker, &t.ddc, &t.dac, &ds), -8);
-  EXPECT_EQ(rvxiDecodeHuffman8x8_JPEG_1u16s_C1(buf, -1, &pos, blk, &lastDC, &marker, &t.ddc, &t.dac, &ds), -5);
-  pos = -1;
-  EXPECT_EQ(rvxiDecodeHuffman8x8_JPEG_1u16s_C1(buf, 4, &pos, nullptr, &lastDC, &marker, &t.ddc, &t.dac, &ds), -5);
-  pos = 0;
-  EXPECT_EQ(rvxiDecodeHuffman8x8_JPEG_1u16s_C1(buf, 4, &pos, nullptr, &lastDC, &marker, &t.ddc, &t.dac, &ds), -8);
-  EXPECT_EQ(rvxiDecodeHuffman8x8_JPEG_1u16s_C1(buf, 4, &pos, blk, &lastDC, &marker, &t.ddc, &t.dac, nullptr), -8);
-  // Direct decoder: negative position, bit count outside 0..32.
-  bitPos = -1;
-  EXPECT_EQ(rvxiDecodeHuffman8x8_Direct_JPEG_1u16s_C1(buf, &bitPos, nullptr, &lastDC, &marker, &acc, &count, &t.ddc,
-                                                      &t.dac),
-            -5);
-  bitPos = 0;
-  for (int bad : {-1, 33}) {
-    count = bad;
-    EXPECT_EQ(rvxiDecodeHuffman8x8_Direct_JPEG_1u16s_C1(buf, &bitPos, blk, &lastDC, &marker, &acc, &count, nullptr,
-                                                        &t.dac),
-              -5);
-  }
-  count = 0;
-  EXPECT_EQ(rvxiDecodeHuffman8x8_Direct_JPEG_1u16s_C1(buf, &bitPos, blk, &lastDC, &marker, &acc, &count, nullptr,
-                                                      &t.dac),
-            -8);
+
+  // Stateful encoder: the flush comes before the data checks.
+  using E = EncodeArgs;
+  checkArguments<E>(E{blk, buf, 64, 0, false, &lastDC, &t.edc, &t.eac, &es, 0},
+                    {{"pDst null", [](E& a) { a.dst = nullptr; }, -8},
+                     {"dstLenBytes 0", [](E& a) { a.len = 0; }, -6},
+                     {"pDstCurrPos null", [](E& a) { a.noPos = true; }, -8},
+                     {"position -1, state null", [](E& a) { a.pos = -1, a.st = nullptr; }, -5},
+                     {"pEncHuffState null", [](E& a) { a.st = nullptr; }, -8},
+                     {"flush, data pointers null",
+                      [](E& a) { a.flush = 1, a.src = nullptr, a.lastDC = nullptr, a.dc = a.ac = nullptr; }, 0},
+                     {"pSrc null", [](E& a) { a.src = nullptr; }, -8},
+                     {"pLastDC null", [](E& a) { a.lastDC = nullptr; }, -8},
+                     {"pDcTable null", [](E& a) { a.dc = nullptr; }, -8},
+                     {"pAcTable null", [](E& a) { a.ac = nullptr; }, -8}});
+  using DE = DirectEncodeArgs;
+  checkArguments<DE>(DE{blk, buf, 0, false, &lastDC, &t.edc, &t.eac},
+                     {{"pSrc null", [](DE& a) { a.src = nullptr; }, -8},
+                      {"bit position -8, pLastDC null", [](DE& a) { a.bitPos = -8, a.lastDC = nullptr; }, -5},
+                      {"pLastDC null", [](DE& a) { a.lastDC = nullptr; }, -8},
+                      {"pDstBitsLen null", [](DE& a) { a.noPos = true; }, -8},
+                      {"pAcTable null", [](DE& a) { a.ac = nullptr; }, -8}});
+  using D = DecodeArgs;
+  checkArguments<D>(D{buf, 4, 0, false, blk, &lastDC, &marker, &t.ddc, &t.dac, &ds},
+                    {{"pSrc null", [](D& a) { a.src = nullptr; }, -8},
+                     {"srcLenBytes -1", [](D& a) { a.len = -1; }, -5},
+                     {"pSrcCurrPos null", [](D& a) { a.noPos = true; }, -8},
+                     {"position -1, pDst null", [](D& a) { a.pos = -1, a.dst = nullptr; }, -5},
+                     {"pDst null", [](D& a) { a.dst = nullptr; }, -8},
+                     {"pMarker null", [](D& a) { a.marker = nullptr; }, -8},
+                     {"pAcTable null", [](D& a) { a.ac = nullptr; }, -8},
+                     {"pDecHuffState null", [](D& a) { a.st = nullptr; }, -8}});
+  // Direct decoder: a negative position, a bit count outside 0..32.
+  using DD = DirectDecodeArgs;
+  checkArguments<DD>(DD{buf, 0, false, blk, &lastDC, &marker, &acc, 0, false, &t.ddc, &t.dac},
+                     {{"pSrcBitsLen null", [](DD& a) { a.noPos = true; }, -8},
+                      {"bit position -1, pDst null", [](DD& a) { a.bitPos = -1, a.dst = nullptr; }, -5},
+                      {"pNumValidPrefetchedBits null", [](DD& a) { a.noCount = true; }, -8},
+                      {"bit count -1, pDcTable null", [](DD& a) { a.count = -1, a.dc = nullptr; }, -5},
+                      {"bit count 33, pDcTable null", [](DD& a) { a.count = 33, a.dc = nullptr; }, -5},
+                      {"pDcTable null", [](DD& a) { a.dc = nullptr; }, -8},
+                      {"pAcTable null", [](DD& a) { a.ac = nullptr; }, -8}});
 }
 
 // The stateful decoder on short data and its position reached.
@@ -386,7 +549,8 @@ TEST(HuffmanBaselineBlock, StatefulDecoderEdges) {
   EXPECT_EQ(ds.positionReached, 65);
 }
 
-// The Direct decoder at markers: quiet ends, never a negative bit count.
+// The Direct decoder at markers: quiet ends, never a negative bit count;
+// the block holds what was decoded before the marker and zeros elsewhere.
 TEST(HuffmanBaselineBlock, DirectDecoderAtMarkers) {
   Tables t;
   int16_t blk[64];
@@ -399,21 +563,23 @@ TEST(HuffmanBaselineBlock, DirectDecoderAtMarkers) {
     int bitPosAfter;  // -1: not stored (stays at the input 8)
     int countAfter;
     int16_t dcAfter;
+    std::vector<std::pair<int, int16_t>> coefs;  // (natural index, value); the others 0
   };
   const Case cases[] = {
       // Marker pending at once, nothing held: all zero, nothing changes.
-      {"nothing held", 0, 0, {0xFF, 0xD0}, 0, -1, 0, 5},
+      {"nothing held", 0, 0, {0xFF, 0xD0}, 0, -1, 0, 5, {}},
       // 111 held: the prefix of the 4-bit DC code 1110; the marker leaves
       // too few bits for it.
-      {"DC code cut", 0x7, 3, {0xFF, 0xD0}, 0, -1, 3, 5},
+      {"DC code cut", 0x7, 3, {0xFF, 0xD0}, 0, -1, 3, 5, {}},
       // 110 then 2 of the 5 extra bits of category 5: -62, position not stored.
-      {"DC extra bits cut", 0x1B, 5, {0xFF, 0xD1}, -62, -1, 2, 5},
+      {"DC extra bits cut", 0x1B, 5, {0xFF, 0xD1}, -62, -1, 2, 5, {}},
       // DC 0 (00), then 101 of the 4-bit EOB 1010: quiet end, count 0.
-      {"AC code cut", 0x5, 5, {0xFF, 0xD2}, 0, 24, 0, 5},
-      // DC 0, 0/1 (00) and its bit: EOB cut after 10: quiet end.
-      {"AC code cut after a value", 0x06, 7, {0xFF, 0xD3}, 0, 24, 0, 5},
+      {"AC code cut", 0x5, 5, {0xFF, 0xD2}, 0, 24, 0, 5, {{0, 5}}},
+      // DC 0, 0/1 (00) and its bit 1: value 1 at zig-zag 1; EOB cut after 10:
+      // quiet end.
+      {"AC code cut after a value", 0x06, 7, {0xFF, 0xD3}, 0, 24, 0, 5, {{0, 5}, {1, 1}}},
       // DC 0 then 0/2 (01) and 1 of its 2 bits: -62.
-      {"AC extra bits cut", 0x3, 5, {0xFF, 0xD4}, -62, -1, 1, 5},
+      {"AC extra bits cut", 0x3, 5, {0xFF, 0xD4}, -62, -1, 1, 5, {{0, 5}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -423,6 +589,7 @@ TEST(HuffmanBaselineBlock, DirectDecoderAtMarkers) {
     int bitPos = 8, marker = 0, count = c.count;
     uint32_t acc = c.acc;
     int16_t lastDC = 5;
+    for (int16_t& v : blk) v = 0x5A5A;
     EXPECT_EQ(rvxiDecodeHuffman8x8_Direct_JPEG_1u16s_C1(src.data(), &bitPos, blk, &lastDC, &marker, &acc, &count,
                                                         &t.ddc, &t.dac),
               c.status);
@@ -431,6 +598,36 @@ TEST(HuffmanBaselineBlock, DirectDecoderAtMarkers) {
     EXPECT_GE(count, 0);
     EXPECT_EQ(lastDC, c.dcAfter);
     EXPECT_NE(marker, 0);
+    int16_t want[64] = {};
+    for (auto [i, v] : c.coefs) want[i] = v;
+    for (int i = 0; i < 64; ++i) EXPECT_EQ(blk[i], want[i]) << i;
+  }
+}
+
+// A marker is pending only while *pMarker is above 0: at 0 or below the
+// Direct decoder reads the stream, at 1 or above it reads nothing and the
+// block stays all zero.
+TEST(HuffmanBaselineBlock, DirectDecoderMarkerPendingAboveZero) {
+  Tables t;
+  // DC category 3 (100) with the bits 101 (5), then EOB (1010), padded.
+  const Bytes src = {0x96, 0xBF, 0x00, 0x00, 0x00, 0x00};
+  for (int m : {INT_MIN, -1, 0, 1, 0xD0, INT_MAX}) {
+    SCOPED_TRACE(m);
+    int bitPos = 0, marker = m, count = 0;
+    uint32_t acc = 0;
+    int16_t lastDC = 0, blk[64];
+    for (int16_t& v : blk) v = 0x5A5A;
+    EXPECT_EQ(rvxiDecodeHuffman8x8_Direct_JPEG_1u16s_C1(src.data(), &bitPos, blk, &lastDC, &marker, &acc, &count,
+                                                        &t.ddc, &t.dac),
+              0);
+    EXPECT_EQ(marker, m);
+    const bool pending = m > 0;
+    EXPECT_EQ(lastDC, pending ? 0 : 5);
+    EXPECT_EQ(blk[0], pending ? 0 : 5);
+    for (int i = 1; i < 64; ++i) EXPECT_EQ(blk[i], 0) << i;
+    // Four bytes read (25 bits or more), 10 of their 32 bits decoded.
+    EXPECT_EQ(bitPos, pending ? 0 : 32);
+    EXPECT_EQ(count, pending ? 0 : 22);
   }
 }
 
@@ -495,4 +692,33 @@ TEST(HuffmanBaselineBlock, RoundTripOverTheWholeRange) {
               0);
     ASSERT_EQ(memcmp(got, &blocks[b * 64], 128), 0) << b;
   }
+  // The Direct decoder too, on the segment followed by an EOI marker.
+  Bytes seg = out;
+  seg.push_back(0xFF);
+  seg.push_back(0xD9);
+  int count = 0;
+  bitPos = 0;
+  uint32_t acc = 0;
+  marker = 0;
+  pred = 0;
+  for (int b = 0; b < kBlocks; ++b) {
+    int16_t got[64];
+    ASSERT_EQ(rvxiDecodeHuffman8x8_Direct_JPEG_1u16s_C1(seg.data(), &bitPos, got, &pred, &marker, &acc, &count, &ddc,
+                                                        &dac),
+              0);
+    ASSERT_EQ(memcmp(got, &blocks[b * 64], 128), 0) << b;
+  }
+  // The blocks carry every DC category 12..15 and AC category 11..15.
+  std::set<int> dcCats, acCats;
+  auto category = [](int v) {
+    int n = 0;
+    for (v = v < 0 ? -v : v; v != 0; v >>= 1) ++n;
+    return n;
+  };
+  for (int b = 0; b < kBlocks; ++b) {
+    dcCats.insert(category(blocks[b * 64] - (b > 0 ? blocks[(b - 1) * 64] : 0)));
+    for (int i = 1; i < 64; ++i) acCats.insert(category(blocks[b * 64 + i]));
+  }
+  for (int c = 12; c <= 15; ++c) EXPECT_TRUE(dcCats.count(c)) << c;
+  for (int c = 11; c <= 15; ++c) EXPECT_TRUE(acCats.count(c)) << c;
 }

@@ -4,7 +4,9 @@
 // what our statistics and code lengths give.  Then the limits and K.2 cases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
+#include <random>
 #include <string>
 
 #include "huffman/huffman.h"
@@ -310,6 +312,74 @@ TEST(HuffmanProgressiveLimits, CorrectionBitsLimit) {
   }
 }
 
+// The boundary of the pending correction bits: 937 stay pending, 938 are
+// written at once.  Blocks of band 1..63 whose every coefficient has a bit
+// above Al = 0 give one correction bit each (the low bit of the magnitude);
+// 14 blocks of 63 bits and one of 55 or 56 (the rest of its band zero) make
+// 937 or 938.  With 937 an empty block adds one to the run, and the flush
+// writes one EOB run of 16 (EOB4, 0000) and the 937 bits; with 938 the run
+// of 15 (EOB3, 111) and the 938 bits are written after block 15.
+TEST(HuffmanProgressiveLimits, CorrectionBitsPendingUpTo937) {
+  FlatAc t;
+  // Bytes of a bit string, padded with 1-bits, 0x00 after each 0xFF.
+  auto pack = [](std::string bits) {
+    while (bits.size() % 8) bits += '1';
+    Bytes out;
+    for (size_t i = 0; i < bits.size(); i += 8) {
+      out.push_back(static_cast<uint8_t>(std::stoi(bits.substr(i, 8), nullptr, 2)));
+      if (out.back() == 0xFF) out.push_back(0);
+    }
+    return out;
+  };
+  for (int last : {55, 56}) {
+    SCOPED_TRACE(last);
+    const int pending = 14 * 63 + last;
+    RvxiEncodeHuffmanState st;
+    rvxiEncodeHuffmanStateInit_JPEG_8u(&st);
+    Bytes out(4096, 0xEE);
+    int pos = 0;
+    std::string corr;  // the correction bits in order
+    for (int i = 0; i < 15; ++i) {
+      int16_t blk[64] = {};
+      const int n = i < 14 ? 63 : last;
+      for (int k = 1; k <= n; ++k) {
+        const int bit = (i + k) % 2;
+        blk[rvxNaturalOrder[k]] = static_cast<int16_t>((i % 3 == 0 ? -1 : 1) * (2 + bit));
+        corr += static_cast<char>('0' + bit);
+      }
+      ASSERT_EQ(rvxiEncodeHuffman8x8_ACRefine_JPEG_16s1u_C1(blk, out.data(), 4096, &pos, 1, 63, 0, &t.enc, &st, 0), 0);
+    }
+    ASSERT_EQ(static_cast<int>(corr.size()), pending);
+    std::string want;
+    if (pending == 937) {
+      // Still pending: run 15, the 937 bits in the state from byte 0.
+      EXPECT_EQ(pos, 0);
+      EXPECT_EQ(st.eobRun, 15);
+      EXPECT_EQ(st.correctionCount, 937);
+      for (int i = 0; i < 937; ++i) ASSERT_EQ(st.correctionBits[i], corr[i] - '0') << i;
+      int16_t empty[64] = {};
+      ASSERT_EQ(rvxiEncodeHuffman8x8_ACRefine_JPEG_16s1u_C1(empty, out.data(), 4096, &pos, 1, 63, 0, &t.enc, &st, 0),
+                0);
+      EXPECT_EQ(pos, 0);
+      EXPECT_EQ(st.eobRun, 16);
+      EXPECT_EQ(st.correctionCount, 937);
+      want = "01000000" "0000" + corr;  // EOB4 (symbol 0x40 of the flat table), 16 - 16
+    } else {
+      // Written at once: 8 + 3 + 938 bits, 118 whole bytes and 5 pending.
+      EXPECT_EQ(st.eobRun, 0);
+      EXPECT_EQ(st.correctionCount, 0);
+      EXPECT_EQ(pos, 118);
+      EXPECT_EQ(st.bitCount, 5);
+      want = "00110000" "111" + corr;  // EOB3 (symbol 0x30), 15 - 8
+    }
+    ASSERT_EQ(rvxiEncodeHuffman8x8_ACRefine_JPEG_16s1u_C1(nullptr, out.data(), 4096, &pos, 0, 0, 0, &t.enc, &st, 1), 0);
+    out.resize(static_cast<size_t>(pos));
+    const Bytes expect = pack(want);
+    EXPECT_EQ(expect.size(), 119u);
+    EXPECT_TRUE(out == expect);
+  }
+}
+
 // A state left by a failed call with a run or pending bits beyond what any
 // successful call leaves: the next call gives -62 and writes nothing; a flush
 // resets it.
@@ -547,6 +617,15 @@ TEST(HuffmanCodeLengths, Cases) {
       {"33 Fibonacci counts", fib33, -64, {}, {}},
       {"a count past the pick limit", {2000000000, 1}, -64, {}, {}},
       {"no counts", {}, 0, {}, {}},
+      // A total past 2^30 whose groups all stay at or below the pick limit
+      // until the last merge: {1 reserved, 1e8} -> {that, 5e8 of symbol 1}
+      // -> {symbol 0, that}: lengths 1, 2, 3 (and 3 for the reserved one).
+      {"total 1.1e9, one tree", {500000000, 500000000, 100000000}, 0, {1, 1, 1}, {0, 1, 2}},
+      // Two groups each past the pick limit are never merged: no single tree
+      // (all four lengths 1 before, a Kraft sum of 2).
+      {"total 1.8e9, two trees", {600000000, 600000000, 600000000}, -64, {}, {}},
+      {"total 2.7e9, past 2^31", {900000000, 900000000, 900000000}, -64, {}, {}},
+      {"total 4e9, every count at the pick limit", {1000000000, 1000000000, 1000000000, 1000000000}, -64, {}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -565,4 +644,50 @@ TEST(HuffmanCodeLengths, Cases) {
     EXPECT_EQ(vals[c.vals.size()], 0xAA);  // nothing past the symbols counted
   }
   EXPECT_EQ(rvxiEncodeHuffmanRawTableInit_JPEG_8u(nullptr, nullptr, nullptr), -8);
+}
+
+// Any count list, however large its total, gives a table that the encode
+// build accepts (lengths 1..16, no all-ones code, every counted symbol once)
+// or -64 with nothing written.
+TEST(HuffmanCodeLengths, LargeCountsGiveAValidTableOrAnError) {
+  std::mt19937 rng(29);
+  int valid = 0, refused = 0;
+  for (int iter = 0; iter < 3000; ++iter) {
+    int32_t counts[256] = {};
+    const int n = 1 + static_cast<int>(rng() % 256);
+    const int64_t top = iter % 3 == 0 ? 2147483647 : iter % 3 == 1 ? 1000000000 : 1 << (rng() % 31);
+    for (int i = 0; i < n; ++i) {
+      const int sym = static_cast<int>(rng() % 256);
+      counts[sym] = static_cast<int32_t>(static_cast<int64_t>(rng()) % top + (rng() % 4 == 0 ? 0 : 1));
+    }
+    uint8_t bits[16], vals[256];
+    memset(bits, 0xAA, sizeof bits);
+    memset(vals, 0xAA, sizeof vals);
+    const RvxStatus st = rvxiEncodeHuffmanRawTableInit_JPEG_8u(counts, bits, vals);
+    SCOPED_TRACE(iter);
+    if (st != 0) {
+      ASSERT_EQ(st, -64);
+      for (uint8_t b : bits) ASSERT_EQ(b, 0xAA);
+      ++refused;
+      continue;
+    }
+    ++valid;
+    int total = 0;
+    int64_t kraft = 0;  // in units of 2^-16
+    for (int l = 1; l <= 16; ++l) {
+      total += bits[l - 1];
+      kraft += int64_t{bits[l - 1]} << (16 - l);
+    }
+    EXPECT_LT(kraft, 65536);
+    std::vector<int> counted, listed(vals, vals + total);
+    for (int i = 0; i < 256; ++i)
+      if (counts[i] != 0) counted.push_back(i);
+    std::sort(listed.begin(), listed.end());
+    ASSERT_EQ(listed, counted);
+    RvxiEncodeHuffmanSpec spec;
+    EXPECT_EQ(rvxiEncodeHuffmanSpecInit_JPEG_8u(bits, vals, &spec), 0);
+  }
+  // Both outcomes were met.
+  EXPECT_GT(valid, 100);
+  EXPECT_GT(refused, 100);
 }

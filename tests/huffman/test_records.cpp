@@ -2,6 +2,7 @@
 // the code words of ISO/IEC 10918-1 Annex K.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -38,6 +39,15 @@ bool allZero(const void* p, size_t n) {
 }
 
 }  // namespace
+
+// The record sizes that the header states are those of the C structs, so a
+// caller may size caller memory by sizeof as well as by GetBufSize.
+TEST(HuffmanRecords, StructSizesAreTheStatedOnes) {
+  EXPECT_EQ(sizeof(RvxiDecodeHuffmanSpec), 1644u);
+  EXPECT_EQ(sizeof(RvxiDecodeHuffmanState), 24u);
+  EXPECT_EQ(sizeof(RvxiEncodeHuffmanSpec), 1024u);
+  EXPECT_EQ(sizeof(RvxiEncodeHuffmanState), 1048u);
+}
 
 TEST(HuffmanRecords, SizesAndNullPointers) {
   int size = 0;
@@ -406,5 +416,328 @@ TEST(HuffmanAnnexK, CodeWordsOfTablesK3ToK6) {
                 0);
       EXPECT_EQ(value, w.symbol);
     }
+  }
+}
+
+// ---- records changed by their caller ----
+// A corrupted table or state may give a wrong result or an error status,
+// never a read or write outside the tables and buffers, nor a shift past
+// the width of its operand (the sanitizer build reports those).
+
+namespace {
+
+// 255 codes of 8 bits (symbols 0..254, each its own code) and one of 9
+// bits (symbol 255, code 111111110).
+struct FlatTable {
+  RvxiDecodeHuffmanSpec dec;
+  RvxiEncodeHuffmanSpec enc;
+  FlatTable() {
+    Bits b = bitsOf({{8, 255}, {9, 1}});
+    std::vector<uint8_t> vals = iota256();
+    EXPECT_EQ(rvxiDecodeHuffmanSpecInit_JPEG_8u(b.b, vals.data(), &dec), 0);
+    EXPECT_EQ(rvxiEncodeHuffmanSpecInit_JPEG_8u(b.b, vals.data(), &enc), 0);
+  }
+};
+
+// The state-based decoders, each as one call on a source with one state.
+struct DecodeCall {
+  const char* name;
+  std::function<RvxStatus(const std::vector<uint8_t>&, int*, RvxiDecodeHuffmanState*, const RvxiDecodeHuffmanSpec*,
+                          int16_t*)>
+      call;
+};
+
+std::vector<DecodeCall> stateDecoders() {
+  using Src = std::vector<uint8_t>;
+  using State = RvxiDecodeHuffmanState;
+  using Spec = RvxiDecodeHuffmanSpec;
+  return {
+      {"baseline",
+       [](const Src& s, int* pos, State* st, const Spec* t, int16_t* blk) {
+         int marker = 0;
+         int16_t dc = 0;
+         return rvxiDecodeHuffman8x8_JPEG_1u16s_C1(s.data(), static_cast<int>(s.size()), pos, blk, &dc, &marker, t, t,
+                                                   st);
+       }},
+      {"DC first",
+       [](const Src& s, int* pos, State* st, const Spec* t, int16_t* blk) {
+         int marker = 0;
+         int16_t dc = 0;
+         return rvxiDecodeHuffman8x8_DCFirst_JPEG_1u16s_C1(s.data(), static_cast<int>(s.size()), pos, blk, &dc, &marker,
+                                                           0, t, st);
+       }},
+      {"DC refinement",
+       [](const Src& s, int* pos, State* st, const Spec*, int16_t* blk) {
+         int marker = 0;
+         return rvxiDecodeHuffman8x8_DCRefine_JPEG_1u16s_C1(s.data(), static_cast<int>(s.size()), pos, blk, &marker, 0,
+                                                            st);
+       }},
+      {"AC first",
+       [](const Src& s, int* pos, State* st, const Spec* t, int16_t* blk) {
+         int marker = 0;
+         return rvxiDecodeHuffman8x8_ACFirst_JPEG_1u16s_C1(s.data(), static_cast<int>(s.size()), pos, blk, &marker, 1,
+                                                           63, 0, t, st);
+       }},
+      {"AC refinement",
+       [](const Src& s, int* pos, State* st, const Spec* t, int16_t* blk) {
+         int marker = 0;
+         return rvxiDecodeHuffman8x8_ACRefine_JPEG_1u16s_C1(s.data(), static_cast<int>(s.size()), pos, blk, &marker, 1,
+                                                            63, 0, t, st);
+       }},
+      {"lossless one",
+       [](const Src& s, int* pos, State* st, const Spec* t, int16_t* blk) {
+         int marker = 0;
+         return rvxiDecodeHuffmanOne_JPEG_1u16s_C1(s.data(), static_cast<int>(s.size()), pos, blk, &marker, t, st);
+       }},
+      {"lossless row",
+       [](const Src& s, int* pos, State* st, const Spec* t, int16_t* blk) {
+         int marker = 0;
+         int16_t* rows[4] = {blk, blk + 16, blk + 32, blk + 48};
+         const RvxiDecodeHuffmanSpec* tables[4] = {t, t, t, t};
+         return rvxiDecodeHuffmanRow_JPEG_1u16s_C1P4(s.data(), static_cast<int>(s.size()), pos, rows, 4, 4, &marker,
+                                                     tables, st);
+       }},
+  };
+}
+
+}  // namespace
+
+// A value above 255 in a decode table reached the EOB-run length 1 << run
+// of the progressive AC decoders with run = value >> 4 (a shift of 2169 for
+// 0x8790).  A symbol is a byte: 0x8790 decodes as 0x90, EOB9, whether it
+// comes from the look-ahead table or from the value table of a long code.
+TEST(HuffmanCorruptRecords, ProgressiveAcTableValueAboveAByte) {
+  struct Case {
+    const char* name;
+    bool longCode;
+    std::string bits;
+    int run;  // the EOB run left after the block
+  };
+  const Case cases[] = {
+      // 0x90 as the 8-bit code, then the 9 bits 101010101 of EOB9.
+      {"look-ahead value 0x8790", false, "10010000" "101010101", (1 << 9) + 0x155 - 1},
+      // Symbol 255's 9-bit code, its value made 0x87A0: EOB10 and 10 bits.
+      {"long-code value 0x87A0", true, "111111110" "1010101010", (1 << 10) + 0x2AA - 1},
+  };
+  for (const Case& c : cases)
+    for (bool refine : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (refine ? ", refinement" : ", first scan"));
+      FlatTable t;
+      if (c.longCode) t.dec.value[255] = 0x87A0;
+      else t.dec.lookAhead[0x90] = 0x8790u | 8u << 16;
+      std::vector<uint8_t> src = packBits(c.bits);
+      RvxiDecodeHuffmanState st;
+      rvxiDecodeHuffmanStateInit_JPEG_8u(&st);
+      int16_t blk[64] = {};
+      int pos = 0, marker = 0;
+      const int len = static_cast<int>(src.size());
+      const RvxStatus s =
+          refine ? rvxiDecodeHuffman8x8_ACRefine_JPEG_1u16s_C1(src.data(), len, &pos, blk, &marker, 1, 63, 0, &t.dec, &st)
+                 : rvxiDecodeHuffman8x8_ACFirst_JPEG_1u16s_C1(src.data(), len, &pos, blk, &marker, 1, 63, 0, &t.dec, &st);
+      EXPECT_EQ(s, 0);
+      EXPECT_EQ(st.eobRun, c.run);
+      EXPECT_TRUE(allZero(blk, sizeof blk));
+      EXPECT_EQ(pos, len);
+      EXPECT_EQ(st.bitCount, 24 - static_cast<int>(c.bits.size()));  // three data bytes read
+    }
+}
+
+// Look-ahead entries whose length field passes 8 could take more bits than
+// the reader holds: they count as empty, so the code is grown from 9 bits,
+// and none matches here (-63).  The Direct decoder takes such a length only
+// when it holds that many bits, else it ends quietly as at a marker.
+TEST(HuffmanCorruptRecords, LookAheadLengthsAboveEight) {
+  for (uint32_t len : {9u, 200u, 0xFFFFu}) {
+    SCOPED_TRACE(len);
+    FlatTable t;
+    for (uint32_t& e : t.dec.lookAhead) e = (e & 0xFFFF) | len << 16;
+    const std::vector<uint8_t> src = {0x05, 0x05, 0x05, 0x05, 0x05, 0x05};
+    for (const DecodeCall& d : stateDecoders()) {
+      if (std::string(d.name) == "DC refinement") continue;  // reads no symbol
+      SCOPED_TRACE(d.name);
+      RvxiDecodeHuffmanState st;
+      rvxiDecodeHuffmanStateInit_JPEG_8u(&st);
+      int16_t blk[64] = {};
+      int pos = 0;
+      EXPECT_EQ(d.call(src, &pos, &st, &t.dec, blk), -63);
+      EXPECT_GE(st.bitCount, 0);
+      EXPECT_LE(st.bitCount, 32);
+    }
+    std::vector<uint8_t> direct = src;
+    direct.push_back(0xFF);
+    direct.push_back(0xD9);
+    int bitPos = 0, marker = 0, count = 0;
+    uint32_t acc = 0;
+    int16_t lastDC = 3, blk[64];
+    memset(blk, 0x5A, sizeof blk);
+    EXPECT_EQ(rvxiDecodeHuffman8x8_Direct_JPEG_1u16s_C1(direct.data(), &bitPos, blk, &lastDC, &marker, &acc, &count,
+                                                        &t.dec, &t.dec),
+              0);
+    EXPECT_GE(count, 0);
+    EXPECT_LE(count, 32);
+    if (len > 32) {  // more than any reader holds: the DC code is cut
+      EXPECT_TRUE(allZero(blk, sizeof blk));
+      EXPECT_EQ(lastDC, 3);
+      EXPECT_EQ(bitPos, 0);
+    }
+  }
+}
+
+// A decode state's bit count outside 0..32 is read as the nearest end of
+// that range: the call gives what it gives on a state holding 0 or 32 bits.
+TEST(HuffmanCorruptRecords, DecodeStateBitCountOutsideItsRange) {
+  FlatTable t;
+  const std::vector<uint8_t> src = {0x01, 0x80, 0x13, 0x27, 0x44, 0x00, 0x90, 0x12, 0x34, 0x56, 0x78, 0x9A};
+  for (const DecodeCall& d : stateDecoders())
+    for (int bad : {-1, -100, INT_MIN, 33, 1000, INT_MAX}) {
+      SCOPED_TRACE(std::string(d.name) + " " + std::to_string(bad));
+      auto run = [&](int count, int16_t* blk, RvxiDecodeHuffmanState* st, int* pos) {
+        rvxiDecodeHuffmanStateInit_JPEG_8u(st);
+        st->bitAccumulator = 0xFFFFFFFF12345678ull;
+        st->bitCount = count;
+        memset(blk, 0, 128);
+        *pos = 0;
+        return d.call(src, pos, st, &t.dec, blk);
+      };
+      int16_t got[64], want[64];
+      RvxiDecodeHuffmanState sGot, sWant;
+      int pGot, pWant;
+      const RvxStatus a = run(bad, got, &sGot, &pGot);
+      const RvxStatus b = run(bad < 0 ? 0 : 32, want, &sWant, &pWant);
+      EXPECT_EQ(a, b);
+      EXPECT_EQ(memcmp(got, want, sizeof got), 0);
+      EXPECT_EQ(pGot, pWant);
+      EXPECT_EQ(sGot.bitCount, sWant.bitCount);
+      EXPECT_EQ(sGot.eobRun, sWant.eobRun);
+    }
+}
+
+// An encode table entry whose length passes 16 is refused like a missing
+// code (-64, nothing of the symbol written); 16 bits is still a code.
+TEST(HuffmanCorruptRecords, EncodeTableLengthsAboveSixteen) {
+  struct EncodeCall {
+    const char* name;
+    std::function<RvxStatus(uint8_t*, int, int*, const RvxiEncodeHuffmanSpec*, RvxiEncodeHuffmanState*)> call;
+  };
+  static const int16_t blk[64] = {5, 1};
+  const EncodeCall calls[] = {
+      {"baseline", [](uint8_t* d, int n, int* pos, const RvxiEncodeHuffmanSpec* t, RvxiEncodeHuffmanState* st) {
+         int16_t dc = 0;
+         return rvxiEncodeHuffman8x8_JPEG_16s1u_C1(blk, d, n, pos, &dc, t, t, st, 0);
+       }},
+      {"baseline Direct", [](uint8_t* d, int, int* pos, const RvxiEncodeHuffmanSpec* t, RvxiEncodeHuffmanState*) {
+         int16_t dc = 0;
+         return rvxiEncodeHuffman8x8_Direct_JPEG_16s1u_C1(blk, d, pos, &dc, t, t);
+       }},
+      {"DC first", [](uint8_t* d, int n, int* pos, const RvxiEncodeHuffmanSpec* t, RvxiEncodeHuffmanState* st) {
+         int16_t dc = 0;
+         return rvxiEncodeHuffman8x8_DCFirst_JPEG_16s1u_C1(blk, d, n, pos, &dc, 0, t, st, 0);
+       }},
+      {"AC first", [](uint8_t* d, int n, int* pos, const RvxiEncodeHuffmanSpec* t, RvxiEncodeHuffmanState* st) {
+         return rvxiEncodeHuffman8x8_ACFirst_JPEG_16s1u_C1(blk, d, n, pos, 1, 63, 0, t, st, 0);
+       }},
+      {"AC refinement", [](uint8_t* d, int n, int* pos, const RvxiEncodeHuffmanSpec* t, RvxiEncodeHuffmanState* st) {
+         return rvxiEncodeHuffman8x8_ACRefine_JPEG_16s1u_C1(blk, d, n, pos, 1, 63, 0, t, st, 0);
+       }},
+      {"AC flush of a run", [](uint8_t* d, int n, int* pos, const RvxiEncodeHuffmanSpec* t, RvxiEncodeHuffmanState* st) {
+         st->eobRun = 300;
+         return rvxiEncodeHuffman8x8_ACFirst_JPEG_16s1u_C1(nullptr, d, n, pos, 0, 0, 0, t, st, 1);
+       }},
+      {"lossless one", [](uint8_t* d, int n, int* pos, const RvxiEncodeHuffmanSpec* t, RvxiEncodeHuffmanState* st) {
+         return rvxiEncodeHuffmanOne_JPEG_16s1u_C1(blk, d, n, pos, t, st, 0);
+       }},
+      {"lossless row", [](uint8_t* d, int n, int* pos, const RvxiEncodeHuffmanSpec* t, RvxiEncodeHuffmanState* st) {
+         const int16_t* rows[4] = {blk, blk, blk, blk};
+         const RvxiEncodeHuffmanSpec* tables[4] = {t, t, t, t};
+         return rvxiEncodeHuffmanRow_JPEG_16s1u_P4C1(rows, 2, 4, d, n, pos, tables, st, 0);
+       }},
+  };
+  for (const EncodeCall& c : calls)
+    for (int room : {64, 4096}) {  // the checked and the fast writer
+      for (uint32_t len : {16u, 17u, 31u, 0xFFFFu}) {
+        SCOPED_TRACE(std::string(c.name) + " room " + std::to_string(room) + " length " + std::to_string(len));
+        RvxiEncodeHuffmanSpec spec;
+        for (uint32_t& e : spec.entry) e = len << 16 | 0xAAAA;
+        RvxiEncodeHuffmanState st;
+        rvxiEncodeHuffmanStateInit_JPEG_8u(&st);
+        std::vector<uint8_t> out(static_cast<size_t>(room), 0xEE);
+        int pos = 0;
+        const RvxStatus s = c.call(out.data(), room, &pos, &spec, &st);
+        if (len == 16) {
+          // A 16-bit code is written: 0xAAAA's bits come out first.
+          EXPECT_EQ(s, 0);
+          EXPECT_EQ(out[0], 0xAA);
+          continue;
+        }
+        EXPECT_EQ(s, -64);
+        EXPECT_EQ(pos, 0);
+        EXPECT_EQ(st.bitCount, 0);
+        EXPECT_EQ(out[1], 0xEE);
+      }
+    }
+}
+
+// An encode state's bit count outside 0..7 is taken modulo 8, so no shift
+// leaves the window; a run or a count of pending correction bits outside
+// what a call leaves is refused with -62, nothing written.
+TEST(HuffmanCorruptRecords, EncodeStateFieldsOutsideTheirRange) {
+  FlatTable t;
+  int16_t blk[64] = {};
+  blk[0] = 7;
+  blk[1] = 3;
+  blk[8] = -2;
+  for (int bad : {8, 40, -1, -9, INT_MIN, INT_MAX}) {
+    for (int room : {64, 4096}) {
+      SCOPED_TRACE(std::to_string(bad) + " room " + std::to_string(room));
+      std::vector<uint8_t> got(static_cast<size_t>(room)), want(static_cast<size_t>(room));
+      auto run = [&](int count, std::vector<uint8_t>& out, int* pos) {
+        RvxiEncodeHuffmanState st;
+        rvxiEncodeHuffmanStateInit_JPEG_8u(&st);
+        st.bitWindow = 0xFFFFFFFFFFFFFFFFull;
+        st.bitCount = count;
+        *pos = 0;
+        int16_t dc = 0;
+        RvxStatus s = rvxiEncodeHuffman8x8_JPEG_16s1u_C1(blk, out.data(), room, pos, &dc, &t.enc, &t.enc, &st, 0);
+        if (s == 0) s = rvxiEncodeHuffmanOne_JPEG_16s1u_C1(blk, out.data(), room, pos, &t.enc, &st, 0);
+        if (s == 0) s = rvxiEncodeHuffman8x8_DCRefine_JPEG_16s1u_C1(blk, out.data(), room, pos, 0, &st, 0);
+        EXPECT_GE(st.bitCount, 0);
+        EXPECT_LE(st.bitCount, 7);
+        if (s == 0) s = rvxiEncodeHuffman8x8_JPEG_16s1u_C1(nullptr, out.data(), room, pos, nullptr, nullptr, nullptr, &st, 1);
+        return s;
+      };
+      int pGot, pWant;
+      EXPECT_EQ(run(bad, got, &pGot), 0);
+      EXPECT_EQ(run(bad & 7, want, &pWant), 0);
+      EXPECT_EQ(pGot, pWant);
+      EXPECT_TRUE(got == want);
+    }
+  }
+  // Negative runs and counts, and those past the limits.
+  struct Field {
+    int eob, corr;
+  };
+  for (Field f : {Field{-1, 0}, Field{INT_MIN, 0}, Field{0, -1}, Field{0, INT_MIN}, Field{INT_MAX, 0}, Field{0, 938}}) {
+    SCOPED_TRACE(std::to_string(f.eob) + " " + std::to_string(f.corr));
+    for (bool refine : {false, true})
+      for (int flush : {0, 1}) {
+        RvxiEncodeHuffmanState st;
+        rvxiEncodeHuffmanStateInit_JPEG_8u(&st);
+        st.eobRun = f.eob;
+        st.correctionCount = f.corr;
+        uint8_t out[64];
+        memset(out, 0xEE, sizeof out);
+        int pos = 0;
+        const RvxStatus s =
+            refine ? rvxiEncodeHuffman8x8_ACRefine_JPEG_16s1u_C1(blk, out, 64, &pos, 1, 63, 0, &t.enc, &st, flush)
+                   : rvxiEncodeHuffman8x8_ACFirst_JPEG_16s1u_C1(blk, out, 64, &pos, 1, 63, 0, &t.enc, &st, flush);
+        EXPECT_EQ(s, -62);
+        EXPECT_EQ(pos, 0);
+        EXPECT_EQ(out[0], 0xEE);
+        uint32_t counts[256] = {};
+        st.eobRun = f.eob;
+        st.correctionCount = f.corr;
+        EXPECT_EQ(rvxiGetHuffmanStatistics8x8_ACRefine_JPEG_16s_C1(blk, counts, 1, 63, 0, &st, flush), -62);
+        EXPECT_TRUE(allZero(counts, sizeof counts));
+      }
   }
 }

@@ -20,6 +20,8 @@ const int kOrder[15] = {5, 1, 6, 10, 12, 8, 14, 2, 4, 3, 7, 9, 13, 11, 15};
 
 int at(int p) { return 4 * vlcmodel::kPlace[p][1] + vlcmodel::kPlace[p][0]; }
 
+const uint32_t kNoList[16] = {};
+
 std::string field(uint64_t v, int n) {
   std::string s;
   for (int i = n - 1; i >= 0; --i) s += char('0' + ((v >> i) & 1));
@@ -297,6 +299,63 @@ TEST(FlexBits, StatusesAndCheckOrder) {
     EXPECT_EQ(b16[i], i == 1 ? 3 : 0);
     EXPECT_EQ(b32[i], i == 1 ? 3 : 0);
   }
+}
+
+// Block mode decodes back with set mode exactly while |c| >> trimBits <
+// 2^nBits: at t = 2^nBits - 1 every value returns as sign * (t << trimBits);
+// at t = 2^nBits the field is 0, its sign bit still goes out, and set mode
+// (which reads no sign after a zero field) no longer follows the stream.
+TEST(FlexBits, BlockModeDecodesBackExactlyBelow2PowNBits) {
+  for (uint32_t nBits = 0; nBits < 16; ++nBits)
+    for (uint32_t trim : {0u, 1u, 7u, 15u})
+      for (int outside = 0; outside < 2; ++outside) {
+        SCOPED_TRACE("nBits " + std::to_string(nBits) + " trim " + std::to_string(trim) +
+                     (outside ? " at 2^nBits" : " at 2^nBits - 1"));
+        const int64_t t = (int64_t(1) << nBits) - (outside ? 0 : 1);
+        int32_t blk[16];
+        bool fits16 = true;
+        std::string bits;
+        for (int i = 0; i < 16; ++i) {
+          // The dropped low bits all set; signs alternate along the order.
+          const int64_t mag = (t << trim) + ((int64_t(1) << trim) - 1);
+          blk[i] = int32_t(i & 1 ? -mag : mag);
+          fits16 &= mag <= 32767;
+        }
+        for (int p : kOrder) {
+          const int32_t c = blk[at(p)];
+          bits += t ? field(uint64_t(t % (int64_t(1) << nBits)) * 2 + (c < 0), int(nBits) + 1)
+                    : field(0, int(nBits));
+        }
+        for (int wide = 0; wide < 2; ++wide) {
+          if (!wide && !fits16) continue;
+          Out o;
+          if (wide) {
+            ASSERT_EQ(rvxiFLCEncode4x4_JPEGXR_32s1u_C1R(blk, 16, kNoList,
+                                                        &o.p, &o.acc, &o.count, nBits, trim, 0),
+                      rvxStatusOk);
+          } else {
+            int16_t b16[16];
+            for (int i = 0; i < 16; ++i) b16[i] = int16_t(blk[i]);
+            ASSERT_EQ(rvxiFLCEncode4x4_JPEGXR_16s1u_C1R(b16, 8, kNoList, &o.p, &o.acc, &o.count,
+                                                        nBits, trim, 0),
+                      rvxStatusOk);
+          }
+          ASSERT_EQ(o.bits(), bits);
+          In in(vlcmodel::pack(bits));
+          int32_t dst[16];
+          for (int32_t& x : dst) x = 12345;
+          ASSERT_EQ(rvxiFLCDecode4x4_JPEGXR_1u32s_C1IR(&in.p, &in.acc, &in.count, dst, 16, nBits,
+                                                       1u << trim, 0),
+                    rvxStatusOk);
+          bool same = in.consumed() == bits.size();
+          for (int p : kOrder) {
+            const int32_t c = blk[at(p)];
+            const int64_t back = t ? (c < 0 ? -1 : 1) * (t << trim) : 12345;
+            same &= dst[at(p)] == back;
+          }
+          EXPECT_EQ(same, !outside);
+        }
+      }
 }
 
 }  // namespace

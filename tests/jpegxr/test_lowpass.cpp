@@ -395,35 +395,119 @@ TEST(Lowpass, StatusesAndCheckOrder) {
   EXPECT_EQ(memcmp(&saved, s.get(), sizeof saved), 0);
 }
 
-// Pair lists outside the coders' contract (negative or oversized runs,
-// extreme levels, 16 pairs for 4:4:4) still write only their own bits: at
-// most 60 per pair, never past the stream's complete words.
-TEST(Lowpass, ListsOutsideTheContractStayInTheBuffer) {
+// A pair list within the contract: runs of at least 0, nonzero levels that
+// the escape carries (magnitude at most 2^30 + 1), all within N positions.
+bool listFits(const RvxiRunLevelPair_JPEGXR* pairs, int n, int positions) {
+  int64_t used = 0;
+  for (int j = 0; j < n; ++j) {
+    const int64_t a = std::llabs(int64_t(pairs[j].level));
+    if (pairs[j].run < 0 || a == 0 || a > (int64_t(1) << 30) + 1) return false;
+    used += int64_t(pairs[j].run) + 1;
+  }
+  return used <= positions;
+}
+
+// One list through the encoder of its kind (0 DC444, 1 DC422, 2 DC420);
+// a refused list leaves the position, the buffer and the state as they were.
+RvxStatus encodeKind(int kind, const RvxiRunLevelPair_JPEGXR* pairs, int n) {
+  StateBuf s;
+  RvxiVLCState_JPEGXR saved;
+  memcpy(&saved, s.get(), sizeof saved);
+  rvxtest::Guarded buf(16 * 60 / 8 + 2);
+  uint8_t* p = buf.data();
+  uint32_t acc = 0xABCDE000u, count = 20;
+  const RvxStatus st =
+      kind == 0   ? rvxiVLCEncodeDC444_JPEGXR_32s1u(pairs, n, 1, &p, &acc, &count, s.get())
+      : kind == 1 ? rvxiVLCEncodeDC422_JPEGXR_32s1u(pairs, uint32_t(n), &p, &acc, &count, s.get())
+                  : rvxiVLCEncodeDC420_JPEGXR_32s1u(pairs, uint32_t(n), &p, &acc, &count, s.get());
+  EXPECT_TRUE(buf.intact());
+  if (st == rvxStatusOk) {
+    EXPECT_LE(count, 16u);
+    EXPECT_LE(p, buf.data() + buf.size());
+  } else {
+    EXPECT_EQ(p, buf.data());
+    EXPECT_EQ(buf.data()[0], 0xA5);
+    EXPECT_EQ(acc, 0xABCDE000u);
+    EXPECT_EQ(count, 20u);
+    EXPECT_EQ(memcmp(&saved, s.get(), sizeof saved), 0);
+  }
+  return st;
+}
+
+// Lists outside the contract are refused with -7 before anything is
+// written; the boundaries of each rule sit in the fixed cases.
+TEST(Lowpass, PairListsOutsideTheContractAreRefused) {
+  const int kPositions[3] = {15, 14, 6};
+  const int32_t big = (1 << 30) + 1;
+  struct Case {
+    int kind;
+    std::vector<RvxiRunLevelPair_JPEGXR> pairs;
+    RvxStatus want;
+  } cases[] = {
+      {2, {{0, 0}, {1, 5}}, rvxStatusOutOfRange},         // a level 0 (it would decode as 1, 0, 5)
+      {2, {{0, 1}, {-1, 5}}, rvxStatusOutOfRange},        // a negative run
+      {2, {{5, 1}}, rvxStatusOk},                         // the last position
+      {2, {{6, 1}}, rvxStatusOutOfRange},                 // past it
+      {2, {{2, 1}, {2, -1}}, rvxStatusOk},
+      {2, {{2, 1}, {3, -1}}, rvxStatusOutOfRange},
+      {1, {{13, 1}}, rvxStatusOk},
+      {1, {{14, 1}}, rvxStatusOutOfRange},
+      {0, {{14, 1}}, rvxStatusOk},
+      {0, {{15, 1}}, rvxStatusOutOfRange},
+      {0, std::vector<RvxiRunLevelPair_JPEGXR>(15, {0, 1}), rvxStatusOk},
+      {0, std::vector<RvxiRunLevelPair_JPEGXR>(16, {0, 1}), rvxStatusOutOfRange},  // 16 pairs
+      {0, {{0, big}, {0, -big}}, rvxStatusOk},            // the largest escape
+      {0, {{0, big + 1}}, rvxStatusOutOfRange},
+      {1, {{3, -big - 1}}, rvxStatusOutOfRange},
+      {2, {{0, INT32_MIN}}, rvxStatusOutOfRange},
+      {2, {{0, INT32_MAX}}, rvxStatusOutOfRange},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("case " + std::to_string(&c - cases));
+    ASSERT_EQ(listFits(c.pairs.data(), int(c.pairs.size()), kPositions[c.kind]), c.want == rvxStatusOk);
+    EXPECT_EQ(encodeKind(c.kind, c.pairs.data(), int(c.pairs.size())), c.want);
+  }
+  // Random lists near and beyond the rules.
   std::mt19937 rng(9);
-  const int32_t extremes[] = {INT32_MIN, INT32_MIN + 1, -100000, -15, -1, 0, 1, 2, 5, 13, 14,
-                              15, 16, 1000, INT32_MAX};
-  for (int trial = 0; trial < 2000; ++trial) {
-    StateBuf s;
+  const int32_t extremes[] = {INT32_MIN, INT32_MIN + 1, -big - 1, -big, -100000, -15, -1, 0, 1, 2,
+                              5, 13, 14, 15, 16, 1000, big, big + 1, INT32_MAX};
+  int refused = 0;
+  for (int trial = 0; trial < 3000; ++trial) {
     RvxiRunLevelPair_JPEGXR pairs[16];
     for (auto& pr : pairs) {
-      pr.run = rng() % 2 ? int32_t(rng() % 16) : extremes[rng() % 15];
-      pr.level = rng() % 2 ? int32_t(rng() % 7) - 3 : extremes[rng() % 15];
+      pr.run = rng() % 4 ? int32_t(rng() % 4) : extremes[rng() % 19];
+      pr.level = rng() % 4 ? int32_t(rng() % 7) - 3 : extremes[rng() % 19];
     }
-    rvxtest::Guarded buf(16 * 60 / 8 + 2);
-    uint8_t* p = buf.data();
-    uint32_t acc = 0, count = 0;
     const int kind = trial % 3;
-    RvxStatus st;
-    if (kind == 0)
-      st = rvxiVLCEncodeDC444_JPEGXR_32s1u(pairs, 1 + int32_t(rng() % 16), rng() % 2, &p, &acc, &count, s.get());
-    else if (kind == 1)
-      st = rvxiVLCEncodeDC422_JPEGXR_32s1u(pairs, 1 + rng() % 14, &p, &acc, &count, s.get());
-    else
-      st = rvxiVLCEncodeDC420_JPEGXR_32s1u(pairs, 1 + rng() % 6, &p, &acc, &count, s.get());
-    ASSERT_EQ(st, rvxStatusOk);
-    ASSERT_LE(count, 16u);
-    ASSERT_LE(p, buf.data() + buf.size());
-    ASSERT_TRUE(buf.intact());
+    const int n = 1 + int(rng() % (kind == 0 ? 16 : kPositions[kind]));
+    const bool fits = listFits(pairs, n, kPositions[kind]);
+    ASSERT_EQ(encodeKind(kind, pairs, n), fits ? rvxStatusOk : rvxStatusOutOfRange) << trial;
+    refused += !fits;
+  }
+  EXPECT_GT(refused, 300);
+  EXPECT_LT(refused, 2700);
+}
+
+// DC444 decoding takes any nonzero chroma flag as chroma, as its encoder
+// does.
+TEST(Lowpass, DC444DecoderTakesAnyNonzeroChromaAsChroma) {
+  const vlcmodel::ChromaList c({{1, 5}, {2, -1}, {4, 1}, {9, 2}, {15, -3}}, 5, 2, 77);
+  for (int32_t chroma : {1, 2, -1, 7, INT32_MIN, INT32_MAX}) {
+    SCOPED_TRACE("chroma " + std::to_string(chroma));
+    StateBuf d;
+    vlcmodel::ChromaList::prepare(d.get(), 5);
+    In in(vlcmodel::pack(c.bits));
+    int32_t dst[16], num = 0;
+    for (int32_t& x : dst) x = 77;
+    ASSERT_EQ(rvxiVLCDecodeDC444_JPEGXR_1u32s(&in.p, &in.acc, &in.count, dst, chroma, &num, d.get()),
+              rvxStatusOk);
+    EXPECT_EQ(num, 5);
+    EXPECT_EQ(in.consumed(), c.bits.size());
+    for (int p = 0; p < 16; ++p) EXPECT_EQ(dst[p], c.want[p]) << p;
+    for (int k = 0; k < 13; ++k) {
+      EXPECT_EQ(d->disc1[k], c.after.t[k].d1) << "table " << k;
+      EXPECT_EQ(d->disc2[k], c.after.t[k].d2) << "table " << k;
+    }
   }
 }
 

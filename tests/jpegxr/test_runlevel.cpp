@@ -258,10 +258,10 @@ TEST(RunLevel4x4, HandMadeStreamsFromTheCodeList) {
       {{{1, (1 << 24) + 3}},
        word(12, 1, 3) + "0" + word(7, 0, 6) + "1111" + "11" + "010" + std::string(23, '0') + "1",
        nullptr},
-      // The largest escape, 2^30 + 1, and beyond it (coded as 2^30 + 1).
+      // The largest escape, 2^30 + 1 (L = 29, v = 2^29 - 1), of either sign.
       {{{1, (1 << 30) + 1}},
        word(12, 1, 3) + "0" + word(7, 0, 6) + "1111" + "11" + "111" + std::string(29, '1'), nullptr},
-      {{{1, INT32_MIN}},
+      {{{1, -(1 << 30) - 1}},
        word(12, 1, 3) + "1" + word(7, 0, 6) + "1111" + "11" + "111" + std::string(29, '1'), nullptr},
   };
   for (const Case& c : cases) {
@@ -283,8 +283,7 @@ TEST(RunLevel4x4, HandMadeStreamsFromTheCodeList) {
     StateBuf fresh;
     for (auto [place, v] : c.places) {
       const RvxiScanEntry_JPEGXR& e = fresh->scanOrder0[place];
-      const int32_t want = v == INT32_MIN ? -((1 << 30) + 1) : v;
-      EXPECT_EQ(dst[4 * e.y + e.x], want);
+      EXPECT_EQ(dst[4 * e.y + e.x], v);
     }
   }
   // Any nonzero chroma value takes the chroma tables.
@@ -508,6 +507,99 @@ TEST(RunLevel4x4, PlaceOneAgainstPlaceZero) {
   EXPECT_EQ(d->scanOrder0[0].pos, p1);
   EXPECT_EQ(d->scanOrder0[0].total, 32768u);
   EXPECT_EQ(d->scanOrder0[1].pos, p0);
+}
+
+// The decoders take any nonzero chroma flag as chroma, as the encoders do.
+TEST(RunLevel4x4, DecodersTakeAnyNonzeroChromaAsChroma) {
+  const vlcmodel::ChromaList c({{1, 3}, {2, -1}, {5, 7}, {6, 1}, {14, -2}}, 13, 0, 0);
+  for (int32_t chroma : {1, 2, -1, 7, INT32_MIN, INT32_MAX})
+    for (int wide = 0; wide < 2; ++wide) {
+      SCOPED_TRACE("chroma " + std::to_string(chroma) + (wide ? " 32-bit" : " 16-bit"));
+      StateBuf d;
+      vlcmodel::ChromaList::prepare(d.get(), 13);
+      In in(vlcmodel::pack(c.bits));
+      uint32_t n = 0;
+      int32_t d32[16] = {};
+      int16_t d16[16] = {};
+      const RvxStatus st =
+          wide ? rvxiVLCDecode4x4_JPEGXR_1u32s_C1R(&in.p, &in.acc, &in.count, 1, d32, 16, chroma, &n, d.get())
+               : rvxiVLCDecode4x4_JPEGXR_1u16s_C1R(&in.p, &in.acc, &in.count, 1, d16, 8, chroma, &n, d.get());
+      ASSERT_EQ(st, rvxStatusOk);
+      EXPECT_EQ(n, 5u);
+      EXPECT_EQ(in.consumed(), c.bits.size());
+      for (int p = 1; p < 16; ++p) {
+        const int i = 4 * vlcmodel::kPlace[p][1] + vlcmodel::kPlace[p][0];
+        EXPECT_EQ(wide ? d32[i] : d16[i], c.want[p]) << p;
+      }
+      for (int k = 13; k < 21; ++k) {
+        EXPECT_EQ(d->disc1[k], c.after.t[k].d1) << "table " << k;
+        EXPECT_EQ(d->disc2[k], c.after.t[k].d2) << "table " << k;
+      }
+    }
+}
+
+// A level beyond the escape's reach (magnitude above 2^30 + 1, which in the
+// 32-bit block encoders only modelBits 0 allows) is refused with -7 before
+// anything is written, even the entry flush; 2^30 + 1 itself is coded, and
+// -2^31 with modelBits 1 is the level -2^30 that decodes back with scale 2.
+TEST(RunLevel4x4, LevelsBeyondTheEscapeAreRefused) {
+  struct Case {
+    int32_t v;
+    uint32_t modelBits;
+    RvxStatus want;
+  } cases[] = {
+      {(1 << 30) + 2, 0, rvxStatusOutOfRange}, {-(1 << 30) - 2, 0, rvxStatusOutOfRange},
+      {INT32_MAX, 0, rvxStatusOutOfRange},     {INT32_MIN, 0, rvxStatusOutOfRange},
+      {(1 << 30) + 1, 0, rvxStatusOk},         {-(1 << 30) - 1, 0, rvxStatusOk},
+      {INT32_MIN, 1, rvxStatusOk},             {INT32_MAX, 1, rvxStatusOk},
+  };
+  for (const Case& c : cases)
+    for (int flex = 0; flex < 2; ++flex) {
+      SCOPED_TRACE("v " + std::to_string(c.v) + " modelBits " + std::to_string(c.modelBits) +
+                   (flex ? " Flex" : ""));
+      StateBuf s;
+      RvxiVLCState_JPEGXR saved;
+      memcpy(&saved, s.get(), sizeof saved);
+      int32_t blk[16] = {};
+      const RvxiScanEntry_JPEGXR& e = s->scanOrder0[3];
+      blk[4 * e.y + e.x] = c.v;
+      blk[4 * s->scanOrder0[9].y + s->scanOrder0[9].x] = -5;
+      Out o;
+      const bool refused = c.want != rvxStatusOk;
+      o.acc = refused ? 0xABCDE000u : 0;  // 20 pending bits: a word would go out on entry
+      o.count = refused ? 20 : 0;
+      uint32_t fb[16];
+      for (uint32_t& f : fb) f = 0xDEADBEEF;
+      int32_t num = 99;
+      const RvxStatus st =
+          flex ? rvxiVLCEncode4x4Flex_JPEGXR_32s1u_C1R(blk, 16, 0, c.modelBits, 0, fb, &o.p, &o.acc,
+                                                       &o.count, &num, s.get())
+               : rvxiVLCEncode4x4_JPEGXR_32s1u_C1R(blk, 16, 0, c.modelBits, &o.p, &o.acc, &o.count,
+                                                   &num, s.get());
+      ASSERT_EQ(st, c.want);
+      if (refused) {
+        EXPECT_EQ(o.p, o.buf.data());
+        EXPECT_EQ(o.buf[0], 0xEE);
+        EXPECT_EQ(o.acc, 0xABCDE000u);
+        EXPECT_EQ(o.count, 20u);
+        EXPECT_EQ(num, 99);
+        for (uint32_t f : fb) EXPECT_EQ(f, 0xDEADBEEFu);
+        EXPECT_EQ(memcmp(&saved, s.get(), sizeof saved), 0);
+        continue;
+      }
+      EXPECT_EQ(num, 2);
+      // Back with scale 2^modelBits: the level times the scale, modulo 2^32.
+      In in(o.finish());
+      StateBuf d;
+      int32_t dst[16] = {};
+      uint32_t n = 0;
+      ASSERT_EQ(rvxiVLCDecode4x4_JPEGXR_1u32s_C1R(&in.p, &in.acc, &in.count, 1u << c.modelBits, dst,
+                                                  16, 0, &n, d.get()),
+                rvxStatusOk);
+      EXPECT_EQ(n, 2u);
+      const int64_t level = (c.v < 0 ? -1 : 1) * (std::llabs(int64_t(c.v)) >> c.modelBits);
+      EXPECT_EQ(dst[4 * e.y + e.x], int32_t(uint32_t(level) << c.modelBits));
+    }
 }
 
 }  // namespace

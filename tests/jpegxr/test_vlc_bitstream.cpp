@@ -151,4 +151,82 @@ TEST(VLCBitStream, EncoderEntryFlushWithoutSymbols) {
   }
 }
 
+// Through the exported FlexBits coders (list mode, nBits 0: an entry with
+// bit 0 set is one bit, its bit 1).  Exactly 16 pending bits stay pending,
+// on entry and after a field; 17 send one word and leave 1.
+TEST(VLCBitStream, WriterFlushesOnlyAbove16PendingBits) {
+  uint32_t bits[16], none[16] = {}, one[16] = {};
+  for (int p = 0; p < 16; ++p) bits[p] = 1 + 2 * uint32_t(p & 1);  // the bit p & 1
+  one[5] = 3;  // coefficient 5 is the first of the order: the bit 1
+  const int16_t blk[16] = {};
+  uint8_t buf[8];
+  memset(buf, 0xEE, sizeof buf);
+  uint8_t* p = buf;
+  // 1 pending bit, then the bits of coefficients 5 1 6 10 12 8 14 2 4 3 7 9
+  // 13 11 15: 1 1 0 0 0 0 0 0 0 1 1 1 1 1 1.
+  uint32_t acc = 0x80000000u, count = 1;
+  ASSERT_EQ(rvxiFLCEncode4x4_JPEGXR_16s1u_C1R(blk, 8, bits, &p, &acc, &count, 0, 0, 1), rvxStatusOk);
+  EXPECT_EQ(count, 16u);
+  EXPECT_EQ(acc, 0xE03F0000u);
+  EXPECT_EQ(p, buf);
+  ASSERT_EQ(rvxiFLCEncode4x4_JPEGXR_16s1u_C1R(blk, 8, none, &p, &acc, &count, 0, 0, 1), rvxStatusOk);
+  EXPECT_EQ(count, 16u);
+  EXPECT_EQ(p, buf);
+  ASSERT_EQ(rvxiFLCEncode4x4_JPEGXR_16s1u_C1R(blk, 8, one, &p, &acc, &count, 0, 0, 1), rvxStatusOk);
+  EXPECT_EQ(p, buf + 2);
+  // 17 pending on entry: the word goes out before anything is coded.
+  uint32_t acc2 = 0xABCD8000u, count2 = 17;
+  ASSERT_EQ(rvxiFLCEncode4x4_JPEGXR_16s1u_C1R(blk, 8, none, &p, &acc2, &count2, 0, 0, 1), rvxStatusOk);
+  const uint8_t want[5] = {0xE0, 0x3F, 0xAB, 0xCD, 0xEE};
+  EXPECT_EQ(memcmp(buf, want, sizeof want), 0);
+  EXPECT_EQ(p, buf + 4);
+  EXPECT_EQ(count, 1u);
+  EXPECT_EQ(acc, 0x80000000u);
+  EXPECT_EQ(count2, 1u);
+  EXPECT_EQ(acc2, 0x80000000u);
+}
+
+// A count of 32 is a legal position on either side; 33 is refused with
+// nothing read or written.
+TEST(VLCBitStream, CountOf32IsLegalAnd33IsNot) {
+  // Decoder: FlexBits set mode, nBits 1, scale 3, on 32 valid one bits:
+  // every coefficient reads f = 1 and the sign 1 (two bits), so all 15 are
+  // -3; after the 9th, 14 bits are left and one word of zeros is loaded.
+  const uint8_t zeros[8] = {};
+  const uint16_t* q = reinterpret_cast<const uint16_t*>(zeros);
+  uint32_t acc = 0xFFFFFFFFu, count = 32;
+  int32_t blk[16] = {};
+  ASSERT_EQ(rvxiFLCDecode4x4_JPEGXR_1u32s_C1IR(&q, &acc, &count, blk, 16, 1, 3, 0), rvxStatusOk);
+  EXPECT_EQ(blk[0], 0);
+  for (int i = 1; i < 16; ++i) EXPECT_EQ(blk[i], -3) << i;
+  EXPECT_EQ(count, 18u);
+  EXPECT_EQ(acc, 0xC0000000u);
+  EXPECT_EQ(q, reinterpret_cast<const uint16_t*>(zeros + 2));
+  // Encoder: of 32 pending bits one word goes out on entry, 16 stay.
+  const uint32_t none[16] = {};
+  uint8_t buf[4] = {0xEE, 0xEE, 0xEE, 0xEE};
+  uint8_t* p = buf;
+  acc = 0x12345678u;
+  count = 32;
+  ASSERT_EQ(rvxiFLCEncode4x4_JPEGXR_32s1u_C1R(blk, 16, none, &p, &acc, &count, 0, 0, 1), rvxStatusOk);
+  EXPECT_EQ(p, buf + 2);
+  EXPECT_EQ(buf[0], 0x12);
+  EXPECT_EQ(buf[1], 0x34);
+  EXPECT_EQ(buf[2], 0xEE);
+  EXPECT_EQ(count, 16u);
+  EXPECT_EQ(acc, 0x56780000u);
+  // 33 on either side.
+  count = 33;
+  acc = 0xFFFFFFFFu;
+  q = reinterpret_cast<const uint16_t*>(zeros);
+  p = buf;
+  EXPECT_EQ(rvxiFLCDecode4x4_JPEGXR_1u32s_C1IR(&q, &acc, &count, blk, 16, 1, 3, 0), rvxStatusOutOfRange);
+  EXPECT_EQ(rvxiFLCEncode4x4_JPEGXR_32s1u_C1R(blk, 16, none, &p, &acc, &count, 0, 0, 1), rvxStatusOutOfRange);
+  EXPECT_EQ(q, reinterpret_cast<const uint16_t*>(zeros));
+  EXPECT_EQ(p, buf);
+  EXPECT_EQ(count, 33u);
+  EXPECT_EQ(acc, 0xFFFFFFFFu);
+  EXPECT_EQ(blk[1], -3);
+}
+
 }  // namespace

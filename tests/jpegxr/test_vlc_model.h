@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -316,6 +317,38 @@ struct In {
 inline std::string word(int alphabet, int code, int sym) {
   return codes().at(alphabet).at(code).at(sym);
 }
+
+// A list coded with the chroma tables once the chroma first-index table
+// (base + 3) has moved to code 2, so that its code words differ from those
+// of the luma table: the bits, the state after them, and the values by
+// coefficient number as a decoder places them through the scan of `order`
+// (place 1 compared with place 0); `fill` where nothing is placed.
+struct ChromaList {
+  std::string bits;
+  State after;
+  int64_t want[16];
+  ChromaList(const std::vector<Coef>& list, int base, int order, int64_t fill) {
+    after.t[base + 3].d2 = 100;
+    after.adapt(base == 5 ? 0 : 1);
+    State luma = after;
+    Writer w, wl;
+    encodeList(w, after, list, 1, base, true);
+    encodeList(wl, luma, list, 1, base, false);
+    bits = w.bits;
+    if (after.t[base + 3].index != 2 || wl.bits == bits) throw std::logic_error("tables not apart");
+    Scan scan(order);
+    for (int64_t& x : want) x = fill;
+    for (const Coef& c : list) {
+      want[scan.pos[c.loc]] = c.level;
+      scan.hit(c.loc, true);
+    }
+  }
+  // The same move on a library state.
+  static void prepare(RvxiVLCState_JPEGXR* s, int base) {
+    s->disc2[base + 3] = 100;
+    rvxiVLCAdapt_JPEGXR(s, base == 5 ? 0 : 1);
+  }
+};
 
 }  // namespace vlcmodel
 

@@ -280,11 +280,8 @@ TEST(VLCState, ScanSetResetAndStatuses) {
   rvxiVLCInit_JPEGXR(s.get());
   RvxiVLCState_JPEGXR before;
   memcpy(&before, s.get(), sizeof before);
-  for (int32_t bad : {2, -1, 3, INT_MIN}) {
-    EXPECT_EQ(rvxiVLCAdapt_JPEGXR(s.get(), bad), bad == 2 || bad == -1 || bad == 3 || bad == INT_MIN
-                                                    ? rvxStatusOutOfRange
-                                                    : rvxStatusOk);
-  }
+  for (int32_t bad : {2, -1, 3, INT_MIN, INT_MAX})
+    EXPECT_EQ(rvxiVLCAdapt_JPEGXR(s.get(), bad), rvxStatusOutOfRange) << bad;
   for (int32_t bad : {3, -1, 100}) {
     EXPECT_EQ(rvxiVLCScanSet_JPEGXR(s.get(), bad), rvxStatusOutOfRange);
     EXPECT_EQ(rvxiVLCScanReset_JPEGXR(s.get(), bad), rvxStatusOutOfRange);

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <random>
+#include <vector>
 
+#include "bc7_ref_encoder.h"
 #include "texhelp.h"
 #include "texture/tables.h"
 #include "texture/texture.h"
@@ -118,6 +121,67 @@ TEST(TextureBC7Encode, PhotographBlocksInEveryMode) {
     const double p = 10 * log10(255.0 * 255.0 * n / std::max(modeSum[mode], 1.0));
     RecordProperty("psnr_mode" + std::to_string(mode), std::to_string(p));
     EXPECT_GT(p, 30.0) << "mode " << mode;
+  }
+}
+
+// Photograph blocks of three images (opaque, and with the alpha of another
+// block, so that every mode's alpha handling is exercised).
+std::vector<std::array<uint8_t, 64>> photoBlocks(int perImage) {
+  std::vector<std::array<uint8_t, 64>> out;
+  for (const char* name : {"coffee.ppm", "chelsea.ppm", "astronaut.ppm"}) {
+    const textest::Rgba img = textest::loadRgba(name);
+    if (img.w < 8) continue;
+    std::mt19937 rng(11);
+    for (int k = 0; k < perImage; ++k) {
+      const int bx = (int)(rng() % (img.w / 4)), by = (int)(rng() % (img.h / 4));
+      const int ax = (int)(rng() % (img.w / 4)), ay = (int)(rng() % (img.h / 4));
+      std::array<uint8_t, 64> b;
+      for (int i = 0; i < 16; ++i) {
+        const uint8_t* p = &img.px[((size_t)(4 * by + i / 4) * img.w + 4 * bx + i % 4) * 4];
+        const uint8_t* q = &img.px[((size_t)(4 * ay + i / 4) * img.w + 4 * ax + i % 4) * 4];
+        memcpy(&b[4 * i], p, 3);
+        b[4 * i + 3] = k % 2 ? 255 : q[1];
+      }
+      out.push_back(b);
+    }
+  }
+  return out;
+}
+
+// The encoder's mode search, partition choice, endpoint quantisation and
+// refinement, index assignment, p-bit vote and packing against the slow
+// transcription of its rules: identical blocks and identical errors, a few
+// hundred photograph blocks per mode.  The reported error is the error of
+// the chosen endpoints before the p-bit vote: in the modes without p-bits
+// (2, 4, 5) it is the decoded block's error, in the others the decoded error
+// differs from it on most blocks.
+TEST(TextureBC7Encode, MatchesTranscriptionOfItsRules) {
+  const auto blocks = photoBlocks(80);
+  ASSERT_EQ(blocks.size(), 240u);
+  for (int mode = 0; mode < 8; ++mode) {
+    int differ = 0;
+    for (size_t n = 0; n < blocks.size(); ++n) {
+      const uint8_t* src = blocks[n].data();
+      uint8_t dst[16], dec[64];
+      uint32_t err = 0;
+      ASSERT_EQ(enc(src, 16, dst, &err, mode), rvxStatusOk);
+      const textest::bc7enc::Result ref = textest::bc7enc::encode(src, mode);
+      ASSERT_EQ(std::vector<uint8_t>(dst, dst + 16), std::vector<uint8_t>(ref.block, ref.block + 16))
+          << "mode " << mode << " block " << n;
+      ASSERT_EQ(err, ref.err) << "mode " << mode << " block " << n;
+      // The modes without alpha decode alpha 255; the error counts the
+      // texels' alpha against it.
+      textest::refDecodeBC7(dst, dec);
+      const double decoded = sqErr(dec, src);
+      if (mode == 2 || mode == 4 || mode == 5) {
+        EXPECT_EQ(decoded, (double)err) << "mode " << mode << " block " << n;
+      }
+      differ += decoded != (double)err;
+    }
+    RecordProperty("decoded_error_differs_mode" + std::to_string(mode), differ);
+    if (mode != 2 && mode != 4 && mode != 5) {
+      EXPECT_GT(differ, 0) << "mode " << mode;
+    }
   }
 }
 
