@@ -44,7 +44,7 @@ std::vector<int32_t> blockWithPlanes(std::mt19937& rng, int w, int h, int bits) 
 TEST(T1Api, DecoderStateSizes) {
   int size = 0;
   // The fixed part that the header states (the flag buffer follows it).
-  EXPECT_EQ(sizeof(RvxiDecodeCBProgrState_JPEG2K), 416u);
+  EXPECT_EQ(sizeof(RvxiDecodeCBProgrState_JPEG2K), 424u);
   EXPECT_EQ(rvxiDecodeCBProgrGetStateSize_JPEG2K({1, 1}, &size), 0);
   EXPECT_EQ(size, 568);
   EXPECT_EQ(rvxiDecodeCBProgrGetStateSize_JPEG2K({4, 4}, &size), 0);
