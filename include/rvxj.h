@@ -666,19 +666,15 @@ RVXJ_API RvxStatus rvxiEncodeHuffman8x8_Direct_JPEG_16s1u_C1(const int16_t* pSrc
 /* Progressive Huffman coding, statistics and code lengths                  */
 /* ------------------------------------------------------------------------ */
 
-/** @{ */
-/** Progressive block decoders (ISO/IEC 10918-1 G.2): the share of one 8x8
- *  block that one scan carries, added into the caller's block (natural
- *  order; blocks are never cleared, so the caller zeroes them before the
- *  first scan).
- *
- *  rvxiDecodeHuffman8x8_DCFirst_JPEG_1u16s_C1 decodes the DC difference,
- *  adds it to *pLastDC and stores *pLastDC << Al in pDst[0];
- *  rvxiDecodeHuffman8x8_DCRefine_JPEG_1u16s_C1 reads one correction bit
- *  into bit Al of pDst[0].  The EOB run of the AC scans lives in the state,
- *  which the caller resets at every scan and restart interval.  On a data
- *  error the coefficients written so far stay and the state and position
- *  hold what was read.
+/* Progressive block decoders (ISO/IEC 10918-1 G.2) write the share of one
+ * 8x8 block that one scan carries into the caller's block (natural order);
+ * blocks are never cleared, so the caller zeroes them before the first
+ * scan.  The decode state holds the EOB run of the AC scans; the caller
+ * resets it at every scan and restart interval. */
+
+/** The DC first-scan decoder (ISO/IEC 10918-1 G.1.2.1): decodes the DC
+ *  difference, adds it to *pLastDC and stores *pLastDC << Al in pDst[0].
+ *  On a data error the state and position hold what was read.
  *  @param pSrc          the entropy-coded segment
  *  @param srcLenBytes   its length in bytes, at least 1
  *  @param pSrcCurrPos   in/out byte position of the next byte, 0 or more
@@ -700,7 +696,6 @@ RVXJ_API RvxStatus rvxiDecodeHuffman8x8_DCFirst_JPEG_1u16s_C1(const uint8_t* pSr
                                                               int16_t* pLastDC, int* pMarker, int Al,
                                                               const RvxiDecodeHuffmanSpec* pDcTable,
                                                               RvxiDecodeHuffmanState* pDecHuffState);
-/** @} */
 /** The DC refinement decoder: one correction bit into bit Al of pDst[0]
  *  (ISO/IEC 10918-1 G.1.2.1).
  *  @param pSrc          the entropy-coded segment
@@ -2279,7 +2274,6 @@ typedef struct RvxiEncodeState_JPEG2K {
   int32_t maxHeight;          /**< the height given to InitAlloc */
 } RvxiEncodeState_JPEG2K;
 
-/** @{ */
 /** The size in bytes of a progressive decoder state
  *  (rvxiDecodeCBProgrGetStateSize_JPEG2K) or of the work buffer of
  *  rvxiDecodeCodeBlock_JPEG2K_1u32s_C1R (rvxiDecodeGetBufSize_JPEG2K) for
@@ -2292,7 +2286,6 @@ typedef struct RvxiEncodeState_JPEG2K {
  *          pointer null rvxStatusNullPointer; a size above INT32_MAX
  *          rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiDecodeCBProgrGetStateSize_JPEG2K(RvxiRoiSize codeBlockMaxSize, int* pStateSize);
-/** @} */
 /** The work-buffer size of rvxiDecodeCodeBlock_JPEG2K_1u32s_C1R for code
  *  blocks up to a size; the same value and checks as
  *  rvxiDecodeCBProgrGetStateSize_JPEG2K.
