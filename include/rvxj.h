@@ -407,7 +407,11 @@ RVXJ_API RvxStatus rvxiDCTQuantInv8x8LS_JPEG_16s16u_C1R(const int16_t* pSrc, uin
  * every 0xFF data byte); decoders stop at a marker, store its code byte in
  * *pMarker and read no further byte while it is non-zero (the caller clears
  * it); encoders end a segment when called with a non-zero bFlushState (the
- * pending bits, the last byte padded with 1-bits, the state reset). */
+ * pending bits, the last byte padded with 1-bits, the state reset).  The
+ * bytes of an encoder's destination at and after the position it returns,
+ * up to dstLenBytes, are not part of the output: a call may write them as
+ * scratch (it never writes at or past dstLenBytes); the bytes before the
+ * position are the output. */
 
 /** One Huffman table for decoding (ISO/IEC 10918-1 F.2.2.3), built from the
  *  BITS and HUFFVAL lists by rvxiDecodeHuffmanSpecInit_JPEG_8u; 1644 bytes. */
