@@ -7,7 +7,9 @@
 // progressive statistics on the encode table and state.  Each record lives
 // in a heap block of exactly its size, as do the source and destinations, so
 // that any access outside them trips AddressSanitizer; a corrupted record
-// may give wrong data or an error status, nothing else.
+// may give wrong data or an error status, nothing else.  Its checked-in
+// corpus holds one input for each fault it found before the records were
+// checked (each also a test of HuffmanCorruptRecords).
 //
 // Input: byte 0 the number of overwrites (low 4 bits) and whether tables
 // follow (bit 4); then, when they do, two BITS/HUFFVAL pairs; then the

@@ -16,11 +16,14 @@
  * it unsigned); a region is an RvxiRoiSize in samples; an 8x8 block is 64
  * int16_t in natural (row-major) order, 128 bytes.  Calls may run on any
  * number of threads at once on different data; a state record must not be
- * used by two calls at the same time.  The functions called row-parallel run
- * regions of more than 8192 samples (width x height) on the worker threads of
- * one OpenMP region, smaller ones on the calling thread; the result does not
- * depend on the thread count.  Every other function runs on the calling
- * thread.
+ * used by two calls at the same time.  The functions called row-parallel
+ * split the rows of their region over t = min(n, rows, width x height /
+ * 32768) threads of one OpenMP region, n being the worker-thread count of
+ * librvxcore (rvxcoreSetNumThreads, OMP_NUM_THREADS, else the processors the
+ * process may run on); with t below 2 (a region below 65536 samples, or
+ * n = 1), or destination rows that overlap each other or a source, the rows
+ * run in order on the calling thread.  The result does not depend on the
+ * thread count.  Every other function runs on the calling thread.
  */
 #ifndef RVXJ_H
 #define RVXJ_H
@@ -161,8 +164,8 @@ RVXJ_API const RvxLibVersion* rvxjGetLibVersion(void);
  *  Row r of each region starts r x step bytes after its first sample; only
  *  the width x height samples of the region are read and written (bytes
  *  between rows are left alone).  Source and destination do not overlap.
- *  Row-parallel: more than 8192 samples run on the worker threads, with the
- *  same result; step x (height - 1) must fit in 32 signed bits.
+ *  Row-parallel (large regions run on the worker threads, with the same
+ *  result); step x (height - 1) must fit in 32 signed bits.
  *  @param pSrc    first source sample
  *  @param srcStep source row step in bytes, at least 1
  *  @param pDst    first destination sample
@@ -407,7 +410,11 @@ RVXJ_API RvxStatus rvxiDCTQuantInv8x8LS_JPEG_16s16u_C1R(const int16_t* pSrc, uin
  * every 0xFF data byte); decoders stop at a marker, store its code byte in
  * *pMarker and read no further byte while it is non-zero (the caller clears
  * it); encoders end a segment when called with a non-zero bFlushState (the
- * pending bits, the last byte padded with 1-bits, the state reset). */
+ * pending bits, the last byte padded with 1-bits, the state reset).  The
+ * bytes of an encoder's destination at and after the position it returns,
+ * up to dstLenBytes, are not part of the output: a call may write them as
+ * scratch (it never writes at or past dstLenBytes); the bytes before the
+ * position are the output. */
 
 /** One Huffman table for decoding (ISO/IEC 10918-1 F.2.2.3), built from the
  *  BITS and HUFFVAL lists by rvxiDecodeHuffmanSpecInit_JPEG_8u; 1644 bytes. */
@@ -666,19 +673,15 @@ RVXJ_API RvxStatus rvxiEncodeHuffman8x8_Direct_JPEG_16s1u_C1(const int16_t* pSrc
 /* Progressive Huffman coding, statistics and code lengths                  */
 /* ------------------------------------------------------------------------ */
 
-/** @{ */
-/** Progressive block decoders (ISO/IEC 10918-1 G.2): the share of one 8x8
- *  block that one scan carries, added into the caller's block (natural
- *  order; blocks are never cleared, so the caller zeroes them before the
- *  first scan).
- *
- *  rvxiDecodeHuffman8x8_DCFirst_JPEG_1u16s_C1 decodes the DC difference,
- *  adds it to *pLastDC and stores *pLastDC << Al in pDst[0];
- *  rvxiDecodeHuffman8x8_DCRefine_JPEG_1u16s_C1 reads one correction bit
- *  into bit Al of pDst[0].  The EOB run of the AC scans lives in the state,
- *  which the caller resets at every scan and restart interval.  On a data
- *  error the coefficients written so far stay and the state and position
- *  hold what was read.
+/* Progressive block decoders (ISO/IEC 10918-1 G.2) write the share of one
+ * 8x8 block that one scan carries into the caller's block (natural order);
+ * blocks are never cleared, so the caller zeroes them before the first
+ * scan.  The decode state holds the EOB run of the AC scans; the caller
+ * resets it at every scan and restart interval. */
+
+/** The DC first-scan decoder (ISO/IEC 10918-1 G.1.2.1): decodes the DC
+ *  difference, adds it to *pLastDC and stores *pLastDC << Al in pDst[0].
+ *  On a data error the state and position hold what was read.
  *  @param pSrc          the entropy-coded segment
  *  @param srcLenBytes   its length in bytes, at least 1
  *  @param pSrcCurrPos   in/out byte position of the next byte, 0 or more
@@ -700,7 +703,6 @@ RVXJ_API RvxStatus rvxiDecodeHuffman8x8_DCFirst_JPEG_1u16s_C1(const uint8_t* pSr
                                                               int16_t* pLastDC, int* pMarker, int Al,
                                                               const RvxiDecodeHuffmanSpec* pDcTable,
                                                               RvxiDecodeHuffmanState* pDecHuffState);
-/** @} */
 /** The DC refinement decoder: one correction bit into bit Al of pDst[0]
  *  (ISO/IEC 10918-1 G.1.2.1).
  *  @param pSrc          the entropy-coded segment
@@ -1368,7 +1370,7 @@ RVXJ_API RvxStatus rvxiYCbCrToBGR_JPEG_8u_P3C4R(const uint8_t* const pSrc[3], in
  *
  *  The destination size alone sets the work: the source region must hold 2W
  *  x H (H2V1) or 2W x 2H (H2V2) samples for a W x H destination.
- *  Row-parallel on destinations of more than 8192 samples.
+ *  Row-parallel, by the size of the destination.
  *  @param pSrc       the first source sample
  *  @param srcStep    source row step in bytes, at least 1
  *  @param srcRoiSize source region, width and height at least 1
@@ -1422,8 +1424,8 @@ RVXJ_API RvxStatus rvxiSampleDownRowH2V2_Box_JPEG_8u_C1(const uint8_t* pSrc1,
  *  ceil(W/2) x H (H2V1) or ceil(W/2) x ceil(H/2) (H2V2) samples.  The
  *  samples just outside the region are read as the edge neighbours: column
  *  -1 and, for an even W, column W/2; for H2V2 also row -1 and, for an even
- *  H, row H/2.  rvxiSampleUpH2V2_JPEG_8u_C1R is row-parallel on destinations
- *  of more than 8192 samples; rvxiSampleUpH2V1_JPEG_8u_C1R runs on the
+ *  H, row H/2.  rvxiSampleUpH2V2_JPEG_8u_C1R is row-parallel, by the size of
+ *  the destination; rvxiSampleUpH2V1_JPEG_8u_C1R runs on the
  *  calling thread.
  *  @param pSrc       the first source sample of the region
  *  @param srcStep    source row step in bytes, at least 1
@@ -2279,7 +2281,6 @@ typedef struct RvxiEncodeState_JPEG2K {
   int32_t maxHeight;          /**< the height given to InitAlloc */
 } RvxiEncodeState_JPEG2K;
 
-/** @{ */
 /** The size in bytes of a progressive decoder state
  *  (rvxiDecodeCBProgrGetStateSize_JPEG2K) or of the work buffer of
  *  rvxiDecodeCodeBlock_JPEG2K_1u32s_C1R (rvxiDecodeGetBufSize_JPEG2K) for
@@ -2292,7 +2293,6 @@ typedef struct RvxiEncodeState_JPEG2K {
  *          pointer null rvxStatusNullPointer; a size above INT32_MAX
  *          rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiDecodeCBProgrGetStateSize_JPEG2K(RvxiRoiSize codeBlockMaxSize, int* pStateSize);
-/** @} */
 /** The work-buffer size of rvxiDecodeCodeBlock_JPEG2K_1u32s_C1R for code
  *  blocks up to a size; the same value and checks as
  *  rvxiDecodeCBProgrGetStateSize_JPEG2K.
