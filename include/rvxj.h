@@ -2421,7 +2421,7 @@ RVXJ_API RvxStatus rvxiDecodeCodeBlock_JPEG2K_1u32s_C1R(
 
 /** Allocates an encoder state (from the core library) for code blocks up to
  *  a size: the state, its coder record and its decision, context and flag
- *  buffers (W x 1090 x ceil(H/4) bytes each for the first two).
+ *  buffers.
  *  @param ppState          receives the state (null on failure)
  *  @param codeBlockMaxSize the largest code block, width and height at least 1
  *  @return rvxStatusOk; ppState null rvxStatusNullPointer, a size < 1
