@@ -3,8 +3,6 @@
 // segment in three modes, and the raw packer of bypass passes.  Output is
 // pulled into caller buffers of any size; finished MQ bytes wait in a small
 // queue until there is room, so the stream does not depend on the split.
-#include <array>
-
 #include "jpeg2000/t1_private.h"
 
 namespace {
@@ -92,26 +90,6 @@ RVXJ_T1_INLINE void encodeWith(RvxiMQEncoder_JPEG2K* e, uint32_t* st, uint32_t* 
   }
 }
 
-// The contexts of a direct stretch as one index each, 2 x state + MPS, into
-// Table C.2 with the MPS folded in: the next index after an MPS and after
-// an LPS (exchange applied).
-struct MQIndexEntry {
-  uint16_t qe;
-  uint8_t nmps, nlps;
-};
-constexpr std::array<MQIndexEntry, 94> makeIndexTable() {
-  std::array<MQIndexEntry, 94> t{};
-  for (uint32_t i = 0; i < 94; ++i) {
-    const RvxiMQStateEntry& s = rvxJ2KMQStates[i >> 1];
-    const uint32_t m = i & 1;
-    t[i].qe = static_cast<uint16_t>(s.qe);
-    t[i].nmps = static_cast<uint8_t>(2 * s.nmps + m);
-    t[i].nlps = static_cast<uint8_t>(2 * s.nlps + (m ^ s.swtch));
-  }
-  return t;
-}
-constexpr std::array<MQIndexEntry, 94> kMQIndex = makeIndexTable();
-
 // CODEMPS / CODELPS on an index context, without branches on the decision:
 // with A' = A - Qe, the upper subinterval (C += Qe, A = A') is coded for an
 // MPS when A' >= Qe (always so when no renormalisation follows) and for an
@@ -119,7 +97,7 @@ constexpr std::array<MQIndexEntry, 94> kMQIndex = makeIndexTable();
 // renormalisation that reaches a byte output branches.
 RVXJ_T1_INLINE void encodeIndexed(DirectCoder* e, uint8_t* cxIndex, uint32_t d, uint32_t cx) {
   const uint32_t x = cxIndex[cx];
-  const MQIndexEntry s = kMQIndex[x];
+  const RvxiMQIndexEntry s = rvxJ2KMQIndex[x];
   const uint32_t q = s.qe;
   const uint32_t a = e->A - q;
   const uint32_t isMps = d == (x & 1) ? 1u : 0u;
