@@ -16,11 +16,14 @@
  * it unsigned); a region is an RvxiRoiSize in samples; an 8x8 block is 64
  * int16_t in natural (row-major) order, 128 bytes.  Calls may run on any
  * number of threads at once on different data; a state record must not be
- * used by two calls at the same time.  The functions called row-parallel run
- * regions of more than 8192 samples (width x height) on the worker threads of
- * one OpenMP region, smaller ones on the calling thread; the result does not
- * depend on the thread count.  Every other function runs on the calling
- * thread.
+ * used by two calls at the same time.  The functions called row-parallel
+ * split the rows of their region over t = min(n, rows, width x height /
+ * 32768) threads of one OpenMP region, n being the worker-thread count of
+ * librvxcore (rvxcoreSetNumThreads, OMP_NUM_THREADS, else the processors the
+ * process may run on); with t below 2 (a region below 65536 samples, or
+ * n = 1), or destination rows that overlap each other or a source, the rows
+ * run in order on the calling thread.  The result does not depend on the
+ * thread count.  Every other function runs on the calling thread.
  */
 #ifndef RVXJ_H
 #define RVXJ_H
@@ -2418,7 +2421,7 @@ RVXJ_API RvxStatus rvxiDecodeCodeBlock_JPEG2K_1u32s_C1R(
 
 /** Allocates an encoder state (from the core library) for code blocks up to
  *  a size: the state, its coder record and its decision, context and flag
- *  buffers (W x 1090 x ceil(H/4) bytes each for the first two).
+ *  buffers.
  *  @param ppState          receives the state (null on failure)
  *  @param codeBlockMaxSize the largest code block, width and height at least 1
  *  @return rvxStatusOk; ppState null rvxStatusNullPointer, a size < 1
