@@ -90,8 +90,11 @@ enum {
   rvxStatusNoMemory = -9,
   /** A row step fails its rule (TIFF 16-bit rows: a length below 1). */
   rvxStatusBadStep = -14,
-  /** A JPEG 2000 code-block state record does not carry its kind's tag, or
-   *  a JPEG XR VLC state's scan pointer is not one of its own orders. */
+  /** A JPEG 2000 code-block state record does not carry its kind's tag or
+   *  its fields no longer hold values the library stored (a changed size,
+   *  destination or owned block, a plane, context or coder register out of
+   *  its range), or a JPEG XR VLC state's scan pointer is not one of its
+   *  own orders. */
   rvxStatusBadState = -17,
   /** Huffman coding ran out of buffer: no source bits left when decoding,
    *  the destination full when encoding. */
@@ -2164,7 +2167,7 @@ enum {
   rvxMQTermPredictable = 2  /**< the predictable termination for error resilience */
 };
 
-/** The progressive decoder state: this fixed part (416 bytes), then the
+/** The progressive decoder state: this fixed part (424 bytes), then the
  *  flag buffer on the next 32-byte boundary, in one block of the size that
  *  rvxiDecodeCBProgrGetStateSize_JPEG2K reports.  It holds its own address
  *  and the caller's destination: use it where it was made ready, never move
@@ -2219,6 +2222,7 @@ typedef struct RvxiDecodeCBProgrState_JPEG2K {
   uint32_t attached;     /**< 1 once a code block is attached */
   int32_t maxWidth;      /**< the width given to InitAlloc; wider blocks are refused (0 after Init: not known) */
   int32_t maxHeight;     /**< the height given to InitAlloc; higher blocks are refused (0 after Init) */
+  uint32_t seal;         /**< check word over the destination, its size and the maximum size */
 } RvxiDecodeCBProgrState_JPEG2K;
 
 /** The coder record of the encoder (made with the encoder state; its fields
@@ -2279,6 +2283,8 @@ typedef struct RvxiEncodeState_JPEG2K {
   uint32_t* pFlags;           /**< owned flag buffer */
   int32_t maxWidth;           /**< the size given to InitAlloc; larger blocks are refused */
   int32_t maxHeight;          /**< the height given to InitAlloc */
+  uint32_t seal;              /**< check word over the owned blocks and the maximum size */
+  uint32_t coderSeal;         /**< check word over the coder record's buffers */
 } RvxiEncodeState_JPEG2K;
 
 /** The size in bytes of a progressive decoder state
