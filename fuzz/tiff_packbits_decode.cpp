@@ -3,7 +3,9 @@
 // Input: bytes 0 and 1 give the row length (1..4096), the rest is PackBits
 // data, copied to a heap buffer of exactly its size.  Rows are decoded at a
 // running position until the data runs out; each decoded row is encoded
-// again into an exact-size buffer and must decode back to itself.
+// again into an exact-size buffer and must decode back to itself.  Then the
+// data is decoded once more with the row inside the packed bytes (at an
+// offset taken from the last byte), which must stay inside the one buffer.
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
@@ -37,6 +39,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (rvxiUnpackBitsRow_TIFF_8u_C1(packed, &inPos, outPos, again, rowLen) != rvxStatusOk) abort();
     if (inPos != outPos || memcmp(row, again, rowLen) != 0) abort();
   }
+  // The row overlapping the packed bytes: one buffer holds both.
+  const int offset = data[size - 1] % (srcLen + 1);
+  const int bufLen = srcLen > offset + rowLen ? srcLen : offset + rowLen;
+  uint8_t* buf = static_cast<uint8_t*>(malloc(bufLen));
+  memcpy(buf, data + 2, srcLen);
+  memset(buf + srcLen, 0, bufLen - srcLen);
+  pos = 0;
+  const RvxStatus st = rvxiUnpackBitsRow_TIFF_8u_C1(buf, &pos, srcLen, buf + offset, rowLen);
+  if ((st != rvxStatusOk && st != rvxStatusPackBitsBufferEnd) || pos < 0 || pos > srcLen) abort();
+  free(buf);
   free(again);
   free(packed);
   free(row);

@@ -16,11 +16,14 @@
  * it unsigned); a region is an RvxiRoiSize in samples; an 8x8 block is 64
  * int16_t in natural (row-major) order, 128 bytes.  Calls may run on any
  * number of threads at once on different data; a state record must not be
- * used by two calls at the same time.  The functions called row-parallel run
- * regions of more than 8192 samples (width x height) on the worker threads of
- * one OpenMP region, smaller ones on the calling thread; the result does not
- * depend on the thread count.  Every other function runs on the calling
- * thread.
+ * used by two calls at the same time.  The functions called row-parallel
+ * split the rows of their region over t = min(n, rows, width x height /
+ * 32768) threads of one OpenMP region, n being the worker-thread count of
+ * librvxcore (rvxcoreSetNumThreads, OMP_NUM_THREADS, else the processors the
+ * process may run on); with t below 2 (a region below 65536 samples, or
+ * n = 1), or destination rows that overlap each other or a source, the rows
+ * run in order on the calling thread.  The result does not depend on the
+ * thread count.  Every other function runs on the calling thread.
  */
 #ifndef RVXJ_H
 #define RVXJ_H
@@ -87,8 +90,11 @@ enum {
   rvxStatusNoMemory = -9,
   /** A row step fails its rule (TIFF 16-bit rows: a length below 1). */
   rvxStatusBadStep = -14,
-  /** A JPEG 2000 code-block state record does not carry its kind's tag, or
-   *  a JPEG XR VLC state's scan pointer is not one of its own orders. */
+  /** A JPEG 2000 code-block state record does not carry its kind's tag or
+   *  its fields no longer hold values the library stored (a changed size,
+   *  destination or owned block, a plane, context or coder register out of
+   *  its range), or a JPEG XR VLC state's scan pointer is not one of its
+   *  own orders. */
   rvxStatusBadState = -17,
   /** Huffman coding ran out of buffer: no source bits left when decoding,
    *  the destination full when encoding. */
@@ -407,7 +413,11 @@ RVXJ_API RvxStatus rvxiDCTQuantInv8x8LS_JPEG_16s16u_C1R(const int16_t* pSrc, uin
  * every 0xFF data byte); decoders stop at a marker, store its code byte in
  * *pMarker and read no further byte while it is non-zero (the caller clears
  * it); encoders end a segment when called with a non-zero bFlushState (the
- * pending bits, the last byte padded with 1-bits, the state reset). */
+ * pending bits, the last byte padded with 1-bits, the state reset).  The
+ * bytes of an encoder's destination at and after the position it returns,
+ * up to dstLenBytes, are not part of the output: a call may write them as
+ * scratch (it never writes at or past dstLenBytes); the bytes before the
+ * position are the output. */
 
 /** One Huffman table for decoding (ISO/IEC 10918-1 F.2.2.3), built from the
  *  BITS and HUFFVAL lists by rvxiDecodeHuffmanSpecInit_JPEG_8u; 1644 bytes. */
@@ -666,19 +676,15 @@ RVXJ_API RvxStatus rvxiEncodeHuffman8x8_Direct_JPEG_16s1u_C1(const int16_t* pSrc
 /* Progressive Huffman coding, statistics and code lengths                  */
 /* ------------------------------------------------------------------------ */
 
-/** @{ */
-/** Progressive block decoders (ISO/IEC 10918-1 G.2): the share of one 8x8
- *  block that one scan carries, added into the caller's block (natural
- *  order; blocks are never cleared, so the caller zeroes them before the
- *  first scan).
- *
- *  rvxiDecodeHuffman8x8_DCFirst_JPEG_1u16s_C1 decodes the DC difference,
- *  adds it to *pLastDC and stores *pLastDC << Al in pDst[0];
- *  rvxiDecodeHuffman8x8_DCRefine_JPEG_1u16s_C1 reads one correction bit
- *  into bit Al of pDst[0].  The EOB run of the AC scans lives in the state,
- *  which the caller resets at every scan and restart interval.  On a data
- *  error the coefficients written so far stay and the state and position
- *  hold what was read.
+/* Progressive block decoders (ISO/IEC 10918-1 G.2) write the share of one
+ * 8x8 block that one scan carries into the caller's block (natural order);
+ * blocks are never cleared, so the caller zeroes them before the first
+ * scan.  The decode state holds the EOB run of the AC scans; the caller
+ * resets it at every scan and restart interval. */
+
+/** The DC first-scan decoder (ISO/IEC 10918-1 G.1.2.1): decodes the DC
+ *  difference, adds it to *pLastDC and stores *pLastDC << Al in pDst[0].
+ *  On a data error the state and position hold what was read.
  *  @param pSrc          the entropy-coded segment
  *  @param srcLenBytes   its length in bytes, at least 1
  *  @param pSrcCurrPos   in/out byte position of the next byte, 0 or more
@@ -700,7 +706,6 @@ RVXJ_API RvxStatus rvxiDecodeHuffman8x8_DCFirst_JPEG_1u16s_C1(const uint8_t* pSr
                                                               int16_t* pLastDC, int* pMarker, int Al,
                                                               const RvxiDecodeHuffmanSpec* pDcTable,
                                                               RvxiDecodeHuffmanState* pDecHuffState);
-/** @} */
 /** The DC refinement decoder: one correction bit into bit Al of pDst[0]
  *  (ISO/IEC 10918-1 G.1.2.1).
  *  @param pSrc          the entropy-coded segment
@@ -2162,7 +2167,7 @@ enum {
   rvxMQTermPredictable = 2  /**< the predictable termination for error resilience */
 };
 
-/** The progressive decoder state: this fixed part (416 bytes), then the
+/** The progressive decoder state: this fixed part (424 bytes), then the
  *  flag buffer on the next 32-byte boundary, in one block of the size that
  *  rvxiDecodeCBProgrGetStateSize_JPEG2K reports.  It holds its own address
  *  and the caller's destination: use it where it was made ready, never move
@@ -2217,6 +2222,7 @@ typedef struct RvxiDecodeCBProgrState_JPEG2K {
   uint32_t attached;     /**< 1 once a code block is attached */
   int32_t maxWidth;      /**< the width given to InitAlloc; wider blocks are refused (0 after Init: not known) */
   int32_t maxHeight;     /**< the height given to InitAlloc; higher blocks are refused (0 after Init) */
+  uint32_t seal;         /**< check word over the destination, its size and the maximum size */
 } RvxiDecodeCBProgrState_JPEG2K;
 
 /** The coder record of the encoder (made with the encoder state; its fields
@@ -2277,9 +2283,10 @@ typedef struct RvxiEncodeState_JPEG2K {
   uint32_t* pFlags;           /**< owned flag buffer */
   int32_t maxWidth;           /**< the size given to InitAlloc; larger blocks are refused */
   int32_t maxHeight;          /**< the height given to InitAlloc */
+  uint32_t seal;              /**< check word over the owned blocks and the maximum size */
+  uint32_t coderSeal;         /**< check word over the coder record's buffers */
 } RvxiEncodeState_JPEG2K;
 
-/** @{ */
 /** The size in bytes of a progressive decoder state
  *  (rvxiDecodeCBProgrGetStateSize_JPEG2K) or of the work buffer of
  *  rvxiDecodeCodeBlock_JPEG2K_1u32s_C1R (rvxiDecodeGetBufSize_JPEG2K) for
@@ -2292,7 +2299,6 @@ typedef struct RvxiEncodeState_JPEG2K {
  *          pointer null rvxStatusNullPointer; a size above INT32_MAX
  *          rvxStatusBadSize. */
 RVXJ_API RvxStatus rvxiDecodeCBProgrGetStateSize_JPEG2K(RvxiRoiSize codeBlockMaxSize, int* pStateSize);
-/** @} */
 /** The work-buffer size of rvxiDecodeCodeBlock_JPEG2K_1u32s_C1R for code
  *  blocks up to a size; the same value and checks as
  *  rvxiDecodeCBProgrGetStateSize_JPEG2K.
@@ -2421,7 +2427,7 @@ RVXJ_API RvxStatus rvxiDecodeCodeBlock_JPEG2K_1u32s_C1R(
 
 /** Allocates an encoder state (from the core library) for code blocks up to
  *  a size: the state, its coder record and its decision, context and flag
- *  buffers (W x 1090 x ceil(H/4) bytes each for the first two).
+ *  buffers.
  *  @param ppState          receives the state (null on failure)
  *  @param codeBlockMaxSize the largest code block, width and height at least 1
  *  @return rvxStatusOk; ppState null rvxStatusNullPointer, a size < 1

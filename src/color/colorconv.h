@@ -482,6 +482,11 @@ struct PixSrc {
   using Arg = const uint8_t*;
   static constexpr bool kCmyk = false;
   static bool present(Arg p) { return p != nullptr; }
+  // The bytes that rows 0..rows-1 of the region can read or write.
+  static int spans(Arg p, int step, int rows, int width, OwnByteSpan* out) {
+    out[0] = ownrj_RowsSpan(p, step, rows, O::kBytes * static_cast<int64_t>(width));
+    return 1;
+  }
   const uint8_t* row;
   PixSrc(Arg p, int step, int r) : row(ownrj_Row(p, step, r)) {}
   void get(int x, int* r, int* g, int* b, int*) const {
@@ -499,6 +504,11 @@ struct PlaneSrc {
   using Arg = const uint8_t* const*;
   static constexpr bool kCmyk = false;
   static bool present(Arg p) { return planesPresent<3>(p); }
+  // The bytes that rows 0..rows-1 of the region can read or write.
+  static int spans(Arg p, int step, int rows, int width, OwnByteSpan* out) {
+    for (int i = 0; i < 3; ++i) out[i] = ownrj_RowsSpan(p[i], step, rows, width);
+    return 3;
+  }
   const uint8_t* pl[3];
   PlaneSrc(Arg p, int step, int r) {
     for (int i = 0; i < 3; ++i) pl[i] = ownrj_Row(p[i], step, r);
@@ -520,6 +530,11 @@ struct P16Src {
   using Arg = const uint16_t*;
   static constexpr bool kCmyk = false;
   static bool present(Arg p) { return p != nullptr; }
+  // The bytes that rows 0..rows-1 of the region can read or write.
+  static int spans(Arg p, int step, int rows, int width, OwnByteSpan* out) {
+    out[0] = ownrj_RowsSpan(p, step, rows, 2 * static_cast<int64_t>(width));
+    return 1;
+  }
   const uint8_t* row;
   P16Src(Arg p, int step, int r) : row(reinterpret_cast<const uint8_t*>(ownrj_Row(p, step, r))) {}
   void get(int x, int* r, int* g, int* b, int*) const { F::unpack(row + 2 * x, r, g, b); }
@@ -531,6 +546,11 @@ struct CmykPixSrc {
   using Arg = const uint8_t*;
   static constexpr bool kCmyk = true;
   static bool present(Arg p) { return p != nullptr; }
+  // The bytes that rows 0..rows-1 of the region can read or write.
+  static int spans(Arg p, int step, int rows, int width, OwnByteSpan* out) {
+    out[0] = ownrj_RowsSpan(p, step, rows, 4 * static_cast<int64_t>(width));
+    return 1;
+  }
   const uint8_t* row;
   CmykPixSrc(Arg p, int step, int r) : row(ownrj_Row(p, step, r)) {}
   void get(int x, int* r, int* g, int* b, int* k) const {
@@ -553,6 +573,11 @@ struct CmykPlaneSrc {
   using Arg = const uint8_t* const*;
   static constexpr bool kCmyk = true;
   static bool present(Arg p) { return planesPresent<4>(p); }
+  // The bytes that rows 0..rows-1 of the region can read or write.
+  static int spans(Arg p, int step, int rows, int width, OwnByteSpan* out) {
+    for (int i = 0; i < 4; ++i) out[i] = ownrj_RowsSpan(p[i], step, rows, width);
+    return 4;
+  }
   const uint8_t* pl[4];
   CmykPlaneSrc(Arg p, int step, int r) {
     for (int i = 0; i < 4; ++i) pl[i] = ownrj_Row(p[i], step, r);
@@ -587,6 +612,10 @@ struct FwdDst {
       return i == 0 ? p : nullptr;
     else
       return p[i];
+  }
+  static int spans(Arg p, int step, int rows, int width, OwnByteSpan* out) {
+    for (int i = 0; i < kOut; ++i) out[i] = ownrj_RowsSpan(plane(p, i), step, rows, width);
+    return kOut;
   }
 };
 
@@ -636,7 +665,14 @@ inline void fwdTableRegion(typename Src::Arg pSrc, int srcStep, typename FwdDst<
     fwdTableRow<Src, kOut>(s, d, width);
   };
   if constexpr (kParallel) {
-    ownrj_ParallelRows(width, roi.height, rowsOverlap(dstStep, width), body);
+    // Overlapping destination rows, or a destination over a source: row order.
+    auto ordered = [&] {
+      OwnByteSpan src[4], dst[4];
+      const int ns = Src::spans(pSrc, srcStep, roi.height, width, src);
+      const int nd = FwdDst<kOut>::spans(pDst, dstStep, roi.height, width, dst);
+      return rowsOverlap(dstStep, width) || ownrj_AnySpansOverlap(src, ns, dst, nd);
+    };
+    ownrj_ParallelRows(width, roi.height, ordered, body);
   } else {
     for (int r = 0; r < roi.height; ++r) body(r);
   }
@@ -747,6 +783,10 @@ struct PixDst {
   static constexpr bool kCmyk = false;
   static constexpr int kRowBytes = O::kBytes;
   static bool present(Arg p) { return p != nullptr; }
+  static int spans(Arg p, int step, int rows, int width, OwnByteSpan* out) {
+    out[0] = ownrj_RowsSpan(p, step, rows, kRowBytes * static_cast<int64_t>(width));
+    return 1;
+  }
   uint8_t* row;
   uint8_t a;
   PixDst(Arg p, int step, int r, uint8_t aval) : row(ownrj_Row(p, step, r)), a(aval) {}
@@ -777,6 +817,10 @@ struct PlaneDst {
   static constexpr bool kCmyk = false;
   static constexpr int kRowBytes = 1;
   static bool present(Arg p) { return planesPresent<3>(p); }
+  static int spans(Arg p, int step, int rows, int width, OwnByteSpan* out) {
+    for (int i = 0; i < 3; ++i) out[i] = ownrj_RowsSpan(p[i], step, rows, width);
+    return 3;
+  }
   uint8_t* pl[3];
   PlaneDst(Arg p, int step, int r, uint8_t) {
     for (int i = 0; i < 3; ++i) pl[i] = ownrj_Row(p[i], step, r);
@@ -801,6 +845,10 @@ struct P16Dst {
   static constexpr bool kCmyk = false;
   static constexpr int kRowBytes = 2;
   static bool present(Arg p) { return p != nullptr; }
+  static int spans(Arg p, int step, int rows, int width, OwnByteSpan* out) {
+    out[0] = ownrj_RowsSpan(p, step, rows, kRowBytes * static_cast<int64_t>(width));
+    return 1;
+  }
   uint8_t* row;
   P16Dst(Arg p, int step, int r, uint8_t) : row(reinterpret_cast<uint8_t*>(ownrj_Row(p, step, r))) {}
   void put(int x, int r, int g, int b, int) const { F::pack(row + 2 * x, r, g, b); }
@@ -815,6 +863,10 @@ struct CmykPixDst {
   static constexpr bool kCmyk = true;
   static constexpr int kRowBytes = 4;
   static bool present(Arg p) { return p != nullptr; }
+  static int spans(Arg p, int step, int rows, int width, OwnByteSpan* out) {
+    out[0] = ownrj_RowsSpan(p, step, rows, kRowBytes * static_cast<int64_t>(width));
+    return 1;
+  }
   uint8_t* row;
   CmykPixDst(Arg p, int step, int r, uint8_t) : row(ownrj_Row(p, step, r)) {}
   void put(int x, int r, int g, int b, int k) const {
@@ -837,6 +889,10 @@ struct CmykPlaneDst {
   static constexpr bool kCmyk = true;
   static constexpr int kRowBytes = 1;
   static bool present(Arg p) { return planesPresent<4>(p); }
+  static int spans(Arg p, int step, int rows, int width, OwnByteSpan* out) {
+    for (int i = 0; i < 4; ++i) out[i] = ownrj_RowsSpan(p[i], step, rows, width);
+    return 4;
+  }
   uint8_t* pl[4];
   CmykPlaneDst(Arg p, int step, int r, uint8_t) {
     for (int i = 0; i < 4; ++i) pl[i] = ownrj_Row(p[i], step, r);
@@ -900,8 +956,15 @@ inline void invRegion(const uint8_t* const* pSrc, int srcStep, typename Dst::Arg
     invRow<Set>(pl[0], pl[1], pl[2], pl[3], Dst(pDst, dstStep, r, aval), width);
   };
   if constexpr (kParallel) {
-    ownrj_ParallelRows(width, roi.height,
-                       rowsOverlap(dstStep, static_cast<int64_t>(Dst::kRowBytes) * width), body);
+    // Overlapping destination rows, or a destination over a source: row order.
+    auto ordered = [&] {
+      OwnByteSpan src[4], dst[4];
+      for (int i = 0; i < kIn; ++i) src[i] = ownrj_RowsSpan(pSrc[i], srcStep, roi.height, width);
+      const int nd = Dst::spans(pDst, dstStep, roi.height, width, dst);
+      return rowsOverlap(dstStep, static_cast<int64_t>(Dst::kRowBytes) * width) ||
+             ownrj_AnySpansOverlap(src, kIn, dst, nd);
+    };
+    ownrj_ParallelRows(width, roi.height, ordered, body);
   } else {
     for (int r = 0; r < roi.height; ++r) body(r);
   }

@@ -43,7 +43,15 @@ void yuyvRow(const uint8_t* s, uint8_t* d, int width) {
 void ownrj_YCbCr422ToRGB_JPEG_8u_C2C3R_Region(const uint8_t* pSrc, int srcStep, uint8_t* pDst, int dstStep,
                                               RvxiRoiSize roi) {
   const int width = roi.width;
-  ownrj_ParallelRows(width, roi.height, rowsOverlap(dstStep, 3 * static_cast<int64_t>(width)), [&](int r) {
+  // Overlapping destination rows, or a destination over the source (whole
+  // groups of two pixels are read), are written in row order.
+  auto ordered = [&] {
+    const int64_t srcBytes = 2 * (static_cast<int64_t>(width) + (width & 1));
+    return rowsOverlap(dstStep, 3 * static_cast<int64_t>(width)) ||
+           ownrj_SpansOverlap(ownrj_RowsSpan(pSrc, srcStep, roi.height, srcBytes),
+                              ownrj_RowsSpan(pDst, dstStep, roi.height, 3 * static_cast<int64_t>(width)));
+  };
+  ownrj_ParallelRows(width, roi.height, ordered, [&](int r) {
     yuyvRow(ownrj_Row(pSrc, srcStep, r), ownrj_Row(pDst, dstStep, r), width);
   });
 }

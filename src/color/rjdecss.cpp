@@ -83,7 +83,16 @@ RVXJ_EXPORT RvxStatus rvxiSampleUpH2V2_JPEG_8u_C1R(const uint8_t* pSrc, int srcS
       srcRoiSize.height < dstRoiSize.height / 2 + (dstRoiSize.height & 1))
     return rvxStatusBadSize;
   const int width = dstRoiSize.width;
-  const bool ordered = dstStep < width;  // overlapping destination rows
+  // Overlapping destination rows, or a destination over the source samples
+  // that are read (rows -1 to H/2 and columns -1 to W/2, taken here with one
+  // more row and column on each side), are written in row order.
+  auto ordered = [&] {
+    OwnByteSpan src = ownrj_RowsSpan(pSrc, srcStep, dstRoiSize.height / 2 + 1, width / 2 + 1);
+    const uintptr_t margin = static_cast<uintptr_t>(srcStep < 0 ? -static_cast<int64_t>(srcStep) : srcStep) + 1;
+    src.lo -= margin;
+    src.hi += margin;
+    return dstStep < width || ownrj_SpansOverlap(src, ownrj_RowsSpan(pDst, dstStep, dstRoiSize.height, width));
+  };
   ownrj_ParallelRows(width, dstRoiSize.height, ordered, [&](int y) {
     ownrj_SampleUpH2V2_JPEG_8u_C1R_Region(pSrc, srcStep, pDst, dstStep, width, y);
   });

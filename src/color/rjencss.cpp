@@ -106,8 +106,13 @@ RvxStatus downPlane(const uint8_t* pSrc, int srcStep, RvxiRoiSize srcSize, uint8
       srcSize.height < kRows * static_cast<int64_t>(dstSize.height))
     return rvxStatusBadSize;
   const int width = dstSize.width;
-  // Destination rows that overlap one another are written in row order.
-  const bool ordered = dstStep < width;
+  // Destination rows that overlap one another, or a destination over the
+  // source rows it is made of, are written in row order.
+  auto ordered = [&] {
+    return dstStep < width ||
+           ownrj_SpansOverlap(ownrj_RowsSpan(pSrc, srcStep, kRows * dstSize.height, 2 * static_cast<int64_t>(width)),
+                              ownrj_RowsSpan(pDst, dstStep, dstSize.height, width));
+  };
   ownrj_ParallelRows(width, dstSize.height, ordered,
                      [&](int y) { body(pSrc, srcStep, pDst, dstStep, width, y); });
   return rvxStatusOk;

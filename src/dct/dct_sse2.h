@@ -93,12 +93,14 @@ inline void ownrj_InvButterfly(__m128i E0, __m128i E1, __m128i E2, __m128i E3, _
   h.p[7] = _mm_sub_epi32(E0, o0);
 }
 
-// Four 32-bit lanes times a constant, modulo 2^32.
-inline __m128i ownrj_MulLo32(__m128i v, __m128i k) {
-  const __m128i even = _mm_mul_epu32(v, k);
-  const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(v, 32), k);
-  return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
-                            _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
+// Four 32-bit lanes v = 65536 h + l (l unsigned) times a 16-bit constant k,
+// modulo 2^32, in 16-bit lanes: v k = l k + 65536 h k, of which the low
+// half is the low half of l k and the high half the high half of l k plus
+// the low half of h k.
+inline __m128i ownrj_MulLo32(__m128i v, uint16_t k) {
+  const __m128i lows = _mm_mullo_epi16(v, _mm_set1_epi16(static_cast<int16_t>(k)));
+  const __m128i carry = _mm_mulhi_epu16(v, _mm_set1_epi32(k));  // high half of l k, in the low half
+  return _mm_add_epi32(lows, _mm_slli_epi32(carry, 16));
 }
 
 #endif

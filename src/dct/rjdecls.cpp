@@ -30,7 +30,13 @@ void ownrj_Add128Row(const int16_t* pSrc, uint8_t* pDst, int width) {
 RvxStatus ownrj_Add128_JPEG_16s8u_C1R(const int16_t* pSrc, int srcStep, uint8_t* pDst,
                                       int dstStep, RvxiRoiSize roiSize) {
   const int width = roiSize.width;
-  const bool ordered = dstStep < width;  // overlapping destination rows
+  // Destination rows that overlap, or a destination over the source, are
+  // written in row order.
+  auto ordered = [&] {
+    return dstStep < width ||
+           ownrj_SpansOverlap(ownrj_RowsSpan(pSrc, srcStep, roiSize.height, 2 * static_cast<int64_t>(width)),
+                              ownrj_RowsSpan(pDst, dstStep, roiSize.height, width));
+  };
   ownrj_ParallelRows(width, roiSize.height, ordered, [&](int r) {
     ownrj_Add128Row(ownrj_Row(pSrc, srcStep, r), ownrj_Row(pDst, dstStep, r), width);
   });

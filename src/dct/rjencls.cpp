@@ -28,8 +28,13 @@ void ownrj_Sub128Row(const uint8_t* pSrc, int16_t* pDst, int width) {
 RvxStatus ownrj_Sub128_JPEG_8u16s_C1R(const uint8_t* pSrc, int srcStep, int16_t* pDst,
                                       int dstStep, RvxiRoiSize roiSize) {
   const int width = roiSize.width;
-  // Destination rows that overlap must be written in row order.
-  const bool ordered = static_cast<int64_t>(dstStep) < 2 * static_cast<int64_t>(width);
+  // Destination rows that overlap, or a destination over the source, are
+  // written in row order.
+  auto ordered = [&] {
+    return static_cast<int64_t>(dstStep) < 2 * static_cast<int64_t>(width) ||
+           ownrj_SpansOverlap(ownrj_RowsSpan(pSrc, srcStep, roiSize.height, width),
+                              ownrj_RowsSpan(pDst, dstStep, roiSize.height, 2 * static_cast<int64_t>(width)));
+  };
   ownrj_ParallelRows(width, roiSize.height, ordered, [&](int r) {
     ownrj_Sub128Row(ownrj_Row(pSrc, srcStep, r), ownrj_Row(pDst, dstStep, r), width);
   });

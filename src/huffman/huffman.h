@@ -291,8 +291,10 @@ struct OwnHuffWriter {
 
 // The writer for a block that is known to fit: at least kFastRoom bytes are
 // left at the position.  Bits gather in a 64-bit accumulator that leaves as
-// eight whole bytes once full; the bytes, the position and the pending bits
-// equal those of OwnHuffWriter.
+// eight whole bytes once full; the bytes before the position, the position
+// and the pending bits equal those of OwnHuffWriter.  It stores whole 8-byte
+// words, so bytes at and after the position it returns (never at or past
+// the destination's length) may hold scratch.
 //
 // A code length is tested only for 0 (no code) where a symbol is put; one
 // above 16, in a table record changed by its caller, makes a put of more
@@ -371,31 +373,22 @@ struct OwnHuffWriterFast {
     return putRaw((((entry & 0xFFFF) ^ sign) << s) ^ static_cast<uint32_t>(ext), len + s) ? rvxStatusOk
                                                                                            : rvxStatusBadHuffmanTable;
   }
-  inline void finish() {
+  // wide: a call that succeeded, whose bytes at and after the position are
+  // scratch; after a failure only the pending whole bytes are written.
+  inline void finish(bool wide = true) {
     const int nb = nbits >> 3;  // whole bytes pending, 0..7
     const int rem = nbits & 7;
     // The nb bytes at the top of a word, zero bytes below them (none for
     // nb = 0: the two shifts then move every bit out).
     const uint64_t w = ((acc >> rem) << 1) << (63 - 8 * nb);
     const uint64_t x = ~w;
-    if (((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) == 0) {
-      // No 0xFF among them: stored as they stand, exactly nb bytes.
-      uint64_t be = __builtin_bswap64(w);
-      uint8_t* d = dst + pos;
+    if (wide && ((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) == 0) {
+      // No 0xFF among them: one 8-byte store, of which the position takes
+      // nb; the bytes after them are scratch at and after the returned
+      // position (the room of kFastRoom bytes holds them).
+      const uint64_t be = __builtin_bswap64(w);
+      __builtin_memcpy(dst + pos, &be, 8);
       pos += nb;
-      if (nb & 4) {
-        const uint32_t b4 = static_cast<uint32_t>(be);
-        __builtin_memcpy(d, &b4, 4);
-        be >>= 32;
-        d += 4;
-      }
-      if (nb & 2) {
-        const uint16_t b2 = static_cast<uint16_t>(be);
-        __builtin_memcpy(d, &b2, 2);
-        be >>= 16;
-        d += 2;
-      }
-      if (nb & 1) *d = static_cast<uint8_t>(be);
       nbits = rem;
     } else {
       while (nbits >= 8) {
@@ -422,7 +415,7 @@ inline RvxStatus ownrj_EncodeWith(uint8_t* pDst, int dstLenBytes, int* pDstCurrP
     OwnHuffWriterFast w{pDst, dstLenBytes, pos, window, count, 0, 0};
     w.start();
     st = body(w);
-    w.finish();
+    w.finish(st == rvxStatusOk);
     *pDstCurrPos = w.pos;
     pState->bitWindow = w.window;
     pState->bitCount = w.count;

@@ -29,7 +29,7 @@ struct Sparse {
 TEST(ColorOffsets, FullResolutionRowParallel) {
   rvxtest::CoreControls restore;
   rvxcoreTestSetNumThreads(3);
-  const int w = 8193, h = 3;  // above the threshold: the parallel path
+  const int w = 32768, h = 3;  // three shares of samples: a team of three
   Sparse big(size_t(h - 1) * kStep + 4 * w);
   if (!big.p) GTEST_SKIP() << "no sparse mapping";
   std::mt19937 rng(4);

@@ -1,6 +1,7 @@
 // The row-parallel rule of the plane conversions: the same bytes for every
-// worker count and on both sides of the 8192-sample threshold, one request
-// for the worker count per row-parallel call and none elsewhere.
+// worker count, for regions on the calling thread and for teams of two to
+// eight threads, one request for the worker count per row-parallel call and
+// none elsewhere.
 #include <omp.h>
 
 #include <functional>
@@ -9,8 +10,8 @@
 
 namespace {
 
-// Large enough for every region below (at most 4w + 1 bytes per row).
-constexpr int kMaxBytes = 160000;
+// Large enough for every region below (at most 4w + 3 bytes per row).
+constexpr int kMaxBytes = 420000;
 
 // Shared buffers: one pixel source, four source planes, four destination
 // planes and one pixel destination, all kMaxBytes long.
@@ -90,7 +91,9 @@ const std::vector<Fn>& fns() {
 TEST(ColorThreads, SameBytesForEveryWorkerCount) {
   rvxtest::CoreControls restore;
   for (const auto& f : fns())
-    for (auto [w, h] : std::vector<std::pair<int, int>>{{128, 64}, {8193, 1}, {4097, 2}, {301, 97}}) {
+    for (auto [w, h] : std::vector<std::pair<int, int>>{{128, 64}, {8193, 1}, {4097, 2}, {301, 97}, {32768, 2}, {1024, 96}, {257, 400}}) {
+      // Regions for teams of two to eight threads: the row-parallel forms.
+      if (!f.parallel && int64_t(w) * h > 65535) continue;
       std::vector<uint8_t> ref;
       for (int n : {1, 3, h + 1, 16}) {
         rvxcoreTestSetNumThreads(n);
@@ -138,7 +141,7 @@ TEST(ColorThreads, InsideAnOuterParallelRegion) {
 // in ascending order whatever the worker count: the later row wins.
 TEST(ColorThreads, OverlappingDestinationRowsLaterRowWins) {
   rvxtest::CoreControls restore;
-  const int w = 9000, h = 3, step = 4000;
+  const int w = 40000, h = 3, step = 20000;
   std::vector<uint8_t> planes[3];
   for (auto& p : planes) p.resize(size_t(w) * h);
   for (int r = 0; r < h; ++r)

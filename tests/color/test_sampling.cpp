@@ -546,7 +546,7 @@ TEST(Sampling, PlaneFormsReadOnlyTheirSourceSamples) {
 TEST(Sampling, ThreadCountAndThreadQueries) {
   rvxtest::CoreControls restore;
   std::mt19937 rng(6);
-  const int W = 300, H = 61;  // 18300 destination samples: above the threshold
+  const int W = 1000, H = 131;  // 131000 destination samples: a team of up to four
   Plane src(2 * W, 2 * H, 1);
   fillRandom(src.buf, rng);
   struct Form {

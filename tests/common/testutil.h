@@ -46,6 +46,7 @@ inline void store16(void* p, int16_t v) { memcpy(p, &v, 2); }
 struct CoreControls {
   ~CoreControls() {
     rvxcoreTestSetNumThreads(0);
+    rvxcoreSetNumThreads(0);
     rvxcoreTestFailAllocAfter(-1);
   }
 };

@@ -136,15 +136,16 @@ TEST(LevelShift, SameOutputForEveryThreadCount) {
 TEST(LevelShift, OverlappingDestinationRowsLaterRowWins) {
   rvxtest::CoreControls restore;
   rvxcoreTestSetNumThreads(8);
-  // 9000 x 4 with a destination step of 4500 bytes: row r+1 overwrites the
-  // second half of row r.  Written in row order the last row stands whole.
-  const int w = 9000, h = 4;
+  // 40000 x 4 (samples for a team of four) with a destination step of 20000
+  // bytes: row r+1 overwrites the second half of row r.  Written in row order
+  // the last row stands whole.
+  const int w = 40000, h = 4, step = 20000;
   std::vector<int16_t> src(size_t(w) * h);
   for (int r = 0; r < h; ++r)
     for (int c = 0; c < w; ++c) src[r * w + c] = int16_t(r * 10 + (c & 7) - 128);
-  std::vector<uint8_t> dst(4500 * (h - 1) + w, 0);
-  ASSERT_EQ(rvxiAdd128_JPEG_16s8u_C1R(src.data(), 2 * w, dst.data(), 4500, {w, h}), 0);
+  std::vector<uint8_t> dst(step * (h - 1) + w, 0);
+  ASSERT_EQ(rvxiAdd128_JPEG_16s8u_C1R(src.data(), 2 * w, dst.data(), step, {w, h}), 0);
   for (int r = 0; r < h; ++r)
-    for (int c = 0; c < 4500; ++c) ASSERT_EQ(dst[r * 4500 + c], r * 10 + (c & 7)) << r << "," << c;
-  for (int c = 4500; c < w; ++c) ASSERT_EQ(dst[4500 * (h - 1) + c], (h - 1) * 10 + (c & 7));
+    for (int c = 0; c < step; ++c) ASSERT_EQ(dst[r * step + c], r * 10 + (c & 7)) << r << "," << c;
+  for (int c = step; c < w; ++c) ASSERT_EQ(dst[step * (h - 1) + c], (h - 1) * 10 + (c & 7));
 }

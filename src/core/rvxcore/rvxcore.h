@@ -22,9 +22,23 @@ extern "C" {
 RVXCORE_API void* rvxMalloc(int32_t len);
 /* Releases a block from rvxMalloc; null does nothing. */
 RVXCORE_API void rvxFree(void* ptr);
-/* The number of worker threads to use: at least 1; the processors this process
- * may run on, unless a test forced a count. */
+/* The number of worker threads that each row-parallel call of librvxj asks
+ * for (it asks on every call), at least 1.  In order of precedence:
+ *   - a count forced by the test controls below;
+ *   - the count given to rvxcoreSetNumThreads;
+ *   - OMP_NUM_THREADS, read once at the first call, as an OpenMP program
+ *     reads it: its first element when that is a positive number ("4",
+ *     "4,2"); any other value ("0", "-1", "four", empty) is ignored;
+ *   - the number of processors that this process may run on (its affinity
+ *     mask, as `taskset` sets it).
+ * A count of 1 runs every call on the calling thread: no worker thread is
+ * started. */
 RVXCORE_API int32_t ownGetNumThreads(void);
+/* Sets the worker-thread count at run time, for a program that embeds the
+ * library: n >= 1 is used from the next row-parallel call on, by every
+ * thread; n <= 0 returns to the default (OMP_NUM_THREADS, else the
+ * processors).  The results of every call are the same for any count. */
+RVXCORE_API void rvxcoreSetNumThreads(int32_t n);
 
 /* ---- test controls ---- */
 
