@@ -22,14 +22,15 @@ constexpr int kMaxPendingCorrections = 937;
 
 // ---- constant tables ----
 // Zig-zag position -> natural index (ISO/IEC 10918-1 Figure A.6); entries
-// 64..71 are 63 so that a run in corrupt data that overshoots stays inside
-// the block.  Positions above 71 are mapped to 63 by ownrj_NaturalIndex.
-inline constexpr int32_t rvxNaturalOrder[72] = {
+// 64..79 are 63 so that a run in corrupt data that overshoots stays inside
+// the block (a position below 64 plus a run of up to 15 needs no clamp).
+// Positions above 79 are mapped to 63 by ownrj_NaturalIndex.
+inline constexpr int32_t rvxNaturalOrder[80] = {
     0, 1, 8, 16, 9, 2, 3, 10, 17, 24, 32, 25, 18, 11, 4, 5,
     12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6, 7, 14, 21, 28,
     35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
     58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63,
-    63, 63, 63, 63, 63, 63, 63, 63,
+    63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63,
 };
 
 // Number of significant bits of v = 0..255.
@@ -41,7 +42,7 @@ extern const int32_t rvxHuffLog2[512];
 extern const int32_t rvxHuffExtendOffset[16];
 extern const int32_t rvxHuffExtendLimit[16];
 
-inline int ownrj_NaturalIndex(int k) { return rvxNaturalOrder[k < 71 ? k : 71]; }
+inline int ownrj_NaturalIndex(int k) { return rvxNaturalOrder[k < 79 ? k : 79]; }
 
 // Magnitude category of a value of magnitude a (0..65535): its number of
 // significant bits, 0 for 0 (F.1.2.1), from the table; ownrj_HuffBits below

@@ -297,7 +297,7 @@ TEST(HuffmanTables, ConstantTables) {
     }
   }
   ASSERT_EQ(k, 64);
-  for (int i = 64; i < 72; ++i) EXPECT_EQ(rvxNaturalOrder[i], 63);
+  for (int i = 64; i < 80; ++i) EXPECT_EQ(rvxNaturalOrder[i], 63);
   for (int v = 0; v < 256; ++v) {
     int n = 0;
     while ((v >> n) != 0) ++n;
