@@ -192,6 +192,13 @@ void BM_Inverse(benchmark::State& state) {
       },
       [&] { peer.run(p, theirs.data(), kOut); }, kBlocks, "ns");
   state.counters["differing_samples"] = differences(ours.data(), theirs.data(), ours.size(), 1);
+  int dcOnly = 0;
+  for (int b = 0; b < kBlocks; ++b) {
+    int ac = 0;
+    for (int i = 1; i < 64; ++i) ac |= p.coefs[size_t(b) * 64 + i];
+    dcOnly += ac == 0;
+  }
+  state.counters["dc_only_blocks"] = dcOnly;
 }
 
 // The 16-bit output forms against the peer's 8-bit stage (it has no such

@@ -6,36 +6,30 @@
 // Both decoders decode the peer's stream of the same settings.  Every
 // encoder and decoder allocates its output in each call.
 //
-// The closing tables time ours and the peer alternately in one process, many
-// repetitions each, and print the medians and their ratio (peer time / our
-// time: above 1 we are faster).  The peer's SIMD dispatch reads
-// JSIMD_FORCESSE2 once per process, so a child process measures against the
-// peer's default (AVX2 where the machine has it) and the main process against
-// the peer held to SSE2 (JSIMD_FORCESSE2=1).  Run it pinned to one core and
-// note the load average that it prints:
+// Every row runs ours and the peer alternately in one process
+// (rvxbench::alternate) and reports the median time of each and the ratio
+// peer / ours (above 1: ours is faster).  Run it pinned to one core, once
+// with the peer held to SSE2 and once with its default SIMD (AVX2 where the
+// machine has it); Google Benchmark's header states the load average:
 //
-//   taskset -c 13 ./bench_jpeg_e2e [--benchmark_filter=...]   (Google Benchmark's
-//                          table of the same operations first, then the paired tables)
+//   JSIMD_FORCESSE2=1 taskset -c 13 ./bench_jpeg_e2e
+//   taskset -c 13 ./bench_jpeg_e2e
 #include <benchmark/benchmark.h>
-#include <sys/wait.h>
 #include <turbojpeg.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <functional>
-#include <string>
+#include <cstdlib>
 #include <vector>
 
 #include "common/testutil.h"
 #include "e2e/peer.h"
+#include "ratio.h"
 #include "rvxcore.h"
 
 
 namespace {
 
-constexpr int kSize = 2048, kQuality = 90, kRepetitions = 31;
+constexpr int kSize = 2048, kQuality = 90, kRuns = 41;
 
 const e2e::Img& image() {
   static const e2e::Img img = [] {
@@ -113,7 +107,7 @@ bool peerDecode(tjhandle h, int sampling, int flags) {
   return st == 0;
 }
 
-// --- Google Benchmark entries -------------------------------------------------
+// --- the rows -------------------------------------------------------------------
 
 // Skips a benchmark whose input could not be made.
 bool haveInput(benchmark::State& state) {
@@ -122,134 +116,52 @@ bool haveInput(benchmark::State& state) {
   return false;
 }
 
-void setRate(benchmark::State& state) {
-  state.counters["MP/s"] = benchmark::Counter(double(kSize) * kSize / 1e6, benchmark::Counter::kIsIterationInvariantRate);
-}
-
-// range(0): JC_SAMPLING_*; range(1): our front or back end, or the peer's flags.
-void BM_Encode_Ours(benchmark::State& state) {
+// range(0): JC_SAMPLING_*; range(1): our front end, JC_FRONT_*.
+void BM_Encode(benchmark::State& state) {
   if (!haveInput(state)) return;
-  for (auto _ : state)
-    if (!ourEncode(int(state.range(1)), int(state.range(0)))) state.SkipWithError("encode failed");
-  setRate(state);
-}
-void BM_Encode_Peer(benchmark::State& state) {
-  if (!haveInput(state)) return;
+  const int sampling = int(state.range(0)), front = int(state.range(1));
   tjhandle h = tjInitCompress();
-  for (auto _ : state)
-    if (!peerEncode(h, int(state.range(0)))) state.SkipWithError("encode failed");
+  bool ok = true;
+  rvxbench::alternate(state, [&] { ok &= ourEncode(front, sampling); }, [&] { ok &= peerEncode(h, sampling); }, 1e6,
+                      "ms");
   tjDestroy(h);
-  setRate(state);
+  if (!ok) state.SkipWithError("encode failed");
 }
-void BM_Decode_Ours(benchmark::State& state) {
+
+// range(1): our back end, JC_BACK_*; beside the plane back end (triangle
+// filter) the peer's default, beside the MCU back end (replication) its
+// TJFLAG_FASTUPSAMPLE.
+void BM_Decode(benchmark::State& state) {
   if (!haveInput(state)) return;
-  for (auto _ : state)
-    if (!ourDecode(int(state.range(1)), int(state.range(0)))) state.SkipWithError("decode failed");
-  setRate(state);
-}
-void BM_Decode_Peer(benchmark::State& state) {
-  if (!haveInput(state)) return;
+  const int sampling = int(state.range(0)), back = int(state.range(1));
+  const int flags = back == JC_BACK_MCU ? TJFLAG_FASTUPSAMPLE : 0;
+  peerStream(sampling);
   tjhandle h = tjInitDecompress();
-  for (auto _ : state)
-    if (!peerDecode(h, int(state.range(0)), int(state.range(1)))) state.SkipWithError("decode failed");
+  bool ok = true;
+  rvxbench::alternate(state, [&] { ok &= ourDecode(back, sampling); }, [&] { ok &= peerDecode(h, sampling, flags); },
+                      1e6, "ms");
   tjDestroy(h);
-  setRate(state);
+  if (!ok) state.SkipWithError("decode failed");
 }
 
-void samplings(benchmark::internal::Benchmark* b, std::initializer_list<int> second) {
-  for (int s : {JC_SAMPLING_420, JC_SAMPLING_444})
-    for (int v : second) b->Args({s, v});
-  b->Unit(benchmark::kMillisecond)->MinTime(0.5);
-}
-BENCHMARK(BM_Encode_Ours)->Apply([](benchmark::internal::Benchmark* b) { samplings(b, {JC_FRONT_PLANE, JC_FRONT_MCU}); });
-BENCHMARK(BM_Encode_Peer)->Apply([](benchmark::internal::Benchmark* b) { samplings(b, {0}); });
-BENCHMARK(BM_Decode_Ours)->Apply([](benchmark::internal::Benchmark* b) { samplings(b, {JC_BACK_PLANE, JC_BACK_MCU}); });
-BENCHMARK(BM_Decode_Peer)->Apply([](benchmark::internal::Benchmark* b) { samplings(b, {0, TJFLAG_FASTUPSAMPLE}); });
-
-// --- the paired tables ----------------------------------------------------------
-
-double seconds(const std::function<void()>& fn) {
-  auto t0 = std::chrono::steady_clock::now();
-  fn();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-std::string loadAverage() {
-  FILE* fp = fopen("/proc/loadavg", "r");
-  char buf[128] = "unknown";
-  if (fp) {
-    if (!fgets(buf, sizeof buf, fp)) snprintf(buf, sizeof buf, "unknown");
-    fclose(fp);
-  }
-  std::string s(buf);
-  while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
-  return s;
-}
-
-// One row: ours and the peer alternately, kRepetitions times each after one
-// warm-up call of each; the medians and their ratio.
-void pairedRow(const char* what, const std::function<void()>& ours, const std::function<void()>& peer) {
-  std::vector<double> o, p;
-  ours();
-  peer();
-  for (int i = 0; i < kRepetitions; ++i) {
-    o.push_back(seconds(ours));
-    p.push_back(seconds(peer));
-  }
-  double mo = median(o), mp = median(p);
-  printf("%-44s %10.2f %10.2f %7.2f\n", what, mp * 1e3, mo * 1e3, mp / mo);
-  fflush(stdout);
-}
-
-void pairedTable(const char* peerName) {
-  tjhandle c = tjInitCompress(), d = tjInitDecompress();
-  printf("\n%dx%d RGB, quality %d, baseline, one thread; peer %s; medians of %d alternating runs\n", kSize, kSize,
-         kQuality, peerName, kRepetitions);
-  printf("load average before: %s\n", loadAverage().c_str());
-  printf("%-44s %10s %10s %7s\n", "", "peer ms", "ours ms", "ratio");
-  for (int s : {JC_SAMPLING_420, JC_SAMPLING_444}) {
-    std::string name = s == JC_SAMPLING_420 ? "4:2:0" : "4:4:4";
-    pairedRow(("encode " + name + ", plane front end / tjCompress2").c_str(), [s] { ourEncode(JC_FRONT_PLANE, s); },
-              [&, s] { peerEncode(c, s); });
-    pairedRow(("encode " + name + ", MCU front end / tjCompress2").c_str(), [s] { ourEncode(JC_FRONT_MCU, s); },
-              [&, s] { peerEncode(c, s); });
-    pairedRow(("decode " + name + ", plane back end / default").c_str(), [s] { ourDecode(JC_BACK_PLANE, s); },
-              [&, s] { peerDecode(d, s, 0); });
-    pairedRow(("decode " + name + ", MCU back end / fast up-sampling").c_str(), [s] { ourDecode(JC_BACK_MCU, s); },
-              [&, s] { peerDecode(d, s, TJFLAG_FASTUPSAMPLE); });
-  }
-  printf("load average after: %s\n", loadAverage().c_str());
-  tjDestroy(c);
-  tjDestroy(d);
-}
+BENCHMARK(BM_Encode)->Name("Encode420_PlaneFront")->Args({JC_SAMPLING_420, JC_FRONT_PLANE})->Iterations(kRuns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Encode)->Name("Encode420_MCUFront")->Args({JC_SAMPLING_420, JC_FRONT_MCU})->Iterations(kRuns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Encode)->Name("Encode444_PlaneFront")->Args({JC_SAMPLING_444, JC_FRONT_PLANE})->Iterations(kRuns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Encode)->Name("Encode444_MCUFront")->Args({JC_SAMPLING_444, JC_FRONT_MCU})->Iterations(kRuns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Decode)->Name("Decode420_PlaneBack_vsDefault")->Args({JC_SAMPLING_420, JC_BACK_PLANE})->Iterations(kRuns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Decode)->Name("Decode420_MCUBack_vsFastUpsample")->Args({JC_SAMPLING_420, JC_BACK_MCU})->Iterations(kRuns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Decode)->Name("Decode444_PlaneBack_vsDefault")->Args({JC_SAMPLING_444, JC_BACK_PLANE})->Iterations(kRuns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Decode)->Name("Decode444_MCUBack_vsFastUpsample")->Args({JC_SAMPLING_444, JC_BACK_MCU})->Iterations(kRuns)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   rvxcoreTestSetNumThreads(1);  // the plane paths call row-parallel functions: one thread here
-  if (image().empty()) {
-    fprintf(stderr, "images/astronaut.ppm not found\n");
-    return 1;
-  }
+  const char* sse2 = getenv("JSIMD_FORCESSE2");
+  benchmark::AddCustomContext("peer SIMD", sse2 && sse2[0] == '1' ? "held to SSE2 (JSIMD_FORCESSE2=1)"
+                                                                   : "its default (JSIMD_FORCESSE2 not set)");
   benchmark::Initialize(&argc, argv);
-  // The peer's default SIMD first, in a child that the peer has not yet
-  // seen: it reads JSIMD_FORCESSE2 at its first call in a process.
-  fflush(stdout);
-  pid_t pid = fork();
-  if (pid == 0) {
-    unsetenv("JSIMD_FORCESSE2");
-    pairedTable("default (its own SIMD choice)");
-    fflush(stdout);
-    _exit(0);
-  }
-  if (pid > 0) waitpid(pid, nullptr, 0);
-  setenv("JSIMD_FORCESSE2", "1", 1);
-  benchmark::RunSpecifiedBenchmarks();  // with the peer held to SSE2
-  pairedTable("held to SSE2 (JSIMD_FORCESSE2=1)");
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
   return 0;
 }

@@ -160,9 +160,11 @@ typedef struct Scan {
 
 static int ceil_div(int a, int b) { return (a + b - 1) / b; }
 
-/* The held coefficients of block (bx, by) of component k. */
+/* The held coefficients of block (bx, by) of component k (v is 1 or 2 in
+ * the frames this codec makes and takes: no division for those). */
 static int16_t* coef_block(const Component* k, int bx, int by) {
-  return k->coef[by / k->v] + ((size_t)(by % k->v) * k->bw + bx) * 64;
+  int row = k->v == 1 ? by : k->v == 2 ? by >> 1 : by / k->v;
+  return k->coef[row] + ((size_t)(by - row * k->v) * k->bw + bx) * 64;
 }
 
 /* Holds coefficients for every block of component k (zero with clear). */
@@ -222,24 +224,28 @@ static int scan_mcu_count(const Frame* f, const Scan* s) {
   return f->comp[s->comp[0]].bwReal * f->comp[s->comp[0]].bhReal;
 }
 
-/* The blocks of MCU number m of a scan, in coding order (A.2.3): for each
- * component of the scan its v rows of h blocks.  Stores the addresses into
- * the held coefficients and the component of each block; returns the count. */
-static int scan_mcu_blocks(const Frame* f, const Scan* s, int m, int16_t** blocks, int* comps) {
+/* MCUs per row of a scan's MCU grid. */
+static int scan_mcu_cols(const Frame* f, const Scan* s) {
+  return s->ncomp > 1 ? f->mcusX : f->comp[s->comp[0]].bwReal;
+}
+
+/* The blocks of the MCU in column mx, row my of a scan's MCU grid, in
+ * coding order (A.2.3): for each component of the scan its v rows of h
+ * blocks.  Stores the addresses into the held coefficients and the component
+ * of each block; returns the count. */
+static int scan_mcu_blocks(const Frame* f, const Scan* s, int mx, int my, int16_t** blocks, int* comps) {
   int n = 0, i;
   if (s->ncomp == 1) {
-    const Component* k = &f->comp[s->comp[0]];
-    int bx = m % k->bwReal, by = m / k->bwReal;
-    blocks[0] = coef_block(k, bx, by);
+    blocks[0] = coef_block(&f->comp[s->comp[0]], mx, my);
     comps[0] = s->comp[0];
     return 1;
   }
   for (i = 0; i < s->ncomp; ++i) {
     const Component* k = &f->comp[s->comp[i]];
-    int mx = m % f->mcusX, my = m / f->mcusX, x, y;
+    int x, y;
     for (y = 0; y < k->v; ++y)
       for (x = 0; x < k->h; ++x) {
-        blocks[n] = coef_block(k, mx * k->h + x, my * k->v + y);
+        blocks[n] = k->coef[my] + ((size_t)y * k->bw + mx * k->h + x) * 64;
         comps[n++] = s->comp[i];
       }
   }
@@ -598,10 +604,9 @@ static void enc_all_blocks(Encoder* e) {
       if (e->status != JC_OK) return;
       for (c = 0; c < f->ncomp; ++c) {
         Component* k = &f->comp[c];
-        for (i = 0; i < k->h * k->v; ++i) {
-          int bx = mx * k->h + i % k->h, by = my * k->v + i / k->h;
-          memcpy(coef_block(k, bx, by), out[c] + i * 64, 64 * sizeof(int16_t));
-        }
+        for (i = 0; i < k->v; ++i) /* one row of h blocks at a time */
+          memcpy(k->coef[my] + ((size_t)i * k->bw + mx * k->h) * 64, out[c] + i * k->h * 64,
+                 (size_t)k->h * 64 * sizeof(int16_t));
       }
     }
 }
@@ -646,14 +651,16 @@ static void enc_scan_statistics(Encoder* e, const Scan* s, int kind, uint32_t dc
   Frame* f = &e->f;
   int16_t* blocks[10];
   int comps[10];
-  int mcus = scan_mcu_count(f, s), m, i, n, ri = e->par.restartInterval;
+  int mcus = scan_mcu_count(f, s), cols = scan_mcu_cols(f, s), m, i, n, ri = e->par.restartInterval;
+  int mx = 0, my = 0, inInterval = 0;
   RvxStatus st = rvxStatusOk;
   int acSlot = f->comp[s->comp[0]].ta;
 
   for (i = 0; i < f->ncomp; ++i) f->comp[i].lastDC = 0;
   rvxiEncodeHuffmanStateInit_JPEG_8u(&e->state);
   for (m = 0; m < mcus && st >= 0; ++m) {
-    if (ri && m && m % ri == 0) {
+    if (ri && inInterval == ri) {
+      inInterval = 0;
       for (i = 0; i < f->ncomp; ++i) f->comp[i].lastDC = 0;
       /* End of an interval: the pending end-of-band run is counted. */
       if (kind == SCAN_AC_FIRST)
@@ -661,7 +668,12 @@ static void enc_scan_statistics(Encoder* e, const Scan* s, int kind, uint32_t dc
       else if (kind == SCAN_AC_REFINE)
         st = rvxiGetHuffmanStatistics8x8_ACRefine_JPEG_16s_C1(NULL, acCounts[acSlot], s->Ss, s->Se, s->Al, &e->state, 1);
     }
-    n = scan_mcu_blocks(f, s, m, blocks, comps);
+    ++inInterval;
+    n = scan_mcu_blocks(f, s, mx, my, blocks, comps);
+    if (++mx == cols) {
+      mx = 0;
+      ++my;
+    }
     for (i = 0; i < n && st >= 0; ++i) {
       Component* k = &f->comp[comps[i]];
       switch (kind) {
@@ -732,31 +744,38 @@ static void enc_code_scan(Encoder* e, const Scan* s, int kind) {
   int16_t mcu[6 * 64];
   int16_t* blocks[10];
   int comps[10];
-  int mcus = scan_mcu_count(f, s), m, i, n, c, ri = e->par.restartInterval;
+  int mcus = scan_mcu_count(f, s), cols = scan_mcu_cols(f, s), m, i, n, c, ri = e->par.restartInterval;
+  int mx = 0, my = 0, inInterval = 0, rst = 0;
   RvxStatus st = rvxStatusOk;
 
   write_sos(&e->out, f, s);
   for (i = 0; i < f->ncomp; ++i) f->comp[i].lastDC = 0;
   rvxiEncodeHuffmanStateInit_JPEG_8u(&e->state);
   for (m = 0; m < mcus && st >= 0 && e->status == JC_OK; ++m) {
-    if (ri && m && m % ri == 0) {
+    if (ri && inInterval == ri) {
       st = enc_code_block(e, kind, s, NULL, NULL, 1);
-      put_marker(&e->out, M_RST0 + (m / ri - 1) % 8);
+      put_marker(&e->out, M_RST0 + (rst++ & 7));
       for (i = 0; i < f->ncomp; ++i) f->comp[i].lastDC = 0;
+      inInterval = 0;
     }
+    ++inInterval;
     if (f->comp[0].coef) {
-      n = scan_mcu_blocks(f, s, m, blocks, comps);
+      n = scan_mcu_blocks(f, s, mx, my, blocks, comps);
     } else {
       int16_t* out[3];
       out[0] = mcu;
       out[1] = mcu + f->comp[0].h * f->comp[0].v * 64;
       out[2] = out[1] + 64;
-      enc_mcu_blocks(e, m % f->mcusX, m / f->mcusX, out);
+      enc_mcu_blocks(e, mx, my, out);
       for (c = 0, n = 0; c < f->ncomp; ++c)
         for (i = 0; i < f->comp[c].h * f->comp[c].v; ++i, ++n) {
           blocks[n] = out[c] + i * 64;
           comps[n] = c;
         }
+    }
+    if (++mx == cols) {
+      mx = 0;
+      ++my;
     }
     if (!buf_reserve(&e->out, (size_t)n * JC_BLOCK_BYTES_MAX + JC_FLUSH_BYTES_MAX)) break;
     for (i = 0; i < n && st >= 0; ++i) st = enc_code_block(e, kind, s, blocks[i], &f->comp[comps[i]], 0);
@@ -1266,7 +1285,7 @@ static void clamp_samples(int16_t* s) {
  * in MCU order: component 0's h x v blocks, then component 1, then 2. */
 static void dec_emit_mcu(Decoder* d, int mx, int my, int16_t* const* blk) {
   const Frame* f = &d->f;
-  int c, i, n = 0;
+  int c, i, x, y, n = 0;
   RvxStatus st = rvxStatusOk;
 
   if (f->ncomp == 1 || d->par.backEnd == JC_BACK_PLANE) {
@@ -1274,15 +1293,17 @@ static void dec_emit_mcu(Decoder* d, int mx, int my, int16_t* const* blk) {
      * done by the inverse DCT itself. */
     for (c = 0; c < f->ncomp; ++c) {
       const Component* k = &f->comp[c];
-      for (i = 0; i < k->h * k->v; ++i, ++n) {
-        int bx = mx * k->h + i % k->h, by = (my & 1) * k->v + i / k->h; /* block row in the two-row buffer */
-        uint8_t* dst = d->plane[c] + (size_t)by * 8 * d->planeStep[c] + bx * 8;
-        st = rvxiDCTQuantInv8x8LS_JPEG_16s8u_C1R(blk[n], dst, d->planeStep[c], d->compQuant[c]);
-        if (st < 0) {
-          dec_fail(d, JC_ERR_LIBRARY);
-          return;
+      /* MCU row my goes into half my % 2 of the two-row buffer. */
+      uint8_t* dst = d->plane[c] + (size_t)((my & 1) * k->v * 8) * d->planeStep[c] + (size_t)mx * k->h * 8;
+      for (y = 0; y < k->v; ++y)
+        for (x = 0; x < k->h; ++x, ++n) {
+          st = rvxiDCTQuantInv8x8LS_JPEG_16s8u_C1R(blk[n], dst + (size_t)y * 8 * d->planeStep[c] + x * 8,
+                                                   d->planeStep[c], d->compQuant[c]);
+          if (st < 0) {
+            dec_fail(d, JC_ERR_LIBRARY);
+            return;
+          }
         }
-      }
     }
     return;
   }
@@ -1297,7 +1318,7 @@ static void dec_emit_mcu(Decoder* d, int mx, int my, int16_t* const* blk) {
     const int16_t* planes[3];
     uint8_t edge[16 * 16 * 3];
     JcImage* img = d->out;
-    int w = img->width - mx * f->mcuW, h = img->height - my * f->mcuH, y;
+    int w = img->width - mx * f->mcuW, h = img->height - my * f->mcuH;
     uint8_t* dst = img->pixels + ((size_t)my * f->mcuH * img->width + (size_t)mx * f->mcuW) * 3;
     int step = img->width * 3;
     int partial = w < f->mcuW || h < f->mcuH;
@@ -1421,15 +1442,13 @@ static void dec_plane_rows(Decoder* d, int my) {
 static void dec_output_held(Decoder* d) {
   Frame* f = &d->f;
   int16_t* blk[6];
-  int mx, my, c, i, n;
+  int mx, my, c, i, n, x;
   for (my = 0; my < f->mcusY && d->status == JC_OK; ++my) {
     for (mx = 0; mx < f->mcusX && d->status == JC_OK; ++mx) {
       for (c = 0, n = 0; c < f->ncomp; ++c) {
         const Component* k = &f->comp[c];
-        for (i = 0; i < k->h * k->v; ++i) {
-          int bx = mx * k->h + i % k->h, by = my * k->v + i / k->h;
-          blk[n++] = coef_block(k, bx, by);
-        }
+        for (i = 0; i < k->v; ++i)
+          for (x = 0; x < k->h; ++x) blk[n++] = k->coef[my] + ((size_t)i * k->bw + mx * k->h + x) * 64;
       }
       dec_emit_mcu(d, mx, my, blk);
     }
@@ -1508,7 +1527,8 @@ static void dec_sos(Decoder* d) {
   Frame* f = &d->f;
   Scan s;
   size_t p, end, base;
-  int i, j, kind, mcus, m, n, marker = 0, srcPos = 0, ri = d->restartInterval, realLen = 0;
+  int i, j, kind, mcus, cols, m, n, marker = 0, srcPos = 0, ri = d->restartInterval, realLen = 0;
+  int mx = 0, my = 0, inInterval = 0, nStreamed;
   int maxScans = d->par.maxScans > 0 ? d->par.maxScans : JC_DEFAULT_MAX_SCANS;
   const uint8_t* src;
   uint8_t* tail = NULL;
@@ -1585,8 +1605,17 @@ static void dec_sos(Decoder* d) {
   src = d->data + base;
   len = d->size - base > (size_t)INT_MAX ? INT_MAX : (int)(d->size - base);
   mcus = d->held ? scan_mcu_count(f, &s) : f->mcusX * f->mcusY;
+  cols = d->held ? scan_mcu_cols(f, &s) : f->mcusX;
   rvxiDecodeHuffmanStateInit_JPEG_8u(&d->state);
   for (i = 0; i < f->ncomp; ++i) f->comp[i].lastDC = 0;
+  n = 0;
+  if (!d->held) /* the blocks of one MCU, in MCU order */
+    for (i = 0; i < f->ncomp; ++i)
+      for (j = 0; j < f->comp[i].h * f->comp[i].v; ++j, ++n) {
+        blocks[n] = mcuCoef + n * 64;
+        comps[n] = i;
+      }
+  nStreamed = n;
 
   for (m = 0; m < mcus && st >= 0 && d->status == JC_OK; ++m) {
     if (!tail && !d->truncated && len - srcPos < JC_TAIL_BYTES && d->size - base <= (size_t)INT_MAX) {
@@ -1601,7 +1630,7 @@ static void dec_sos(Decoder* d) {
       len = realLen + JC_TAIL_BYTES;
       srcPos = 0;
     }
-    if (ri && m && m % ri == 0 && !d->truncated) {
+    if (ri && inInterval == ri && !d->truncated) {
       /* The decoder reads ahead only as far as it needs, so it may have
        * stopped in front of the marker: pass over the rest of the padded
        * byte (and any fill bytes) to it. */
@@ -1621,26 +1650,30 @@ static void dec_sos(Decoder* d) {
         break;
       }
       marker = 0;
+      inInterval = 0;
       rvxiDecodeHuffmanStateInit_JPEG_8u(&d->state);
       for (i = 0; i < f->ncomp; ++i) f->comp[i].lastDC = 0;
     }
+    ++inInterval;
     if (d->truncated && d->held) break;
     if (d->held) {
-      n = scan_mcu_blocks(f, &s, m, blocks, comps);
+      n = scan_mcu_blocks(f, &s, mx, my, blocks, comps);
       for (i = 0; i < n && st >= 0; ++i)
         st = dec_block(d, kind, &s, src, len, &srcPos, &marker, blocks[i], &f->comp[comps[i]]);
     } else {
-      for (i = 0, n = 0; i < f->ncomp && st >= 0; ++i) {
-        Component* k = &f->comp[i];
-        for (j = 0; j < k->h * k->v && st >= 0; ++j, ++n) {
-          blocks[n] = mcuCoef + n * 64;
-          if (d->truncated) memset(blocks[n], 0, 64 * sizeof(int16_t));
-          else st = dec_block(d, kind, &s, src, len, &srcPos, &marker, blocks[n], k);
-        }
+      /* A sequential scan of all components (the kind is known). */
+      for (i = 0; i < nStreamed && st >= 0; ++i) {
+        Component* k = &f->comp[comps[i]];
+        if (d->truncated) memset(blocks[i], 0, 64 * sizeof(int16_t));
+        else st = rvxiDecodeHuffman8x8_JPEG_1u16s_C1(src, len, &srcPos, blocks[i], &k->lastDC, &marker, &d->dc[k->td],
+                                                     &d->ac[k->ta], &d->state);
       }
-      if (st >= 0) dec_emit_mcu(d, m % f->mcusX, m / f->mcusX, blocks);
-      if (st >= 0 && d->plane[0] && m % f->mcusX == f->mcusX - 1 && d->status == JC_OK)
-        dec_plane_rows(d, m / f->mcusX);
+      if (st >= 0) dec_emit_mcu(d, mx, my, blocks);
+      if (st >= 0 && d->plane[0] && mx == cols - 1 && d->status == JC_OK) dec_plane_rows(d, my);
+    }
+    if (++mx == cols) {
+      mx = 0;
+      ++my;
     }
     /* Bits taken from the zeros behind the data end the scan's data. */
     if (tail && srcPos > realLen && (srcPos - realLen) * 8 > d->state.bitCount) d->truncated = 1;

@@ -16,11 +16,14 @@
  * it unsigned); a region is an RvxiRoiSize in samples; an 8x8 block is 64
  * int16_t in natural (row-major) order, 128 bytes.  Calls may run on any
  * number of threads at once on different data; a state record must not be
- * used by two calls at the same time.  The functions called row-parallel run
- * regions of more than 8192 samples (width x height) on the worker threads of
- * one OpenMP region, smaller ones on the calling thread; the result does not
- * depend on the thread count.  Every other function runs on the calling
- * thread.
+ * used by two calls at the same time.  The functions called row-parallel
+ * split the rows of their region over t = min(n, rows, width x height /
+ * 32768) threads of one OpenMP region, n being the worker-thread count of
+ * librvxcore (rvxcoreSetNumThreads, OMP_NUM_THREADS, else the processors the
+ * process may run on); with t below 2 (a region below 65536 samples, or
+ * n = 1), or destination rows that overlap each other or a source, the rows
+ * run in order on the calling thread.  The result does not depend on the
+ * thread count.  Every other function runs on the calling thread.
  */
 #ifndef RVXJ_H
 #define RVXJ_H
@@ -87,8 +90,11 @@ enum {
   rvxStatusNoMemory = -9,
   /** A row step fails its rule (TIFF 16-bit rows: a length below 1). */
   rvxStatusBadStep = -14,
-  /** A JPEG 2000 code-block state record does not carry its kind's tag, or
-   *  a JPEG XR VLC state's scan pointer is not one of its own orders. */
+  /** A JPEG 2000 code-block state record does not carry its kind's tag or
+   *  its fields no longer hold values the library stored (a changed size,
+   *  destination or owned block, a plane, context or coder register out of
+   *  its range), or a JPEG XR VLC state's scan pointer is not one of its
+   *  own orders. */
   rvxStatusBadState = -17,
   /** Huffman coding ran out of buffer: no source bits left when decoding,
    *  the destination full when encoding. */
@@ -407,7 +413,11 @@ RVXJ_API RvxStatus rvxiDCTQuantInv8x8LS_JPEG_16s16u_C1R(const int16_t* pSrc, uin
  * every 0xFF data byte); decoders stop at a marker, store its code byte in
  * *pMarker and read no further byte while it is non-zero (the caller clears
  * it); encoders end a segment when called with a non-zero bFlushState (the
- * pending bits, the last byte padded with 1-bits, the state reset). */
+ * pending bits, the last byte padded with 1-bits, the state reset).  The
+ * bytes of an encoder's destination at and after the position it returns,
+ * up to dstLenBytes, are not part of the output: a call may write them as
+ * scratch (it never writes at or past dstLenBytes); the bytes before the
+ * position are the output. */
 
 /** One Huffman table for decoding (ISO/IEC 10918-1 F.2.2.3), built from the
  *  BITS and HUFFVAL lists by rvxiDecodeHuffmanSpecInit_JPEG_8u; 1644 bytes. */
@@ -2157,7 +2167,7 @@ enum {
   rvxMQTermPredictable = 2  /**< the predictable termination for error resilience */
 };
 
-/** The progressive decoder state: this fixed part (416 bytes), then the
+/** The progressive decoder state: this fixed part (424 bytes), then the
  *  flag buffer on the next 32-byte boundary, in one block of the size that
  *  rvxiDecodeCBProgrGetStateSize_JPEG2K reports.  It holds its own address
  *  and the caller's destination: use it where it was made ready, never move
@@ -2212,6 +2222,7 @@ typedef struct RvxiDecodeCBProgrState_JPEG2K {
   uint32_t attached;     /**< 1 once a code block is attached */
   int32_t maxWidth;      /**< the width given to InitAlloc; wider blocks are refused (0 after Init: not known) */
   int32_t maxHeight;     /**< the height given to InitAlloc; higher blocks are refused (0 after Init) */
+  uint32_t seal;         /**< check word over the destination, its size and the maximum size */
 } RvxiDecodeCBProgrState_JPEG2K;
 
 /** The coder record of the encoder (made with the encoder state; its fields
@@ -2272,6 +2283,8 @@ typedef struct RvxiEncodeState_JPEG2K {
   uint32_t* pFlags;           /**< owned flag buffer */
   int32_t maxWidth;           /**< the size given to InitAlloc; larger blocks are refused */
   int32_t maxHeight;          /**< the height given to InitAlloc */
+  uint32_t seal;              /**< check word over the owned blocks and the maximum size */
+  uint32_t coderSeal;         /**< check word over the coder record's buffers */
 } RvxiEncodeState_JPEG2K;
 
 /** The size in bytes of a progressive decoder state
@@ -2331,7 +2344,8 @@ RVXJ_API RvxStatus rvxiDecodeCBProgrFree_JPEG2K(RvxiDecodeCBProgrState_JPEG2K* p
  *                        less decodes nothing)
  *  @param codeStyleFlags RvxiJ2KCodeStyleFlags of the code block
  *  @return rvxStatusOk; checks in order: pState null rvxStatusNullPointer,
- *          wrong tag rvxStatusBadState, pDst null rvxStatusNullPointer,
+ *          wrong tag or changed fields rvxStatusBadState, pDst null
+ *          rvxStatusNullPointer,
  *          dstStep < 1 rvxStatusBadStep, height or width < 1
  *          rvxStatusBadSize, a block wider or higher than an InitAlloc
  *          state was made for rvxStatusBadSize, sfBits above 31
@@ -2376,7 +2390,8 @@ RVXJ_API RvxStatus rvxiDecodeCBProgrGetCurBitPlaneNum_JPEG2K(RvxiDecodeCBProgrSt
  *  @return rvxStatusOk (also when no pass is left); rvxStatusCorruptCodeBlock;
  *          checks in order: pSrc or pState null rvxStatusNullPointer, wrong
  *          tag rvxStatusBadState, not attached rvxStatusNotAttached, error
- *          latched rvxStatusCorruptCodeBlock. */
+ *          latched rvxStatusCorruptCodeBlock; then, when a pass is due, fields
+ *          changed since attach rvxStatusBadState. */
 RVXJ_API RvxStatus rvxiDecodeCBProgrStep_JPEG2K(const uint8_t* pSrc, int srcLen,
                                                 RvxiDecodeCBProgrState_JPEG2K* pState);
 
@@ -2414,7 +2429,7 @@ RVXJ_API RvxStatus rvxiDecodeCodeBlock_JPEG2K_1u32s_C1R(
 
 /** Allocates an encoder state (from the core library) for code blocks up to
  *  a size: the state, its coder record and its decision, context and flag
- *  buffers (W x 1090 x ceil(H/4) bytes each for the first two).
+ *  buffers.
  *  @param ppState          receives the state (null on failure)
  *  @param codeBlockMaxSize the largest code block, width and height at least 1
  *  @return rvxStatusOk; ppState null rvxStatusNullPointer, a size < 1
@@ -2422,9 +2437,11 @@ RVXJ_API RvxStatus rvxiDecodeCodeBlock_JPEG2K_1u32s_C1R(
  *          allocated). */
 RVXJ_API RvxStatus rvxiEncodeInitAlloc_JPEG2K(RvxiEncodeState_JPEG2K** ppState,
                                               RvxiRoiSize codeBlockMaxSize);
-/** Releases an encoder state and its buffers (the tag is not checked).
+/** Releases an encoder state and its buffers (the tag is not checked; a
+ *  record whose owned addresses were changed is left alone).
  *  @param pState the state
- *  @return rvxStatusOk; null rvxStatusNullPointer. */
+ *  @return rvxStatusOk; null rvxStatusNullPointer; changed owned addresses
+ *          rvxStatusBadState (nothing released). */
 RVXJ_API RvxStatus rvxiEncodeFree_JPEG2K(RvxiEncodeState_JPEG2K* pState);
 /** Models one code block: runs the three coding passes over every plane
  *  from the highest nonzero one down to 31 - magnBits, records the decisions
@@ -2446,7 +2463,8 @@ RVXJ_API RvxStatus rvxiEncodeFree_JPEG2K(RvxiEncodeState_JPEG2K* pState);
  *  @param pNOfPasses     receives the pass count
  *  @param pNOfTermPasses receives the number of terminated segments
  *  @return rvxStatusOk; checks in order: pState null rvxStatusNullPointer,
- *          wrong tag rvxStatusBadState, an output pointer null
+ *          wrong tag or changed fields rvxStatusBadState, an output pointer
+ *          null
  *          rvxStatusNullPointer, height or width < 1 rvxStatusBadSize, pSrc
  *          null rvxStatusNullPointer, srcStep < 1 rvxStatusBadStep, a block
  *          larger than the InitAlloc size rvxStatusBadSize, magnBits above
@@ -2464,7 +2482,8 @@ RVXJ_API RvxStatus rvxiEncodeLoadCodeBlock_JPEG2K_32s_C1R(
  *  @param pIsNotFinish  receives 1 while some pass is not complete, else 0
  *  @return rvxStatusOk; checks in order: pState null rvxStatusNullPointer,
  *          wrong tag rvxStatusBadState, pDst, pDstLen or pIsNotFinish null
- *          rvxStatusNullPointer, *pDstLen < 1 rvxStatusBadSize. */
+ *          rvxStatusNullPointer, *pDstLen < 1 rvxStatusBadSize; a coder
+ *          record whose fields were changed rvxStatusBadState. */
 RVXJ_API RvxStatus rvxiEncodeStoreBits_JPEG2K_1u(uint8_t* pDst, int* pDstLen,
                                                  RvxiEncodeState_JPEG2K* pState,
                                                  int* pIsNotFinish);
@@ -2474,7 +2493,8 @@ RVXJ_API RvxStatus rvxiEncodeStoreBits_JPEG2K_1u(uint8_t* pDst, int* pDstLen,
  *  @param passNumber 0 .. pass count - 1
  *  @param pDist      receives the sum
  *  @return rvxStatusOk; pState null rvxStatusNullPointer, wrong tag
- *          rvxStatusBadState, pDist null rvxStatusNullPointer, a pass outside
+ *          (or changed fields, a pass count above 109) rvxStatusBadState,
+ *          pDist null rvxStatusNullPointer, a pass outside
  *          the range rvxStatusBadPassIndex. */
 RVXJ_API RvxStatus rvxiEncodeGetDist_JPEG2K(const RvxiEncodeState_JPEG2K* pState, int passNumber,
                                             double* pDist);
@@ -2484,7 +2504,8 @@ RVXJ_API RvxStatus rvxiEncodeGetDist_JPEG2K(const RvxiEncodeState_JPEG2K* pState
  *  @param passNumber 0 .. pass count - 1
  *  @param pRate      receives the rate
  *  @return rvxStatusOk; pState null rvxStatusNullPointer, wrong tag
- *          rvxStatusBadState, pRate null rvxStatusNullPointer, a pass outside
+ *          (or changed fields, a pass count above 109) rvxStatusBadState,
+ *          pRate null rvxStatusNullPointer, a pass outside
  *          the range rvxStatusBadPassIndex. */
 RVXJ_API RvxStatus rvxiEncodeGetRate_JPEG2K(const RvxiEncodeState_JPEG2K* pState, int passNumber,
                                             int* pRate);
@@ -2494,7 +2515,8 @@ RVXJ_API RvxStatus rvxiEncodeGetRate_JPEG2K(const RvxiEncodeState_JPEG2K* pState
  *  @param passNumber the segment, 0 .. segment count - 1
  *  @param pPassLen   receives the length
  *  @return rvxStatusOk; pState null rvxStatusNullPointer, wrong tag
- *          rvxStatusBadState, pPassLen null rvxStatusNullPointer, a segment
+ *          (or changed fields, a pass count above 109) rvxStatusBadState,
+ *          pPassLen null rvxStatusNullPointer, a segment
  *          outside the range rvxStatusBadPassIndex. */
 RVXJ_API RvxStatus rvxiEncodeGetTermPassLen_JPEG2K(const RvxiEncodeState_JPEG2K* pState,
                                                    int passNumber, int* pPassLen);

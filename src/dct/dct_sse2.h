@@ -14,15 +14,19 @@
 // is odd (b = 1): that is (f + b + 2^14 - 1) >> 15.  The result
 // 2H + k (k = b + that) is formed as H + (H + k) with saturating additions:
 // H + k can only leave the range upwards, where the result saturates anyway.
+// kWide: e may reach 32768 or more.
+template <bool kWide = true>
 inline __m128i ownrj_QuantQ15(__m128i c, __m128i e) {
   // The signed high half treats e >= 32768 as e - 65536; adding c back where
   // the top bit of e is set gives the high half of the unsigned product.
   const __m128i lo = _mm_mullo_epi16(c, e);
-  const __m128i hi = _mm_add_epi16(_mm_mulhi_epi16(c, e), _mm_and_si128(_mm_srai_epi16(e, 15), c));
+  __m128i hi = _mm_mulhi_epi16(c, e);
+  if (kWide) hi = _mm_add_epi16(hi, _mm_and_si128(_mm_srai_epi16(e, 15), c));
+  // b + that = (L + b + 2^14 - 1) >> 15, formed without leaving 16 bits as
+  // the rounded mean (L + (2^14 - 2 + b) + 1) >> 1, shifted by 14 more.
   const __m128i b = _mm_srli_epi16(lo, 15);
-  const __m128i f = _mm_and_si128(lo, _mm_set1_epi16(0x7fff));
-  const __m128i up = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(f, b), _mm_set1_epi16(0x3fff)), 15);
-  return _mm_adds_epi16(hi, _mm_adds_epi16(hi, _mm_add_epi16(b, up)));
+  const __m128i k = _mm_srli_epi16(_mm_avg_epu16(lo, _mm_add_epi16(b, _mm_set1_epi16(0x3ffe))), 14);
+  return _mm_adds_epi16(hi, _mm_adds_epi16(hi, k));
 }
 
 // Eight signed products c * t, saturated to 16 bits.
@@ -93,12 +97,14 @@ inline void ownrj_InvButterfly(__m128i E0, __m128i E1, __m128i E2, __m128i E3, _
   h.p[7] = _mm_sub_epi32(E0, o0);
 }
 
-// Four 32-bit lanes times a constant, modulo 2^32.
-inline __m128i ownrj_MulLo32(__m128i v, __m128i k) {
-  const __m128i even = _mm_mul_epu32(v, k);
-  const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(v, 32), k);
-  return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
-                            _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
+// Four 32-bit lanes v = 65536 h + l (l unsigned) times a 16-bit constant k,
+// modulo 2^32, in 16-bit lanes: v k = l k + 65536 h k, of which the low
+// half is the low half of l k and the high half the high half of l k plus
+// the low half of h k.
+inline __m128i ownrj_MulLo32(__m128i v, uint16_t k) {
+  const __m128i lows = _mm_mullo_epi16(v, _mm_set1_epi16(static_cast<int16_t>(k)));
+  const __m128i carry = _mm_mulhi_epu16(v, _mm_set1_epi32(k));  // high half of l k, in the low half
+  return _mm_add_epi32(lows, _mm_slli_epi32(carry, 16));
 }
 
 #endif

@@ -60,13 +60,13 @@ using Half = OwnrjLanes8;
 // T on four lanes; `bias` (the rounding term of the pass) is added to s and
 // t and so reaches every P.
 inline void idctHalf(__m128i x17, __m128i x35, __m128i x26, __m128i x04, __m128i bias, Half& h) {
-  const __m128i k5793 = _mm_set1_epi32(5793), r12 = _mm_set1_epi32(2048);
+  const __m128i r12 = _mm_set1_epi32(2048);
   const __m128i a = _mm_madd_epi16(x17, ownrj_Pair(32139, 6393));    // 25746 + 6393, 6393
   const __m128i b = _mm_madd_epi16(x17, ownrj_Pair(6393, -32138));   // 6393, 6393 - 38531
   const __m128i c = _mm_madd_epi16(x35, ownrj_Pair(27246, 18205));   // 27246, 27246 - 9041
   const __m128i d = _mm_madd_epi16(x35, ownrj_Pair(-18205, 27246));  // 27246 - 45451, 27246
-  const __m128i o0 = ownrj_MulLo32(_mm_srai_epi32(_mm_add_epi32(_mm_add_epi32(a, c), r12), 12), k5793);
-  const __m128i o3 = ownrj_MulLo32(_mm_srai_epi32(_mm_add_epi32(_mm_add_epi32(b, d), r12), 12), k5793);
+  const __m128i o0 = ownrj_MulLo32(_mm_srai_epi32(_mm_add_epi32(_mm_add_epi32(a, c), r12), 12), 5793);
+  const __m128i o3 = ownrj_MulLo32(_mm_srai_epi32(_mm_add_epi32(_mm_add_epi32(b, d), r12), 12), 5793);
   const __m128i amc = _mm_sub_epi32(a, c), bmd = _mm_sub_epi32(b, d);
   const __m128i o1 = _mm_add_epi32(amc, bmd), o2 = _mm_sub_epi32(amc, bmd);
   const __m128i e2 = ownrj_Even2(x26), e3 = ownrj_Even6(x26);
@@ -98,13 +98,33 @@ inline void idctPassSSE2(__m128i x[8]) {
   }
 }
 
-// Dequantisation and both passes; v receives the output rows.
-inline void dequantIdctSSE2(const int16_t* pSrc, const uint16_t* pTable, __m128i v[8]) {
+// Dequantisation of the eight coefficient rows into v.
+inline void dequantSSE2(const int16_t* pSrc, const uint16_t* pTable, __m128i v[8]) {
   for (int k = 0; k < 8; ++k) {
     const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc + 8 * k));
     const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pTable + 8 * k));
     v[k] = ownrj_MulSat16(c, t);
   }
+}
+
+// True when every dequantised AC coefficient is 0.
+inline bool acZero(const __m128i v[8]) {
+  __m128i any = _mm_srli_si128(v[0], 2);
+  for (int k = 1; k < 8; ++k) any = _mm_or_si128(any, v[k]);
+  return _mm_movemask_epi8(_mm_cmpeq_epi16(any, _mm_setzero_si128())) == 0xFFFF;
+}
+
+// The value of all 64 outputs of a block whose AC coefficients are 0, as
+// the two passes give it: with only F = the dequantised DC, the column pass
+// leaves w = F x 8 truncated to 16 bits in column 0 of every row ((F 2^15 +
+// 2048) >> 12) and the row pass (w 2^15 + 2^20) >> 21 = (w + 32) >> 6.
+inline int16_t dcOnlyValue(__m128i v0) {
+  const int32_t w = ownrj_T16(static_cast<int32_t>(static_cast<uint32_t>(_mm_cvtsi128_si32(v0)) << 3));
+  return static_cast<int16_t>((w + 32) >> 6);
+}
+
+// Both passes; v holds the dequantised rows and receives the output rows.
+inline void idctSSE2(__m128i v[8]) {
   idctPassSSE2<true>(v);
   ownrj_Transpose8x8(v);
   idctPassSSE2<false>(v);
@@ -141,14 +161,29 @@ RvxStatus ownrj_DCT8x8InvLS_16s8u_C1R(const int16_t* pSrc, uint8_t* pDst, int ds
 
 void ownrj_DCTQuantInv8x8_SSE2(const int16_t* pSrc, int16_t* pDst, const uint16_t* pQuantInvTable) {
   __m128i v[8];
-  dequantIdctSSE2(pSrc, pQuantInvTable, v);
+  dequantSSE2(pSrc, pQuantInvTable, v);
+  if (acZero(v)) {
+    // Written only after every input was read: pSrc may be pDst.
+    const __m128i o = _mm_set1_epi16(dcOnlyValue(v[0]));
+    for (int k = 0; k < 8; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + 8 * k), o);
+    return;
+  }
+  idctSSE2(v);
   for (int k = 0; k < 8; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + 8 * k), v[k]);
 }
 
 void ownrj_DCTQuantInv8x8LS_SSE2(const int16_t* pSrc, uint8_t* pDst, int dstStep,
                                  const uint16_t* pQuantInvTable) {
   __m128i v[8];
-  dequantIdctSSE2(pSrc, pQuantInvTable, v);
+  dequantSSE2(pSrc, pQuantInvTable, v);
+  if (acZero(v)) {
+    // One value, + 128 and limited to 0..255, in all 64 bytes.
+    const int o = dcOnlyValue(v[0]) + 128;
+    const __m128i b = _mm_set1_epi8(static_cast<char>(o < 0 ? 0 : o > 255 ? 255 : o));
+    for (int k = 0; k < 8; ++k) _mm_storel_epi64(reinterpret_cast<__m128i*>(ownrj_Row(pDst, dstStep, k)), b);
+    return;
+  }
+  idctSSE2(v);
   // Outputs lie in -1024..1023: + 128 cannot saturate, and the unsigned pack
   // clamps to 0..255.  Rows are written in order, so with a step below 8 a
   // later row overwrites the bytes it shares with the rows before it.

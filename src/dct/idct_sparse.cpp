@@ -56,13 +56,13 @@ using Half = OwnrjLanes8;
 // T4 on four 32-bit lanes from the pairs (x1, x3) and (x0, x2); `bias` is
 // the rounding term of the pass.
 inline void idct4Half(__m128i x13, __m128i x02, __m128i bias, Half& h) {
-  const __m128i r12 = _mm_set1_epi32(2048), k5793 = _mm_set1_epi32(5793);
+  const __m128i r12 = _mm_set1_epi32(2048);
   const __m128i p = _mm_madd_epi16(x13, ownrj_Pair(32138, -27246));
   const __m128i q = _mm_madd_epi16(x13, ownrj_Pair(6393, 18205));
   const __m128i o0 = ownrj_MulLo32(
-      _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(x13, ownrj_Pair(32138, 27246)), r12), 12), k5793);
+      _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(x13, ownrj_Pair(32138, 27246)), r12), 12), 5793);
   const __m128i o3 = ownrj_MulLo32(
-      _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(x13, ownrj_Pair(6393, -18205)), r12), 12), k5793);
+      _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(x13, ownrj_Pair(6393, -18205)), r12), 12), 5793);
   const __m128i o1 = _mm_add_epi32(p, q), o2 = _mm_sub_epi32(p, q);
   const __m128i X = _mm_add_epi32(_mm_slli_epi32(_mm_madd_epi16(x02, ownrj_Pair(1, 0)), 15), bias);
   const __m128i a = _mm_add_epi32(_mm_madd_epi16(x02, ownrj_Pair(0, 42813 - 65536)), ownrj_HiTimes65536(x02));

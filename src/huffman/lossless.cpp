@@ -182,7 +182,7 @@ RVXJ_EXPORT RvxStatus rvxiEncodeHuffmanRow_JPEG_16s1u_P4C1(
           st = encodeDiff(f, tables[c], rows[c][x]);
           if (st != rvxStatusOk) break;
         }
-      f.finish();
+      f.finish(st == rvxStatusOk);
       w.pos = f.pos;
       w.window = f.window;
       w.count = f.count;

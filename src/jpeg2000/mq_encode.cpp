@@ -197,8 +197,9 @@ int ownrj_MQEncodePass_JPEG2K(RvxiMQEncoder_JPEG2K* e, uint8_t* pDst, int* pLen)
     r.B = e->B;
     r.byteOutCount = e->byteOutCount;
     r.dummyPending = e->dummyPending;
-    const uint8_t* dec = e->pDecision;
-    const uint8_t* ctx = e->pContext;
+    // The pass's decisions, from its start (checked by the driver).
+    const uint8_t* dec = e->pDecisionBuf + e->passStart;
+    const uint8_t* ctx = e->pContextBuf + e->passStart;
     uint32_t* st = e->ctxState;
     uint32_t* mps = e->ctxMPS;
     uint32_t i = e->nextDecision;
@@ -206,7 +207,10 @@ int ownrj_MQEncodePass_JPEG2K(RvxiMQEncoder_JPEG2K* e, uint8_t* pDst, int* pLen)
     while (i < count && written < n) {
       r.queueCount = 0;
       r.queueRead = 0;
-      encodeWith(&r, st, mps, dec[i], ctx[i]);
+      // A context byte names one of the 19 contexts; any other value (only
+      // in a corrupted buffer) codes in the uniform context.
+      const uint32_t cx = ctx[i] < 19 ? ctx[i] : 0;
+      encodeWith(&r, st, mps, dec[i], cx);
       ++i;
       if (r.queueCount) written = deliver(&r, pDst, written, n);
     }
@@ -256,7 +260,7 @@ void ownrj_RawPack_JPEG2K(RvxiMQEncoder_JPEG2K* e, uint8_t* pDst, int* pLen) {
   int written = 0;
   uint32_t pos = e->rawBitPos, partial = e->rawPartial, i = e->nextDecision;
   const uint32_t count = e->passDecisions;
-  const uint8_t* d = e->pDecision;
+  const uint8_t* d = e->pDecisionBuf + e->passStart;
   while (i < count && written < n) {
     partial |= (d[i++] & 1u) << pos;
     if (pos == 0) {

@@ -6,7 +6,7 @@
 
 #include "jpeg2000/t1_private.h"
 
-static_assert(sizeof(RvxiDecodeCBProgrState_JPEG2K) == 416, "fixed part of the decoder state");
+static_assert(sizeof(RvxiDecodeCBProgrState_JPEG2K) == 424, "fixed part of the decoder state");
 // The record may be shifted by up to 7 bytes to its 8-byte boundary and the
 // flag buffer by up to 31 to its 32-byte boundary: within the 472 bytes
 // that the reported size adds to the flag buffer.
@@ -38,6 +38,37 @@ bool tagOk(const RvxiDecodeCBProgrState_JPEG2K* s) { return s->tag == kJ2KDecTag
 // the block's first 8-byte boundary, so that every member is aligned.
 RVXJ_T1_INLINE RvxiDecodeCBProgrState_JPEG2K* recordOf(RvxiDecodeCBProgrState_JPEG2K* p) {
   return reinterpret_cast<RvxiDecodeCBProgrState_JPEG2K*>((reinterpret_cast<uintptr_t>(p) + 7) & ~uintptr_t(7));
+}
+
+// The flag buffer starts at the first 32-byte boundary after the record:
+// taken from the record's own address, never from a stored pointer.
+RVXJ_T1_INLINE uint32_t* flagsOf(const RvxiDecodeCBProgrState_JPEG2K* s) {
+  const uintptr_t end = reinterpret_cast<uintptr_t>(s) + sizeof(*s);
+  return reinterpret_cast<uint32_t*>((end + 31) & ~uintptr_t(31));
+}
+
+// The fields that locate and size the destination and the flag buffer
+// cannot be tested against memory the library owns; Init and Attach seal
+// them, and a record whose seal does not match is refused.
+uint32_t sealOf(const RvxiDecodeCBProgrState_JPEG2K* s) {
+  return ownrj_J2KSeal({kJ2KDecTag, ownrj_J2KBits(s->pDst), static_cast<uint32_t>(s->dstStep),
+                        static_cast<uint32_t>(s->width), static_cast<uint32_t>(s->height),
+                        static_cast<uint32_t>(s->maxWidth), static_cast<uint32_t>(s->maxHeight)});
+}
+
+// A record the decoding step may work on: the sealed geometry within the
+// maximum size, a plane that the sample words can hold, a raw threshold
+// in the same range, contexts inside the MQ table and one of the three
+// zero-coding tables.  The decoders' registers are started afresh for every
+// segment and are not read before that.
+bool stepUsable(const RvxiDecodeCBProgrState_JPEG2K* s) {
+  if (s->seal != sealOf(s) || s->width < 1 || s->height < 1) return false;
+  if (s->maxWidth > 0 && (s->width > s->maxWidth || s->height > s->maxHeight)) return false;
+  if (s->bitPlane > 30 || s->rawThreshold < 0 || s->rawThreshold > 30) return false;
+  if (s->pZCTable != rvxJ2KZCTableH.data() && s->pZCTable != rvxJ2KZCTableV.data() &&
+      s->pZCTable != rvxJ2KZCTableD.data())
+    return false;
+  return ownrj_J2KCtxValid(s->ctxState, s->ctxMPS);
 }
 
 // The raw reader of a bypass segment: 0xFF past the end, and after an 0xFF
@@ -137,8 +168,8 @@ void initOp(DecOp<Src>& op, RvxiDecodeCBProgrState_JPEG2K* s) {
 
 J2KWalk walkOf(const RvxiDecodeCBProgrState_JPEG2K* s) {
   J2KWalk g;
-  g.sw = s->flagStride / 4;
-  g.F = s->pFlags + g.sw + 1;
+  g.sw = static_cast<ptrdiff_t>(ownrj_J2KFlagStride(s->width) / 4);
+  g.F = flagsOf(s) + g.sw + 1;
   g.w = s->width;
   g.h = s->height;
   g.zc = s->pZCTable;
@@ -290,7 +321,8 @@ bool stepSegments(RvxiDecodeCBProgrState_JPEG2K* s, const uint8_t* seg, int len)
 bool stepTermAll(RvxiDecodeCBProgrState_JPEG2K* s, const uint8_t* seg, int len) {
   const bool check = (s->styleFlags & rvxJ2KDecCheckTerm) != 0;
   bool bad = false;
-  const uint32_t kind = s->nextPassKind;
+  // An unknown kind is a first cleanup pass, on a fresh MQ decoder.
+  const uint32_t kind = s->nextPassKind <= kKindRawSigProp ? s->nextPassKind : kKindStart;
   if (kind <= kKindCleanupAfterRaw) mqStart(s, seg, len);
   else rawStart(s, seg, len);
   switch (kind) {
@@ -345,8 +377,10 @@ void ownrj_J2KDecInit(RvxiDecodeCBProgrState_JPEG2K* pState, int maxWidth, int m
   s->attached = 0;
   s->maxWidth = maxWidth;
   s->maxHeight = maxHeight;
-  const uintptr_t end = reinterpret_cast<uintptr_t>(s) + sizeof(*s);
-  s->pFlagsAligned = reinterpret_cast<uint32_t*>((end + 31) & ~uintptr_t(31));
+  s->pDst = nullptr;
+  s->dstStep = s->width = s->height = 0;
+  s->seal = sealOf(s);
+  s->pFlagsAligned = flagsOf(s);
 }
 
 RVXJ_EXPORT RvxStatus rvxiDecodeCBProgrInit_JPEG2K(RvxiDecodeCBProgrState_JPEG2K* pState) {
@@ -386,7 +420,8 @@ RVXJ_EXPORT RvxStatus rvxiDecodeCBProgrAttach_JPEG2K_32s_C1R(int32_t* pDst, int 
                                                              int codeStyleFlags) {
   if (!pState) return rvxStatusNullPointer;
   RvxiDecodeCBProgrState_JPEG2K* s = recordOf(pState);
-  if (!tagOk(s)) return rvxStatusBadState;
+  // The maximum size is only trusted under the seal of Init or an attach.
+  if (!tagOk(s) || s->seal != sealOf(s)) return rvxStatusBadState;
   if (!pDst) return rvxStatusNullPointer;
   if (dstStep < 1) return rvxStatusBadStep;
   if (codeBlockSize.height < 1 || codeBlockSize.width < 1) return rvxStatusBadSize;
@@ -406,7 +441,8 @@ RVXJ_EXPORT RvxStatus rvxiDecodeCBProgrAttach_JPEG2K_32s_C1R(int32_t* pDst, int 
   }
   const int S = static_cast<int>(ownrj_J2KFlagStride(w));
   const int rows = static_cast<int>(ownrj_J2KFlagRows(h));
-  s->pFlags = s->pFlagsAligned;
+  s->seal = sealOf(s);
+  s->pFlags = s->pFlagsAligned = flagsOf(s);
   s->flagStride = S;
   if (!(codeStyleFlags & rvxJ2KDecKeepFlags)) {
     uint8_t* f = reinterpret_cast<uint8_t*>(s->pFlags);
@@ -470,6 +506,7 @@ RVXJ_EXPORT RvxStatus rvxiDecodeCBProgrStep_JPEG2K(const uint8_t* pSrc, int srcL
   if (!s->attached) return rvxStatusNotAttached;
   if (s->errorLatch) return rvxStatusCorruptCodeBlock;
   if (s->passCounter < 1 || s->bitPlane < 0) return rvxStatusOk;
+  if (!stepUsable(s)) return rvxStatusBadState;
   const bool bad =
       (s->styleFlags & rvxJ2KStyleTermAll) ? stepTermAll(s, pSrc, srcLen) : stepSegments(s, pSrc, srcLen);
   if (bad) {

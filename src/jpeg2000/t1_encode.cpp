@@ -9,7 +9,7 @@
 
 static_assert(offsetof(RvxiEncodeState_JPEG2K, dist) == 16 && offsetof(RvxiEncodeState_JPEG2K, exp) == 888,
               "encoder state layout");
-static_assert(sizeof(RvxiEncodeState_JPEG2K) == 1376, "encoder state size");
+static_assert(sizeof(RvxiEncodeState_JPEG2K) == 1384, "encoder state size");
 static_assert(offsetof(RvxiMQEncoder_JPEG2K, ctxState) == 92 && offsetof(RvxiMQEncoder_JPEG2K, pDecision) == 264,
               "coder record layout");
 static_assert(sizeof(RvxiMQEncoder_JPEG2K) == 2112, "coder record size");
@@ -141,7 +141,38 @@ void modelPass(Model& m, int p) {
   s->dist[s->passCounter] = 0;
 }
 
+uint32_t stateSeal(const RvxiEncodeState_JPEG2K* s) {
+  return ownrj_J2KSeal({kJ2KEncTag, ownrj_J2KBits(s->pCoder), ownrj_J2KBits(s->pFlags),
+                        static_cast<uint32_t>(s->maxWidth), static_cast<uint32_t>(s->maxHeight)});
+}
+uint32_t coderSeal(const RvxiEncodeState_JPEG2K* s) {
+  return ownrj_J2KSeal({kJ2KEncTag, ownrj_J2KBits(s->pCoder), ownrj_J2KBits(s->pCoder->pDecisionBuf),
+                        ownrj_J2KBits(s->pCoder->pContextBuf)});
+}
+
 }  // namespace
+
+bool ownrj_J2KEncSealed(const RvxiEncodeState_JPEG2K* s) {
+  return s->seal == stateSeal(s) && s->maxWidth > 0 && s->maxHeight > 0 && s->coderSeal == coderSeal(s);
+}
+
+bool ownrj_J2KEncCoderUsable(const RvxiEncodeState_JPEG2K* s) {
+  const RvxiMQEncoder_JPEG2K* e = s->pCoder;
+  // Pass tables of 109 entries; the queue of 16; A normalised, C within its
+  // 28 bits and C + A not leaving 32 bits when shifted by CT (so that the
+  // terminations see an interval); B one byte; the raw bit position inside
+  // its byte (bit 7 is stuffed after 0xFF).
+  if (e->passCount < 0 || e->passCount > 109 || e->outputPass < 0 || e->outputPass > e->passCount) return false;
+  if (e->queueCount > 16 || e->queueRead > e->queueCount) return false;
+  if (e->A < 0x8000u || e->A > 0xFFFFu || e->C >= 0x10000000u || e->CT > 12 || e->B > 0xFFu) return false;
+  if (((static_cast<uint64_t>(e->C) + e->A) << e->CT) >> 32) return false;
+  if (e->rawAfterFF > 1 || e->rawBitPos > (e->rawAfterFF ? 6u : 7u) || e->rawPartial > 0xFFu) return false;
+  if (!ownrj_J2KCtxValid(e->ctxState, e->ctxMPS)) return false;
+  // The decisions of the pass being stored lie inside the buffers.
+  const int64_t cap = ownrj_J2KDecisionBytes(s->maxWidth, s->maxHeight);
+  return e->passStart >= 0 && e->nextDecision <= e->passDecisions &&
+         static_cast<int64_t>(e->passStart) + e->passDecisions <= cap;
+}
 
 RVXJ_EXPORT RvxStatus rvxiEncodeInitAlloc_JPEG2K(RvxiEncodeState_JPEG2K** ppState, RvxiRoiSize codeBlockMaxSize) {
   if (!ppState) return rvxStatusNullPointer;
@@ -149,7 +180,7 @@ RVXJ_EXPORT RvxStatus rvxiEncodeInitAlloc_JPEG2K(RvxiEncodeState_JPEG2K** ppStat
   const int W = codeBlockMaxSize.width, H = codeBlockMaxSize.height;
   // Up to 1090 decisions per column of a stripe over all planes; sizes that
   // do not fit 32 bits cannot be allocated.
-  const int64_t decBytes = static_cast<int64_t>(W) * 1090 * ((static_cast<int64_t>(H) + 3) / 4);
+  const int64_t decBytes = ownrj_J2KDecisionBytes(W, H);
   const int64_t flagBytes = ownrj_J2KFlagStride(W) * ownrj_J2KFlagRows(H);
   auto* s = static_cast<RvxiEncodeState_JPEG2K*>(ownrj_Malloc(sizeof(RvxiEncodeState_JPEG2K)));
   ownrj_Zero_8u(reinterpret_cast<uint8_t*>(s), sizeof(RvxiEncodeState_JPEG2K));
@@ -176,6 +207,8 @@ RVXJ_EXPORT RvxStatus rvxiEncodeInitAlloc_JPEG2K(RvxiEncodeState_JPEG2K** ppStat
   }
   s->maxWidth = W;
   s->maxHeight = H;
+  s->seal = stateSeal(s);
+  s->coderSeal = coderSeal(s);
   s->tag = kJ2KEncTag;
   *ppState = s;
   return rvxStatusOk;
@@ -183,6 +216,9 @@ RVXJ_EXPORT RvxStatus rvxiEncodeInitAlloc_JPEG2K(RvxiEncodeState_JPEG2K** ppStat
 
 RVXJ_EXPORT RvxStatus rvxiEncodeFree_JPEG2K(RvxiEncodeState_JPEG2K* pState) {
   if (!pState) return rvxStatusNullPointer;
+  // The tag is not checked, but blocks are only released through the
+  // addresses InitAlloc sealed: a corrupted record is left alone.
+  if (!ownrj_J2KEncSealed(pState)) return rvxStatusBadState;
   ownrj_Free(pState->pFlags);
   if (RvxiMQEncoder_JPEG2K* e = pState->pCoder) {
     ownrj_Free(e->pDecisionBuf);
@@ -199,7 +235,7 @@ RVXJ_EXPORT RvxStatus rvxiEncodeLoadCodeBlock_JPEG2K_32s_C1R(
     int* pSfBits, int* pNOfPasses, int* pNOfTermPasses) {
   (void)mqRateAppr;
   if (!pState) return rvxStatusNullPointer;
-  if (pState->tag != kJ2KEncTag) return rvxStatusBadState;
+  if (pState->tag != kJ2KEncTag || !ownrj_J2KEncSealed(pState)) return rvxStatusBadState;
   if (!pSfBits || !pNOfPasses || !pNOfTermPasses) return rvxStatusNullPointer;
   if (codeBlockSize.height < 1 || codeBlockSize.width < 1) return rvxStatusBadSize;
   if (!pSrc) return rvxStatusNullPointer;
@@ -300,9 +336,11 @@ RVXJ_EXPORT RvxStatus rvxiEncodeLoadCodeBlock_JPEG2K_32s_C1R(
 RVXJ_EXPORT RvxStatus rvxiEncodeGetDist_JPEG2K(const RvxiEncodeState_JPEG2K* pState, int passNumber,
                                                double* pDist) {
   if (!pState) return rvxStatusNullPointer;
-  if (pState->tag != kJ2KEncTag) return rvxStatusBadState;
+  if (pState->tag != kJ2KEncTag || !ownrj_J2KEncSealed(pState)) return rvxStatusBadState;
   if (!pDist) return rvxStatusNullPointer;
-  if (passNumber < 0 || passNumber >= pState->pCoder->passCount) return rvxStatusBadPassIndex;
+  const int count = pState->pCoder->passCount;
+  if (count > 109) return rvxStatusBadState;  // beyond the per-pass tables
+  if (passNumber < 0 || passNumber >= count) return rvxStatusBadPassIndex;
   // Terms in groups of four: even and odd indices summed apart, then the
   // rest one by one; every term dist x 2^exp is exact.
   auto term = [pState](int j) { return ldexp(static_cast<double>(pState->dist[j]), pState->exp[j]); };

@@ -8,6 +8,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <initializer_list>
+
 #include "core/own.h"
 #include "jpeg2000/t1_tables.h"
 
@@ -32,6 +34,28 @@ inline void ownrj_J2KCtxReset(uint32_t* state, uint32_t* mps) {
     state[i] = rvxJ2KCtxInitState[i];
     mps[i] = rvxJ2KCtxInitMPS[i];
   }
+}
+
+// A check word over the fields of a state record that describe memory the
+// library cannot test (a caller's destination, the size a buffer was made
+// for, owned blocks): a record whose fields no longer match it is refused.
+inline uint32_t ownrj_J2KSeal(std::initializer_list<uint64_t> fields) {
+  uint64_t h = 0x9E3779B97F4A7C15ull;
+  for (uint64_t v : fields) {
+    h ^= v + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
+    h ^= h >> 31;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 29;
+  }
+  return static_cast<uint32_t>(h ^ (h >> 32));
+}
+inline uint64_t ownrj_J2KBits(const void* p) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p)); }
+
+// Context states index the 47-entry MQ table; MPS values are 0 or 1.
+inline bool ownrj_J2KCtxValid(const uint32_t* state, const uint32_t* mps) {
+  uint32_t bad = 0;
+  for (int i = 0; i < 19; ++i) bad |= (state[i] > 46) | (mps[i] > 1);
+  return bad == 0;
 }
 
 // ---- significance update (flag word bits: see the pass walker) ----
@@ -211,6 +235,17 @@ void ownrj_J2KDecInit(RvxiDecodeCBProgrState_JPEG2K* pState, int maxWidth, int m
 RvxStatus ownrj_AndC_32u_C1R(const uint32_t* pSrc, int srcStep, uint32_t value, uint32_t* pDst,
                              int dstStep, RvxiRoiSize roiSize);
 RvxStatus ownrj_AndC_32u_C1IR(uint32_t value, uint32_t* pSrcDst, int srcDstStep, RvxiRoiSize roiSize);
+
+// Bytes of each of the encoder's two decision buffers for a maximum size.
+inline int64_t ownrj_J2KDecisionBytes(int maxWidth, int maxHeight) {
+  return static_cast<int64_t>(maxWidth) * 1090 * ((static_cast<int64_t>(maxHeight) + 3) / 4);
+}
+// The encoder state's owned blocks and maximum size still match the seals
+// InitAlloc wrote (the coder record is only read once its address does).
+bool ownrj_J2KEncSealed(const RvxiEncodeState_JPEG2K* s);
+// The coder record's registers, queue, raw packer, contexts and pass
+// cursors lie in the ranges that coding keeps them in.
+bool ownrj_J2KEncCoderUsable(const RvxiEncodeState_JPEG2K* s);
 
 int ownrj_MQEncodePass_JPEG2K(RvxiMQEncoder_JPEG2K* e, uint8_t* pDst, int* pLen);
 int ownrj_MQFlush_JPEG2K(RvxiMQEncoder_JPEG2K* e, uint8_t* pDst, int* pLen);

@@ -8,8 +8,15 @@ namespace {
 // Completion of output pass k: its bytes, its rate (the codeword prefix a
 // decoder needs for passes 0..k, with an estimate of the termination bytes
 // a segment ended here would take) and the start of pass k + 1.
-void completePass(RvxiMQEncoder_JPEG2K* e, int k) {
-  e->bytesBeforePass += static_cast<int32_t>(e->passBytes);
+// Byte counts and rates wrap instead of overflowing on a corrupted record;
+// no record the encoder builds comes near 2^31.
+RVXJ_T1_INLINE int32_t wrapAdd(int32_t a, int64_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+void completePass(RvxiEncodeState_JPEG2K* s, int k) {
+  RvxiMQEncoder_JPEG2K* e = s->pCoder;
+  e->bytesBeforePass = wrapAdd(e->bytesBeforePass, e->passBytes);
   int est = 0;
   if (e->curPassRaw) {
     est = ownrj_RawHasPartial(e) ? 1 : 0;
@@ -17,15 +24,19 @@ void completePass(RvxiMQEncoder_JPEG2K* e, int k) {
     est = (27 - static_cast<int>(e->CT)) > (e->B < 254 ? 23 : 22) ? 5 : 4;
     if (e->byteOutCount == 0) --est;
   }
-  e->rate[k] = e->bytesBeforePass + est;
+  e->rate[k] = wrapAdd(e->bytesBeforePass, est);
   if (est == 0) {
     // An exact rate lowers earlier estimates that exceed it.
     for (int j = k; j >= 1 && e->rate[j] < e->rate[j - 1]; --j) e->rate[j - 1] = e->rate[j];
   }
   e->bytes[k] = static_cast<int32_t>(e->passBytes);
-  e->passStart += e->decisions[k];
-  e->pDecision = e->pDecisionBuf + e->passStart;
-  e->pContext = e->pContextBuf + e->passStart;
+  e->passStart = wrapAdd(e->passStart, e->decisions[k]);
+  // The cursors follow the start when it lies in the buffers; the coders
+  // address the buffers from the start itself, checked before each pass.
+  if (e->passStart >= 0 && e->passStart <= ownrj_J2KDecisionBytes(s->maxWidth, s->maxHeight)) {
+    e->pDecision = e->pDecisionBuf + e->passStart;
+    e->pContext = e->pContextBuf + e->passStart;
+  }
   e->outputPass = k + 1;
   const bool more = k + 1 < e->passCount;
   e->passDecisions = more ? static_cast<uint32_t>(e->decisions[k + 1]) : 0;
@@ -35,10 +46,23 @@ void completePass(RvxiMQEncoder_JPEG2K* e, int k) {
   if (e->resetCtx) ownrj_J2KCtxReset(e->ctxState, e->ctxMPS);
 }
 
-// Runs passes into dst (n bytes free); returns the bytes written.
-int drive(RvxiMQEncoder_JPEG2K* e, uint8_t* dst, int n) {
+// The decisions of the output pass lie inside the decision buffers.
+bool windowOk(const RvxiEncodeState_JPEG2K* s) {
+  const RvxiMQEncoder_JPEG2K* e = s->pCoder;
+  return e->passStart >= 0 && e->nextDecision <= e->passDecisions &&
+         static_cast<int64_t>(e->passStart) + e->passDecisions <= ownrj_J2KDecisionBytes(s->maxWidth, s->maxHeight);
+}
+
+// Runs passes into dst (n bytes free); returns the bytes written, or -1
+// after them when a pass's decisions would lie outside the buffers.
+int drive(RvxiEncodeState_JPEG2K* s, uint8_t* dst, int n, bool* bad) {
+  RvxiMQEncoder_JPEG2K* e = s->pCoder;
   int total = 0;
   while (n > 0 && e->outputPass < e->passCount) {
+    if (!windowOk(s)) {
+      *bad = true;
+      break;
+    }
     const int k = e->outputPass;
     const bool terminating = e->termAll || k + 1 == e->passCount || e->raw[k] != e->raw[k + 1];
     bool complete = false;
@@ -69,12 +93,14 @@ int drive(RvxiMQEncoder_JPEG2K* e, uint8_t* dst, int n) {
     dst += wrote;
     n -= wrote;
     total += wrote;
-    if (complete) completePass(e, k);
+    if (complete) completePass(s, k);
   }
   return total;
 }
 
-bool encTagOk(const RvxiEncodeState_JPEG2K* s) { return s->tag == kJ2KEncTag; }
+// The tag, and the seals over the owned blocks, before the coder record
+// is read.
+bool encTagOk(const RvxiEncodeState_JPEG2K* s) { return s->tag == kJ2KEncTag && ownrj_J2KEncSealed(s); }
 
 }  // namespace
 
@@ -90,17 +116,19 @@ RVXJ_EXPORT RvxStatus rvxiEncodeStoreBits_JPEG2K_1u(uint8_t* pDst, int* pDstLen,
     *pIsNotFinish = 0;
     return rvxStatusOk;
   }
-  const int w = drive(e, pDst, *pDstLen);
+  if (!ownrj_J2KEncCoderUsable(pState)) return rvxStatusBadState;
+  bool bad = false;
+  const int w = drive(pState, pDst, *pDstLen, &bad);
   *pDstLen = w;
   // A truncation point never ends on an 0xFF byte written by this call.
-  const int P = e->bytesBeforePass + static_cast<int>(e->passBytes);
-  const int first = P - w;
+  const int64_t P = static_cast<int64_t>(e->bytesBeforePass) + e->passBytes;
+  const int64_t first = P - w;
   for (int j = 0; j < e->outputPass; ++j) {
     const int r = e->rate[j];
     if (r > first && r <= P && pDst[r - 1 - first] == 0xFF) e->rate[j] = r - 1;
   }
   *pIsNotFinish = e->outputPass < e->passCount ? 1 : 0;
-  return rvxStatusOk;
+  return bad ? rvxStatusBadState : rvxStatusOk;
 }
 
 RVXJ_EXPORT RvxStatus rvxiEncodeGetRate_JPEG2K(const RvxiEncodeState_JPEG2K* pState, int passNumber, int* pRate) {
@@ -108,6 +136,7 @@ RVXJ_EXPORT RvxStatus rvxiEncodeGetRate_JPEG2K(const RvxiEncodeState_JPEG2K* pSt
   if (!encTagOk(pState)) return rvxStatusBadState;
   if (!pRate) return rvxStatusNullPointer;
   const RvxiMQEncoder_JPEG2K* e = pState->pCoder;
+  if (e->passCount > 109) return rvxStatusBadState;  // beyond the per-pass tables
   if (passNumber < 0 || passNumber >= e->passCount) return rvxStatusBadPassIndex;
   *pRate = e->rate[passNumber];
   return rvxStatusOk;
@@ -120,6 +149,7 @@ RVXJ_EXPORT RvxStatus rvxiEncodeGetTermPassLen_JPEG2K(const RvxiEncodeState_JPEG
   if (!pPassLen) return rvxStatusNullPointer;
   const RvxiMQEncoder_JPEG2K* e = pState->pCoder;
   const int n = e->passCount;
+  if (n > 109) return rvxStatusBadState;  // beyond the per-pass tables
   if (e->termAll) {
     if (passNumber < 0 || passNumber >= n) return rvxStatusBadPassIndex;
     *pPassLen = e->bytes[passNumber];
@@ -128,9 +158,10 @@ RVXJ_EXPORT RvxStatus rvxiEncodeGetTermPassLen_JPEG2K(const RvxiEncodeState_JPEG
   int segs = 1;
   for (int k = 0; k + 1 < n; ++k) segs += e->raw[k] != e->raw[k + 1];
   if (passNumber < 0 || passNumber >= segs) return rvxStatusBadPassIndex;
-  int seg = 0, len = 0;
+  int seg = 0;
+  int32_t len = 0;
   for (int k = 0; k < n; ++k) {
-    if (seg == passNumber) len += e->bytes[k];
+    if (seg == passNumber) len = wrapAdd(len, e->bytes[k]);
     if (k + 1 < n && e->raw[k] != e->raw[k + 1]) ++seg;
   }
   *pPassLen = len;

@@ -22,9 +22,17 @@ constexpr int kMaxMergeHeader = 124;
 // more than the bytes.  Every store lies inside the packet's own bytes of the
 // row (pairs of stores of one width overlap each other to cover lengths
 // between two widths), so nothing past the decoded bytes is ever written.
-// A copy loads all its source bytes before its first store: the result is
-// that of memmove, also when the caller's row overlaps the packed bytes.
+// The result is that of copying byte by byte in ascending order, as the
+// library's copy kernel defines it, also when the caller's row overlaps the
+// packed bytes: a destination that starts inside the source range is copied
+// byte by byte; otherwise all source bytes are loaded before the first store,
+// which gives the same bytes.
 inline void copyPacket(const uint8_t* s, uint8_t* d, int n) {
+  const uintptr_t sa = reinterpret_cast<uintptr_t>(s), da = reinterpret_cast<uintptr_t>(d);
+  if (da > sa && da - sa < static_cast<uintptr_t>(n)) {
+    for (int i = 0; i < n; ++i) d[i] = s[i];
+    return;
+  }
   if (n <= 16) {
     if (n >= 8) {
       uint64_t a, b;

@@ -181,6 +181,46 @@ TEST(InverseDCT, VectorEqualsScalarFullRangeAllAlignments) {
   }
 }
 
+// Blocks whose dequantised AC coefficients are all zero, for every DC value
+// and tables from 1 to 65535 (saturating products): the bits of the scalar
+// dequantiser and kernel in all three forms; an AC coefficient whose table
+// entry is 0 is such a block too, and one AC coefficient of 1 at the first
+// or the last position is not.  Ordinary values stay within one of the
+// double-precision value F / 8.
+TEST(InverseDCT, DcOnlyBlocksForEveryDcValue) {
+  const uint16_t dcSteps[] = {1, 3, 255, 65535};
+  for (uint16_t q : dcSteps) {
+    uint16_t table[64];
+    for (int i = 0; i < 64; ++i) table[i] = uint16_t(i == 0 ? q : 1 + i);
+    table[37] = 0;
+    for (int dc = -32768; dc <= 32767; ++dc) {
+      for (int variant = 0; variant < 4; ++variant) {
+        if (variant >= 1 && (dc & 255) != 7) continue;  // a sample of the DC values
+        Block coef = dcOnly(0, dc);
+        if (variant == 1) coef.v[37] = int16_t(-dc);    // dequantised to 0
+        if (variant == 2) coef.v[1] = 1;
+        if (variant == 3) coef.v[63] = 1;
+        const Block want = scalarInv(coef, table);
+        Block out, inPlace = coef;
+        ASSERT_EQ(rvxiDCTQuantInv8x8_JPEG_16s_C1(coef.v, out.v, table), 0);
+        ASSERT_EQ(memcmp(out.v, want.v, 128), 0) << q << " " << dc << " " << variant;
+        ASSERT_EQ(rvxiDCTQuantInv8x8_JPEG_16s_C1I(inPlace.v, table), 0);
+        ASSERT_EQ(memcmp(inPlace.v, want.v, 128), 0) << q << " " << dc << " " << variant;
+        uint8_t px[64], ref[64];
+        ASSERT_EQ(rvxiDCTQuantInv8x8LS_JPEG_16s8u_C1R(coef.v, px, 8, table), 0);
+        Block deq;
+        ownrj_Mul_16s(coef.v, reinterpret_cast<const int16_t*>(table), deq.v, 64);
+        ASSERT_EQ(ownrj_DCT8x8InvLS_16s8u_C1R(deq.v, ref, 8, 128, 0, 255), 0);
+        ASSERT_EQ(memcmp(px, ref, 64), 0) << q << " " << dc << " " << variant;
+        const long f = long(dc) * q;
+        if (variant <= 1 && f >= -4000 && f <= 4000) {
+          for (int i = 0; i < 64; ++i) ASSERT_LE(fabs(out.v[i] - f / 8.0), 1.0) << dc;
+        }
+      }
+    }
+  }
+}
+
 TEST(InverseDCT, CheckOrder) {
   Block b{};
   uint8_t px[64] = {};

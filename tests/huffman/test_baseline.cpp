@@ -104,6 +104,88 @@ TEST(HuffmanBaselinePeer, ReencodeToTheFileBytes) {
   }
 }
 
+// A destination that ends at every byte from the first to beyond the room
+// of the unchecked writer: every block that fits gives the position and
+// state of an unbounded run, whose bytes are libjpeg-turbo's; the first
+// block that does not fit returns -62 with every byte of the destination
+// written (the file's own bytes); nothing is written past the end (eight
+// guard bytes behind it).
+TEST(HuffmanBaselinePeer, BufferEndAtEveryDistance) {
+  const FileCase c = {"grey standard tables", Sampling::kGrey, 50, false, 0, 0, 96, 64};
+  PeerFile p = makeFile(c);
+  const jtio::Scan& s = p.file.scans[0];
+  ASSERT_EQ(s.restartInterval, 0);
+  jtio::EncSpecs t(s);
+  std::vector<int16_t*> blocks;
+  jtio::walkScan(
+      p.file, s,
+      [&](const jtio::BlockRef& b) {
+        blocks.push_back(p.coefs.block(p.file, b.comp, b.bx, b.by));
+        return true;
+      },
+      [](int) { return true; });
+  const int size = static_cast<int>(s.data.size());
+  // The unbounded run: position and state after every block, then the end.
+  struct After {
+    int pos, count;
+    uint64_t window;
+  };
+  std::vector<After> ref;
+  {
+    Bytes out(static_cast<size_t>(size) + 4096);
+    RvxiEncodeHuffmanState st;
+    rvxiEncodeHuffmanStateInit_JPEG_8u(&st);
+    int pos = 0;
+    int16_t lastDC = 0;
+    for (int16_t* b : blocks) {
+      ASSERT_EQ(rvxiEncodeHuffman8x8_JPEG_16s1u_C1(b, out.data(), static_cast<int>(out.size()), &pos, &lastDC,
+                                                   &t.dc[0], &t.ac[0], &st, 0),
+                0);
+      ref.push_back({pos, st.bitCount, st.bitWindow});
+    }
+    ASSERT_EQ(rvxiEncodeHuffman8x8_JPEG_16s1u_C1(nullptr, out.data(), static_cast<int>(out.size()), &pos, nullptr,
+                                                 nullptr, nullptr, &st, 1),
+              0);
+    ref.push_back({pos, st.bitCount, st.bitWindow});
+    ASSERT_EQ(pos, size);
+    ASSERT_TRUE(std::equal(s.data.begin(), s.data.end(), out.begin()));
+  }
+  for (int cap = 1; cap <= size + 2100; ++cap) {  // past the 2048 bytes the unchecked writer needs
+    SCOPED_TRACE(cap);
+    std::vector<uint8_t> buf(static_cast<size_t>(cap) + 8, 0xA5);
+    uint8_t* dst = buf.data();
+    RvxiEncodeHuffmanState st;
+    rvxiEncodeHuffmanStateInit_JPEG_8u(&st);
+    int pos = 0;
+    int16_t lastDC = 0;
+    size_t i = 0;
+    RvxStatus status = 0;
+    for (; i <= blocks.size(); ++i) {
+      status = i < blocks.size() ? rvxiEncodeHuffman8x8_JPEG_16s1u_C1(blocks[i], dst, cap, &pos, &lastDC, &t.dc[0],
+                                                                      &t.ac[0], &st, 0)
+                                 : rvxiEncodeHuffman8x8_JPEG_16s1u_C1(nullptr, dst, cap, &pos, nullptr, nullptr,
+                                                                      nullptr, &st, 1);
+      if (ref[i].pos > cap) break;
+      ASSERT_EQ(status, 0) << "block " << i;
+      ASSERT_EQ(pos, ref[i].pos) << "block " << i;
+      ASSERT_EQ(st.bitCount, ref[i].count) << "block " << i;
+      // The pending bits lie at bits 23 and down; the bits above are not
+      // part of the state's value.
+      ASSERT_EQ(st.bitWindow & 0xFFFFFF, ref[i].window & 0xFFFFFF) << "block " << i;
+    }
+    if (i <= blocks.size()) {
+      EXPECT_EQ(status, -62) << "block " << i;
+      EXPECT_EQ(pos, cap);
+      EXPECT_GE(st.bitCount, 0);
+      EXPECT_LE(st.bitCount, 7);
+    } else {
+      EXPECT_EQ(pos, size);
+    }
+    EXPECT_TRUE(std::equal(dst, dst + std::min(pos, size), s.data.begin()));
+    for (int g = 0; g < 8; ++g) EXPECT_EQ(dst[cap + g], 0xA5) << "written past the end";
+  }
+}
+
 // Random coefficients within the categories of the standard tables, written
 // by our encoder into a file that libjpeg-turbo reads back.
 TEST(HuffmanBaselinePeer, LibjpegReadsOurFiles) {

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 #include <math.h>
 
+#include <limits>
 #include <random>
 #include <vector>
 
 #include "common/testutil.h"
+#include "jpeg2000/wt_exact.h"
 #include "rvxj.h"
 
 namespace {
@@ -250,6 +252,90 @@ TEST(CT, IctAgainstDoubleFormula) {
         EXPECT_EQ(g32.at(k, y, x), out[3 * i + k]);
         EXPECT_NEAR(orig[k] + 0.25, g32.at(k, y, x), 0.25);  // the matrices are inverses to ~4e-5
         EXPECT_NEAR(orig[k], i32.at(k, y, x), 3.0);
+      }
+    }
+}
+
+// Every ICT form bit for bit against its stated arithmetic: the integer
+// forms in 32-bit wrap-around (16s: low 16 bits stored) on full-range
+// samples, the inverse G from one shift of its two products' sum; the float
+// forms in single precision in the stated order on fractional samples.
+// (IctAgainstDoubleFormula keeps the double-precision bound.)
+template <class T>
+void IctIntExact(RvxStatus (*fwd)(T* const[3], int, RvxiRoiSize), RvxStatus (*inv)(T* const[3], int, RvxiRoiSize),
+                 uint32_t seed) {
+  std::mt19937 rng(seed);
+  const int w = 37, h = 5;
+  const bool s16 = sizeof(T) == 2;
+  for (int range : {0, 1}) {
+    std::uniform_int_distribution<int64_t> d(range ? std::numeric_limits<T>::min() : -4096,
+                                             range ? std::numeric_limits<T>::max() : 4095);
+    Planes<T> a(w, h);
+    for (int k = 0; k < 3; ++k)
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) a.at(k, y, x) = static_cast<T>(d(rng));
+    Planes<T> b(w, h);
+    for (int k = 0; k < 3; ++k)
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) b.at(k, y, x) = a.at(k, y, x);
+    ASSERT_EQ(rvxStatusOk, fwd(b.p, b.step, {w, h}));
+    Planes<T> c(w, h);
+    for (int k = 0; k < 3; ++k)
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) c.at(k, y, x) = a.at(k, y, x);
+    ASSERT_EQ(rvxStatusOk, inv(c.p, c.step, {w, h}));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        int64_t ef[3], ei[3];
+        wtexact::IctFwdInt(a.at(0, y, x), a.at(1, y, x), a.at(2, y, x), s16, ef);
+        wtexact::IctInvInt(a.at(0, y, x), a.at(1, y, x), a.at(2, y, x), s16, ei);
+        for (int k = 0; k < 3; ++k) {
+          ASSERT_EQ(ef[k], b.at(k, y, x)) << "forward " << k << " at " << x << "," << y;
+          ASSERT_EQ(ei[k], c.at(k, y, x)) << "inverse " << k << " at " << x << "," << y;
+        }
+      }
+    EXPECT_TRUE(b.untouched());
+    EXPECT_TRUE(c.untouched());
+  }
+}
+
+TEST(CT, IctExactTranscription) {
+  IctIntExact<int16_t>(rvxiICTFwd_JPEG2K_16s_P3IR, rvxiICTInv_JPEG2K_16s_P3IR, 61);
+  IctIntExact<int32_t>(rvxiICTFwd_JPEG2K_32s_P3IR, rvxiICTInv_JPEG2K_32s_P3IR, 62);
+  // Float, planes in place and pixel order, both directions.
+  std::mt19937 rng(63);
+  std::uniform_real_distribution<float> d(-3000.0f, 3000.0f);
+  const int w = 23, h = 3;
+  Planes<float> fp(w, h), ip(w, h), fo(w, h);
+  std::vector<float> pix(3 * w * h), back(3 * w * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      for (int k = 0; k < 3; ++k) {
+        const float v = d(rng);
+        fp.at(k, y, x) = ip.at(k, y, x) = v;
+        pix[3 * (y * w + x) + k] = v;
+      }
+  std::vector<float> orig(3 * w * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      for (int k = 0; k < 3; ++k) orig[3 * (y * w + x) + k] = fp.at(k, y, x);
+  ASSERT_EQ(rvxStatusOk, rvxiICTFwd_JPEG2K_32f_P3IR(fp.p, fp.step, {w, h}));
+  ASSERT_EQ(rvxStatusOk, rvxiICTFwd_JPEG2K_32f_C3P3R(pix.data(), 12 * w, fo.p, fo.step, {w, h}));
+  ASSERT_EQ(rvxStatusOk, rvxiICTInv_JPEG2K_32f_P3IR(ip.p, ip.step, {w, h}));
+  const float* cp[3] = {fp.p[0], fp.p[1], fp.p[2]};
+  ASSERT_EQ(rvxStatusOk, rvxiICTInv_JPEG2K_32f_P3C3R(cp, fp.step, back.data(), 12 * w, {w, h}));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const float* o = &orig[3 * (y * w + x)];
+      float ef[3], ei[3], eb[3];
+      wtexact::IctFwdFloat(o[0], o[1], o[2], ef);
+      wtexact::IctInvFloat(o[0], o[1], o[2], ei);
+      wtexact::IctInvFloat(ef[0], ef[1], ef[2], eb);
+      for (int k = 0; k < 3; ++k) {
+        ASSERT_EQ(ef[k], fp.at(k, y, x)) << k;
+        ASSERT_EQ(ef[k], fo.at(k, y, x)) << k;
+        ASSERT_EQ(ei[k], ip.at(k, y, x)) << k;
+        ASSERT_EQ(eb[k], back[3 * (y * w + x) + k]) << k;
       }
     }
 }

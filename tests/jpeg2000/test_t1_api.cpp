@@ -44,7 +44,7 @@ std::vector<int32_t> blockWithPlanes(std::mt19937& rng, int w, int h, int bits) 
 TEST(T1Api, DecoderStateSizes) {
   int size = 0;
   // The fixed part that the header states (the flag buffer follows it).
-  EXPECT_EQ(sizeof(RvxiDecodeCBProgrState_JPEG2K), 416u);
+  EXPECT_EQ(sizeof(RvxiDecodeCBProgrState_JPEG2K), 424u);
   EXPECT_EQ(rvxiDecodeCBProgrGetStateSize_JPEG2K({1, 1}, &size), 0);
   EXPECT_EQ(size, 568);
   EXPECT_EQ(rvxiDecodeCBProgrGetStateSize_JPEG2K({4, 4}, &size), 0);
@@ -272,6 +272,50 @@ TEST(T1Api, EmptySegmentDecodesWithoutErrorUnlessChecked) {
   int n = -1;
   rvxiDecodeCBProgrGetPassCounter_JPEG2K(d.s, &n);
   EXPECT_EQ(n, 0);
+  // Checked: the 1-bits of the virtual marker end no predictable
+  // termination, so the cleanup at the last plane reports corrupt data
+  // there, and the latch holds.
+  ASSERT_EQ(rvxiDecodeCBProgrAttach_JPEG2K_32s_C1R(dst, 16, {4, 4}, d.s, 0, 4, rvxJ2KDecCheckTerm), 0);
+  rvxiDecodeCBProgrSetPassCounter_JPEG2K(10, d.s);
+  EXPECT_EQ(rvxiDecodeCBProgrStep_JPEG2K(&none, 0, d.s), rvxStatusCorruptCodeBlock);
+  int plane = -9;
+  rvxiDecodeCBProgrGetCurBitPlaneNum_JPEG2K(d.s, &plane);
+  EXPECT_EQ(plane, 0);
+  EXPECT_EQ(rvxiDecodeCBProgrStep_JPEG2K(&none, 0, d.s), rvxStatusCorruptCodeBlock);
+}
+
+// A negative segment length in the one-shot decoder is an empty segment:
+// it is stepped like one and does not move the source, so the following
+// segments are read where they lie.  The progressive decoder stepped by
+// hand over the same segments gives the expected samples.
+TEST(T1Api, NegativeSegmentLengthIsEmptyAndKeepsTheSource) {
+  std::mt19937 rng(43);
+  Enc enc;
+  const int w = 11, h = 6, flags = rvxJ2KStyleTermAll;
+  const auto v = blockWithPlanes(rng, w, h, 9);
+  const auto e = t1test::encode(enc.s, v, w, h, 0, 31, 0, flags);
+  ASSERT_GE(e.segLen.size(), 4u);
+  // Segment 1 (the significance pass of the second plane, MQ-coded)
+  // replaced by a negative length: its bytes are left out of the source.
+  std::vector<int> lens = e.segLen;
+  ASSERT_GT(lens[1], 0);
+  std::vector<uint8_t> src(e.bytes.begin(), e.bytes.begin() + lens[0]);
+  src.insert(src.end(), e.bytes.begin() + lens[0] + lens[1], e.bytes.end());
+  lens[1] = -7;
+  std::vector<int32_t> got;
+  EXPECT_EQ(t1test::decode(src.data(), got, w, h, 0, e.sfBits, e.passes, lens, flags), 0);
+  DecState d(w, h);
+  std::vector<int32_t> want(static_cast<size_t>(w) * h);
+  ASSERT_EQ(rvxiDecodeCBProgrAttach_JPEG2K_32s_C1R(want.data(), 4 * w, {w, h}, d.s, 0, e.sfBits, flags), 0);
+  rvxiDecodeCBProgrSetPassCounter_JPEG2K(e.passes, d.s);
+  size_t at = 0;
+  for (size_t k = 0; k < lens.size(); ++k) {
+    const int len = lens[k] < 0 ? 0 : lens[k];
+    ASSERT_EQ(rvxiDecodeCBProgrStep_JPEG2K(src.data() + at, len, d.s), 0);
+    at += static_cast<size_t>(len);
+  }
+  EXPECT_EQ(got, want);
+  EXPECT_NE(got, v);  // the pass left out is lost
 }
 
 // Stores a block after changing recorded decision `index` (counted back

@@ -155,13 +155,30 @@ TEST(T1Encode, DistortionMatchesDirectComputation) {
   Enc enc;
   for (int trial = 0; trial < 24; ++trial) {
     const int w = 1 + static_cast<int>(rng() % 64), h = 1 + static_cast<int>(rng() % 64);
-    const int bits = 1 + static_cast<int>(rng() % 20);
+    // Up to 30 planes, so that the terms span more than the 53 bits of a
+    // double and the order of the sum shows in the result.
+    const int bits = 1 + static_cast<int>(rng() % 30);
     const int mag = 31 - static_cast<int>(rng() % 5);
     const bool lossless = trial % 2;
     const auto v = t1test::randomBlock(rng, w, h, bits, 0.4);
     const int flags = (lossless ? rvxJ2KStyleLastPlaneLossless : 0) | static_cast<int>(rng() % 32);
     const auto e = t1test::encode(enc.s, v, w, h, static_cast<int>(rng() % 4), mag, 0, flags);
     const int L = 31 - mag;
+    // The stated order, bit for bit: the terms of the first 4 x floor((k+1)/4)
+    // passes summed apart by parity, each in index order, the two sums
+    // added, then the remaining terms one by one.
+    for (int k = 0; k < e.passes; ++k) {
+      auto term = [&](int j) { return ldexp(static_cast<double>(enc.s->dist[j]), enc.s->exp[j]); };
+      const int grouped = 4 * ((k + 1) / 4);
+      double even = 0, odd = 0;
+      for (int j = 0; j < grouped; j += 2) even += term(j);
+      for (int j = 1; j < grouped; j += 2) odd += term(j);
+      double sum = even + odd;
+      for (int j = grouped; j <= k; ++j) sum += term(j);
+      ASSERT_EQ(e.dist[static_cast<size_t>(k)], sum) << trial << " pass " << k;
+      // The exponent of pass k is that of its plane.
+      ASSERT_EQ(enc.s->exp[k], 2 * (e.sfBits - 1 - (k + 2) / 3 - L) - 13) << k;
+    }
     for (int k = 0; k < e.passes; ++k) {
       if (k % 3) continue;  // after each cleanup pass the planes are complete
       const int q = e.sfBits - 1 - k / 3;
@@ -264,13 +281,38 @@ TEST(T1Encode, TerminationBytesFillingTheBufferLeaveThePassOpen) {
   EXPECT_EQ(nf, 0);
 }
 
+// True when the last byte of the raw segment bytes[start, end), which holds
+// `bits` raw bits (7 per byte after an 0xFF), has padding bits.
+bool rawSegmentPadded(const std::vector<uint8_t>& bytes, size_t start, size_t end, int bits) {
+  int left = bits, used = 0;
+  for (size_t i = start; i < end; ++i) {
+    const int cap = (i > start && bytes[i - 1] == 0xFF) ? 7 : 8;
+    used = left < cap ? left : cap;
+    left -= used;
+  }
+  return used < ((end - start > 1 && bytes[end - 2] == 0xFF) ? 7 : 8);
+}
+
+// Decodes the 8 x 8 block of 8 planes with the lowest padding bit of the
+// segment ending at `end` flipped: corrupt data; returns the plane reported.
+int planeOfFlippedPadding(const t1test::Encoded& e, size_t end, int flags) {
+  std::vector<uint8_t> bad = e.bytes;
+  bad[end - 1] ^= 1;
+  std::vector<int32_t> dec;
+  int errPlane = -9;
+  EXPECT_EQ(t1test::decode(bad.data(), dec, 8, 8, 0, 8, e.passes, e.segLen, flags, &errPlane),
+            rvxStatusCorruptCodeBlock);
+  return errPlane;
+}
+
 TEST(T1Encode, RawPaddingAndTheDecodersCheck) {
   // The packer pads 101 to 1010 1010, and after 0xFF the bit 1 to 0x55.
   RvxiMQEncoder_JPEG2K e;
   memset(&e, 0, sizeof(e));
   ownrj_RawPackerReset_JPEG2K(&e);
-  const uint8_t bits[12] = {1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-  e.pDecision = bits;
+  uint8_t bits[12] = {1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  e.pDecisionBuf = bits;
+  e.passStart = 0;
   e.passDecisions = 3;
   uint8_t out[4] = {0};
   int len = 4;
@@ -280,7 +322,7 @@ TEST(T1Encode, RawPaddingAndTheDecodersCheck) {
   ASSERT_TRUE(ownrj_RawTerminate_JPEG2K(&e, out, &len));
   EXPECT_EQ(len, 1);
   EXPECT_EQ(out[0], 0xAA);
-  e.pDecision = bits + 3;
+  e.passStart = 3;
   e.passDecisions = 9;
   e.nextDecision = 0;
   len = 4;
@@ -307,22 +349,8 @@ TEST(T1Encode, RawPaddingAndTheDecodersCheck) {
     for (int k = 0; k < e2.passes; ++k) {
       const size_t segEnd = start + static_cast<size_t>(e2.segLen[static_cast<size_t>(k)]);
       if (enc.s->pCoder->raw[k] && segEnd > start) {
-        // Bits used in the last byte, following the 0xFF stuffing.
-        int left = enc.s->pCoder->decisions[k], used = 0;
-        for (size_t i = start; i < segEnd; ++i) {
-          const int cap = (i > start && e2.bytes[i - 1] == 0xFF) ? 7 : 8;
-          used = left < cap ? left : cap;
-          left -= used;
-        }
-        const int cap = (segEnd - start > 1 && e2.bytes[segEnd - 2] == 0xFF) ? 7 : 8;
-        if (used < cap) {
-          std::vector<uint8_t> bad = e2.bytes;
-          bad[segEnd - 1] ^= 1;
-          std::vector<int32_t> dec;
-          int errPlane = -9;
-          ASSERT_EQ(t1test::decode(bad.data(), dec, 8, 8, 0, 8, e2.passes, e2.segLen, flags, &errPlane),
-                    rvxStatusCorruptCodeBlock);
-          EXPECT_EQ(errPlane, 6 - (k - 1) / 3) << k;  // plane of raw pass k, N = 8
+        if (rawSegmentPadded(e2.bytes, start, segEnd, enc.s->pCoder->decisions[k])) {
+          EXPECT_EQ(planeOfFlippedPadding(e2, segEnd, flags), 6 - (k - 1) / 3) << k;  // plane of raw pass k, N = 8
           ++checked;
         }
       }
@@ -330,6 +358,40 @@ TEST(T1Encode, RawPaddingAndTheDecodersCheck) {
     }
   }
   EXPECT_GE(checked, 12);
+}
+
+// Without terminate-all a raw segment holds the raw significance and
+// refinement passes of one plane; its padding is checked at the end of the
+// refinement pass all the same, and a changed padding bit is corrupt data
+// at that plane.
+TEST(T1Encode, RawPaddingCheckedInSegmentsOfTwoPasses) {
+  std::mt19937 rng(37);
+  Enc enc;
+  int checked = 0;
+  for (int trial = 0; trial < 60 && checked < 10; ++trial) {
+    auto v = t1test::randomBlock(rng, 8, 8, 8, 0.2);
+    v[0] = 255;  // N = 8: planes 3 .. 0 have raw segments
+    const int flags = rvxJ2KStyleBypass | (trial % 2 ? rvxJ2KStyleResetCtx : 0);
+    const auto e = t1test::encode(enc.s, v, 8, 8, 0, 31, 0, flags);
+    const RvxiMQEncoder_JPEG2K* c = enc.s->pCoder;
+    size_t start = 0;
+    int k = 0;
+    for (size_t seg = 0; seg < e.segLen.size(); ++seg) {
+      const int first = k;
+      while (k + 1 < e.passes && c->raw[k + 1] == c->raw[first]) ++k;
+      const int last = k++;
+      const size_t end = start + static_cast<size_t>(e.segLen[seg]);
+      if (c->raw[first] && end > start) {
+        ASSERT_EQ(last, first + 1);
+        if (rawSegmentPadded(e.bytes, start, end, c->decisions[first] + c->decisions[last])) {
+          EXPECT_EQ(planeOfFlippedPadding(e, end, flags), 7 - (last + 2) / 3) << last;
+          ++checked;
+        }
+      }
+      start = end;
+    }
+  }
+  EXPECT_GE(checked, 10);
 }
 
 }  // namespace

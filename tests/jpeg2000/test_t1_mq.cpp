@@ -21,8 +21,9 @@ std::vector<uint8_t> libEncode(const std::vector<uint8_t>& d, const std::vector<
   memset(&e, 0, sizeof(e));
   ownrj_MQEncoderReset_JPEG2K(&e);
   ownrj_J2KCtxReset(e.ctxState, e.ctxMPS);
-  e.pDecision = d.data();
-  e.pContext = cx.data();
+  e.pDecisionBuf = const_cast<uint8_t*>(d.data());
+  e.pContextBuf = const_cast<uint8_t*>(cx.data());
+  e.passStart = 0;
   e.passDecisions = static_cast<uint32_t>(d.size());
   e.termMode = mode;
   std::vector<uint8_t> out;

@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "jpeg2000/wt_exact.h"
 #include "jpeg2000/wt_filters_harness.h"
 #include "jpeg2000/wt_ref.h"
 
@@ -346,6 +347,52 @@ TEST(WTFilters, D97Integer16sSaturation) {
 }
 
 // Float one-sample bands: an impulse gives the analysis and synthesis taps.
+// One-sample bands of the float filters on random lines, bit for bit with
+// the closed-form filters in their stated grouping, row and column forms,
+// both phases (the impulses below pin the taps; this pins the order).
+TEST(WTFilters, D97FloatOneSampleBandsExact) {
+  std::mt19937 rng(71);
+  std::uniform_real_distribution<float> d(-1000.0f, 1000.0f);
+  for (bool col : {false, true}) {
+    auto fwd = col ? rvxiWTFwdCol_D97_JPEG2K_32f_C1R : rvxiWTFwdRow_D97_JPEG2K_32f_C1R;
+    auto inv = col ? rvxiWTInvCol_D97_JPEG2K_32f_C1R : rvxiWTInvRow_D97_JPEG2K_32f_C1R;
+    for (int phase : {0, 1}) {
+      for (int trial = 0; trial < 20; ++trial) {
+        Lines<float> x{std::vector<float>(2 + 2 * kOff, 0.0f), std::vector<float>(2 + 2 * kOff, 0.0f)};
+        for (auto& line : x)
+          for (auto& v : line) v = d(rng);
+        auto b = wtf::Forward(fwd, col, x, 1, phase, phase ? -3 : -4, phase ? 5 : 4);
+        ASSERT_EQ(b.status, rvxStatusOk);
+        for (size_t l = 0; l < x.size(); ++l) {
+          float lo, hi;
+          wtexact::OneSampleFwd(&x[l][kOff - 4], phase, &lo, &hi);
+          ASSERT_EQ(lo, b.low[l][kBandOff]) << col << phase << trial;
+          ASSERT_EQ(hi, b.high[l][kBandOff]) << col << phase << trial;
+        }
+        Lines<float> lb(2, std::vector<float>(1 + 2 * kBandOff)), hb = lb;
+        for (auto* v : {&lb, &hb})
+          for (auto& line : *v)
+            for (auto& e : line) e = d(rng);
+        auto out = wtf::Inverse(inv, col, lb, hb, 1, phase, -2, 2, -2, 2);
+        for (size_t l = 0; l < lb.size(); ++l) {
+          // Band samples by position: low k at 2k + p, high k at 2k + 1 - p.
+          float lp[10], hp[10];
+          for (int j = -4; j <= 5; ++j) {
+            const int kl = (j - phase) >= 0 ? (j - phase) / 2 : -((phase - j + 1) / 2);
+            const int kh = (j - 1 + phase) >= 0 ? (j - 1 + phase) / 2 : -((1 - phase - j + 1) / 2);
+            lp[j + 4] = ((j + phase) & 1) == 0 && kl >= -2 && kl <= 2 ? lb[l][kl + kBandOff] : 0.0f;
+            hp[j + 4] = ((j + phase) & 1) != 0 && kh >= -2 && kh <= 2 ? hb[l][kh + kBandOff] : 0.0f;
+          }
+          float dq, dr;
+          wtexact::OneSampleInv(lp, hp, phase, &dq, &dr);
+          ASSERT_EQ(dq, out[l][phase]) << col << phase << trial;
+          ASSERT_EQ(dr, out[l][1 - phase]) << col << phase << trial;
+        }
+      }
+    }
+  }
+}
+
 TEST(WTFilters, D97FloatImpulses) {
   for (bool col : {false, true}) {
     auto fwd = col ? rvxiWTFwdCol_D97_JPEG2K_32f_C1R : rvxiWTFwdRow_D97_JPEG2K_32f_C1R;

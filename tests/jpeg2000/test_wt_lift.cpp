@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 #include <math.h>
 
+#include <limits>
 #include <random>
 #include <vector>
 
+#include "jpeg2000/wt_exact.h"
 #include "jpeg2000/wt_ref.h"
 #include "rvxj.h"
 
@@ -331,6 +333,43 @@ TEST(WTColLift, D97Columns) {
 // Against the 1-D filters: a column of 2n rows with its symmetric extension
 // as border rows, through the float column filter and (transposed) the
 // integer row filter.
+// One call of each 9/7 step on full-range rows, compared bit for bit with
+// the stated arithmetic (16s saturates every pass, 32s wraps its neighbour
+// sums and results; the inverse subtracts the rounded product); 4096
+// samples per row meet the rounding ties of every step.
+template <class T>
+void D97OneCallExact(Fwd97Fn<T> fwd, Inv97Fn<T> inv, bool sat, uint32_t seed) {
+  std::mt19937 rng(seed);
+  const int W = 4096;
+  std::uniform_int_distribution<int64_t> d(std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
+  std::uniform_int_distribution<int64_t> small(-3000, 3000);
+  const wtexact::Fix16 f{sat};
+  for (int trial = 0; trial < 6; ++trial) {
+    Rows<T> r(8, Row<T>(W));
+    for (auto& row : r)
+      for (auto& v : row) v = static_cast<T>(trial % 2 ? d(rng) : small(rng));
+    // Rows 0-2 (forward) or 0-3 (inverse) are inputs; rows 3-7 or 4-7 are
+    // written, those of them that are in/out taking the entry rows.
+    Rows<T> fo = r, io = r;
+    ASSERT_EQ(rvxStatusOk, fwd(r[0].data(), r[1].data(), r[2].data(), fo[3].data(), fo[4].data(), fo[5].data(),
+                               fo[6].data(), fo[7].data(), W));
+    ASSERT_EQ(rvxStatusOk, inv(r[0].data(), r[1].data(), r[2].data(), r[3].data(), io[4].data(), io[5].data(),
+                               io[6].data(), io[7].data(), W));
+    for (int j = 0; j < W; ++j) {
+      const auto e = wtexact::ColLiftFwd97(f, r[0][j], r[1][j], r[2][j], r[3][j], r[5][j], r[6][j]);
+      const auto g = wtexact::ColLiftInv97(f, r[0][j], r[1][j], r[2][j], r[3][j], r[4][j], r[5][j]);
+      const int64_t want[9] = {e.low, e.beta, e.high, e.odd, e.alpha, g.oddIo, g.evenIo, g.odd, g.even};
+      const int64_t got[9] = {fo[3][j], fo[4][j], fo[5][j], fo[6][j], fo[7][j], io[4][j], io[5][j], io[6][j], io[7][j]};
+      for (int k = 0; k < 9; ++k) ASSERT_EQ(want[k], got[k]) << "output " << k << " sample " << j;
+    }
+  }
+}
+
+TEST(WTColLift, D97OneCallExactFullRange) {
+  D97OneCallExact<int16_t>(rvxiWTFwdColLift_D97_JPEG2K_16s_C1, rvxiWTInvColLift_D97_JPEG2K_16s_C1, true, 41);
+  D97OneCallExact<int32_t>(rvxiWTFwdColLift_D97_JPEG2K_32s_C1, rvxiWTInvColLift_D97_JPEG2K_32s_C1, false, 42);
+}
+
 TEST(WTColLift, D97MatchesFiltersAwayFromEnds) {
   std::mt19937 rng(6);
   for (int n = 3; n <= 9; ++n) {

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 #include <math.h>
 
+#include <limits>
 #include <random>
 #include <vector>
 
 #include "common/testutil.h"
+#include "jpeg2000/wt_exact.h"
 #include "jpeg2000/wt_ref.h"
 #include "rvxj.h"
 
@@ -329,8 +331,12 @@ TEST(WTTile, B53FullRangeRoundTrip32s) { B53FullRange(kB53_32, 4); }
 
 // The subband-image forms give the quadrants of the in-place result, touch
 // nothing outside the bands, and come back.
+// The exact transcription of a 9/7 line in the sample type's arithmetic.
+using ExactLine = std::vector<int32_t> (*)(const std::vector<int32_t>&, int);
+
 template <class T>
-void RegionForms(const Fns<T>& f, uint32_t seed, int64_t range, int tolerance) {
+void RegionForms(const Fns<T>& f, uint32_t seed, int64_t range, double tolerance, ExactLine fwd = nullptr,
+                 ExactLine inv = nullptr) {
   std::mt19937 rng(seed);
   for (const auto& sz : kSizes) {
     for (int org = 0; org < 4; ++org) {
@@ -341,6 +347,9 @@ void RegionForms(const Fns<T>& f, uint32_t seed, int64_t range, int tolerance) {
       ip.put(in);
       RunIR(f.fwdIR, f, ip, r);
       const Tile<int64_t> quads = ip.get();
+      if (fwd) {
+        ASSERT_EQ(quads, wtexact::Lines2D(in, r.x, r.y, true, fwd)) << w << "x" << h << " origin " << org;
+      }
 
       const int lw = (r.x & 1) ? w / 2 : (w + 1) / 2, lh = (r.y & 1) ? h / 2 : (h + 1) / 2;
       const int bx[4] = {0, 0, lw, lw}, by[4] = {0, lh, 0, lh};
@@ -379,6 +388,9 @@ void RegionForms(const Fns<T>& f, uint32_t seed, int64_t range, int tolerance) {
       EXPECT_TRUE(buf2.intact());
       EXPECT_TRUE(out.untouched());
       const Tile<int64_t> back = out.get();
+      if (inv) {
+        ASSERT_EQ(back, wtexact::Lines2D(quads, r.x, r.y, false, inv)) << w << "x" << h << " origin " << org;
+      }
       for (int yy = 0; yy < h; ++yy)
         for (int xx = 0; xx < w; ++xx) ASSERT_NEAR(in[yy][xx], back[yy][xx], tolerance);
       for (auto* b : bands) delete b;
@@ -432,7 +444,7 @@ TEST(WTTile, D97Rows) {
 // output itself: kTol97 = 5 units bounds both paths, forward, inverse and
 // forward-then-inverse, for samples of a few thousand.
 template <class T>
-void D97AgainstReference(const Fns<T>& f, uint32_t seed) {
+void D97AgainstReference(const Fns<T>& f, uint32_t seed, ExactLine fwd, ExactLine inv) {
   std::mt19937 rng(seed);
   int worstFwd = 0, worstBack = 0;
   for (const auto& sz : kSizes) {
@@ -448,11 +460,14 @@ void D97AgainstReference(const Fns<T>& f, uint32_t seed) {
       t.put(in);
       RunIR(f.fwdIR, f, t, r);
       const Tile<int64_t> got = t.get();
+      // Bit for bit the stated arithmetic; the double lifting bounds it.
+      ASSERT_EQ(got, wtexact::Lines2D(in, x0, y0, true, fwd)) << w << "x" << h << " origin " << org;
       for (int yy = 0; yy < h; ++yy)
         for (int xx = 0; xx < w; ++xx)
           worstFwd = std::max(worstFwd, static_cast<int>(ceil(fabs(got[yy][xx] - expect[yy][xx]))));
       RunIR(f.invIR, f, t, r);
       const Tile<int64_t> back = t.get();
+      ASSERT_EQ(back, wtexact::Lines2D(got, x0, y0, false, inv)) << w << "x" << h << " origin " << org;
       for (int yy = 0; yy < h; ++yy)
         for (int xx = 0; xx < w; ++xx)
           worstBack = std::max(worstBack, static_cast<int>(llabs(back[yy][xx] - in[yy][xx])));
@@ -462,12 +477,12 @@ void D97AgainstReference(const Fns<T>& f, uint32_t seed) {
   EXPECT_LE(worstBack, kTol97);
 }
 
-TEST(WTTile, D97MatchesLifting16s) { D97AgainstReference(kD97_16, 7); }
-TEST(WTTile, D97MatchesLifting32s) { D97AgainstReference(kD97_32, 8); }
+TEST(WTTile, D97MatchesLifting16s) { D97AgainstReference(kD97_16, 7, wtexact::Fwd97_16, wtexact::Inv97_16); }
+TEST(WTTile, D97MatchesLifting32s) { D97AgainstReference(kD97_32, 8, wtexact::Fwd97_32, wtexact::Inv97_32); }
 
 // The inverse against the double-precision synthesis of random subbands.
 template <class T>
-void D97InverseAgainstReference(const Fns<T>& f, uint32_t seed) {
+void D97InverseAgainstReference(const Fns<T>& f, uint32_t seed, ExactLine inv) {
   std::mt19937 rng(seed);
   int worst = 0;
   for (const auto& sz : kSizes) {
@@ -482,6 +497,7 @@ void D97InverseAgainstReference(const Fns<T>& f, uint32_t seed) {
       t.put(in);
       RunIR(f.invIR, f, t, RvxiTileRect{x0, y0, w, h});
       const Tile<int64_t> got = t.get();
+      ASSERT_EQ(got, wtexact::Lines2D(in, x0, y0, false, inv)) << w << "x" << h << " origin " << org;
       for (int yy = 0; yy < h; ++yy)
         for (int xx = 0; xx < w; ++xx)
           worst = std::max(worst, static_cast<int>(ceil(fabs(got[yy][xx] - expect[yy][xx]))));
@@ -490,12 +506,43 @@ void D97InverseAgainstReference(const Fns<T>& f, uint32_t seed) {
   EXPECT_LE(worst, kTol97);
 }
 
-TEST(WTTile, D97InverseMatchesLifting16s) { D97InverseAgainstReference(kD97_16, 9); }
-TEST(WTTile, D97InverseMatchesLifting32s) { D97InverseAgainstReference(kD97_32, 10); }
+TEST(WTTile, D97InverseMatchesLifting16s) { D97InverseAgainstReference(kD97_16, 9, wtexact::Inv97_16); }
+TEST(WTTile, D97InverseMatchesLifting32s) { D97InverseAgainstReference(kD97_32, 10, wtexact::Inv97_32); }
+
+// Full-range samples: the 16s steps wrap at every stored value, the 32s
+// forward wraps its integer neighbour sums and saturates its outputs; the
+// results are compared bit for bit with the stated arithmetic, in place
+// and through the subband images, at every origin parity.
+template <class T>
+void D97FullRange(const Fns<T>& f, uint32_t seed, ExactLine fwd, ExactLine inv) {
+  std::mt19937 rng(seed);
+  const int64_t lo = std::numeric_limits<T>::min(), hi = std::numeric_limits<T>::max();
+  for (const auto& sz : kSizes) {
+    for (int org = 0; org < 4; ++org) {
+      const int w = sz[0], h = sz[1], x0 = org & 1, y0 = (org >> 1) & 1;
+      Tile<int64_t> in = RandomTile(rng, w, h, lo, hi);
+      // Extremes side by side as well.
+      for (int yy = 0; yy < h; ++yy)
+        for (int xx = 0; xx < w; ++xx)
+          if ((xx + yy) % 3 == 0) in[yy][xx] = ((xx + 2 * yy) & 2) ? hi : lo;
+      GTile<T> t(w, h);
+      t.put(in);
+      RunIR(f.fwdIR, f, t, RvxiTileRect{x0, y0, w, h});
+      const Tile<int64_t> got = t.get();
+      ASSERT_EQ(got, wtexact::Lines2D(in, x0, y0, true, fwd)) << w << "x" << h << " origin " << org;
+      RunIR(f.invIR, f, t, RvxiTileRect{x0, y0, w, h});
+      ASSERT_EQ(t.get(), wtexact::Lines2D(got, x0, y0, false, inv)) << w << "x" << h << " origin " << org;
+    }
+  }
+  RegionForms(f, seed + 1, hi, 1e12, fwd, inv);  // no bound: values wrap and saturate
+}
+
+TEST(WTTile, D97FullRange16s) { D97FullRange(kD97_16, 21, wtexact::Fwd97_16, wtexact::Inv97_16); }
+TEST(WTTile, D97FullRange32s) { D97FullRange(kD97_32, 22, wtexact::Fwd97_32, wtexact::Inv97_32); }
 
 TEST(WTTile, D97RegionForms) {
-  RegionForms(kD97_16, 11, 3000, kTol97);
-  RegionForms(kD97_32, 12, 100000, kTol97);
+  RegionForms(kD97_16, 11, 3000, kTol97, wtexact::Fwd97_16, wtexact::Inv97_16);
+  RegionForms(kD97_32, 12, 100000, kTol97, wtexact::Fwd97_32, wtexact::Inv97_32);
 }
 
 // The 2-D transform is the 1-D transform of every column, then of every row

@@ -405,8 +405,9 @@ TEST(PackBitsDecode, TruncatedSourcesAndShortRows) {
 }
 
 // The row inside the packed bytes (or the packed bytes inside the row): each
-// packet is read when it is reached and lands as memmove and memset would put
-// it, whatever the distance between the two; nothing outside them changes.
+// packet is read when it is reached, a literal is copied byte by byte in
+// ascending order and a run filled with the value read before it, whatever
+// the distance between the two; nothing outside them changes.
 TEST(PackBitsDecode, DestinationOverlapsSource) {
   // The decoding rule on one buffer, one packet at a time.
   auto reference = [](uint8_t* s, int& pos, int srcLen, uint8_t* d, int dstLen) {
@@ -415,7 +416,7 @@ TEST(PackBitsDecode, DestinationOverlapsSource) {
       const int n = static_cast<int8_t>(s[pos++]);
       if (n >= 0) {
         if (n + 1 > srcLen - pos || n + 1 > dstLen - produced) return rvxStatusPackBitsBufferEnd;
-        memmove(d + produced, s + pos, n + 1);
+        for (int k = 0; k <= n; ++k) d[produced + k] = s[pos + k];
         pos += n + 1;
         produced += n + 1;
       } else if (n != -128) {
