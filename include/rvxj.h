@@ -2344,7 +2344,8 @@ RVXJ_API RvxStatus rvxiDecodeCBProgrFree_JPEG2K(RvxiDecodeCBProgrState_JPEG2K* p
  *                        less decodes nothing)
  *  @param codeStyleFlags RvxiJ2KCodeStyleFlags of the code block
  *  @return rvxStatusOk; checks in order: pState null rvxStatusNullPointer,
- *          wrong tag rvxStatusBadState, pDst null rvxStatusNullPointer,
+ *          wrong tag or changed fields rvxStatusBadState, pDst null
+ *          rvxStatusNullPointer,
  *          dstStep < 1 rvxStatusBadStep, height or width < 1
  *          rvxStatusBadSize, a block wider or higher than an InitAlloc
  *          state was made for rvxStatusBadSize, sfBits above 31
@@ -2389,7 +2390,8 @@ RVXJ_API RvxStatus rvxiDecodeCBProgrGetCurBitPlaneNum_JPEG2K(RvxiDecodeCBProgrSt
  *  @return rvxStatusOk (also when no pass is left); rvxStatusCorruptCodeBlock;
  *          checks in order: pSrc or pState null rvxStatusNullPointer, wrong
  *          tag rvxStatusBadState, not attached rvxStatusNotAttached, error
- *          latched rvxStatusCorruptCodeBlock. */
+ *          latched rvxStatusCorruptCodeBlock; then, when a pass is due, fields
+ *          changed since attach rvxStatusBadState. */
 RVXJ_API RvxStatus rvxiDecodeCBProgrStep_JPEG2K(const uint8_t* pSrc, int srcLen,
                                                 RvxiDecodeCBProgrState_JPEG2K* pState);
 
@@ -2435,9 +2437,11 @@ RVXJ_API RvxStatus rvxiDecodeCodeBlock_JPEG2K_1u32s_C1R(
  *          allocated). */
 RVXJ_API RvxStatus rvxiEncodeInitAlloc_JPEG2K(RvxiEncodeState_JPEG2K** ppState,
                                               RvxiRoiSize codeBlockMaxSize);
-/** Releases an encoder state and its buffers (the tag is not checked).
+/** Releases an encoder state and its buffers (the tag is not checked; a
+ *  record whose owned addresses were changed is left alone).
  *  @param pState the state
- *  @return rvxStatusOk; null rvxStatusNullPointer. */
+ *  @return rvxStatusOk; null rvxStatusNullPointer; changed owned addresses
+ *          rvxStatusBadState (nothing released). */
 RVXJ_API RvxStatus rvxiEncodeFree_JPEG2K(RvxiEncodeState_JPEG2K* pState);
 /** Models one code block: runs the three coding passes over every plane
  *  from the highest nonzero one down to 31 - magnBits, records the decisions
@@ -2459,7 +2463,8 @@ RVXJ_API RvxStatus rvxiEncodeFree_JPEG2K(RvxiEncodeState_JPEG2K* pState);
  *  @param pNOfPasses     receives the pass count
  *  @param pNOfTermPasses receives the number of terminated segments
  *  @return rvxStatusOk; checks in order: pState null rvxStatusNullPointer,
- *          wrong tag rvxStatusBadState, an output pointer null
+ *          wrong tag or changed fields rvxStatusBadState, an output pointer
+ *          null
  *          rvxStatusNullPointer, height or width < 1 rvxStatusBadSize, pSrc
  *          null rvxStatusNullPointer, srcStep < 1 rvxStatusBadStep, a block
  *          larger than the InitAlloc size rvxStatusBadSize, magnBits above
@@ -2477,7 +2482,8 @@ RVXJ_API RvxStatus rvxiEncodeLoadCodeBlock_JPEG2K_32s_C1R(
  *  @param pIsNotFinish  receives 1 while some pass is not complete, else 0
  *  @return rvxStatusOk; checks in order: pState null rvxStatusNullPointer,
  *          wrong tag rvxStatusBadState, pDst, pDstLen or pIsNotFinish null
- *          rvxStatusNullPointer, *pDstLen < 1 rvxStatusBadSize. */
+ *          rvxStatusNullPointer, *pDstLen < 1 rvxStatusBadSize; a coder
+ *          record whose fields were changed rvxStatusBadState. */
 RVXJ_API RvxStatus rvxiEncodeStoreBits_JPEG2K_1u(uint8_t* pDst, int* pDstLen,
                                                  RvxiEncodeState_JPEG2K* pState,
                                                  int* pIsNotFinish);
@@ -2487,7 +2493,8 @@ RVXJ_API RvxStatus rvxiEncodeStoreBits_JPEG2K_1u(uint8_t* pDst, int* pDstLen,
  *  @param passNumber 0 .. pass count - 1
  *  @param pDist      receives the sum
  *  @return rvxStatusOk; pState null rvxStatusNullPointer, wrong tag
- *          rvxStatusBadState, pDist null rvxStatusNullPointer, a pass outside
+ *          (or changed fields, a pass count above 109) rvxStatusBadState,
+ *          pDist null rvxStatusNullPointer, a pass outside
  *          the range rvxStatusBadPassIndex. */
 RVXJ_API RvxStatus rvxiEncodeGetDist_JPEG2K(const RvxiEncodeState_JPEG2K* pState, int passNumber,
                                             double* pDist);
@@ -2497,7 +2504,8 @@ RVXJ_API RvxStatus rvxiEncodeGetDist_JPEG2K(const RvxiEncodeState_JPEG2K* pState
  *  @param passNumber 0 .. pass count - 1
  *  @param pRate      receives the rate
  *  @return rvxStatusOk; pState null rvxStatusNullPointer, wrong tag
- *          rvxStatusBadState, pRate null rvxStatusNullPointer, a pass outside
+ *          (or changed fields, a pass count above 109) rvxStatusBadState,
+ *          pRate null rvxStatusNullPointer, a pass outside
  *          the range rvxStatusBadPassIndex. */
 RVXJ_API RvxStatus rvxiEncodeGetRate_JPEG2K(const RvxiEncodeState_JPEG2K* pState, int passNumber,
                                             int* pRate);
@@ -2507,7 +2515,8 @@ RVXJ_API RvxStatus rvxiEncodeGetRate_JPEG2K(const RvxiEncodeState_JPEG2K* pState
  *  @param passNumber the segment, 0 .. segment count - 1
  *  @param pPassLen   receives the length
  *  @return rvxStatusOk; pState null rvxStatusNullPointer, wrong tag
- *          rvxStatusBadState, pPassLen null rvxStatusNullPointer, a segment
+ *          (or changed fields, a pass count above 109) rvxStatusBadState,
+ *          pPassLen null rvxStatusNullPointer, a segment
  *          outside the range rvxStatusBadPassIndex. */
 RVXJ_API RvxStatus rvxiEncodeGetTermPassLen_JPEG2K(const RvxiEncodeState_JPEG2K* pState,
                                                    int passNumber, int* pPassLen);

@@ -130,6 +130,25 @@ def main():
     text.append(pointer_table("uint32_t", "rvxVLCEncodeTables_JPEGXR", enc_names))
     text.append(pointer_table("int32_t", "rvxVLCDeltaTables_JPEGXR", delta_names))
     text.append(pointer_table("int16_t", "rvxVLCDecodeTables_JPEGXR", dec_names))
+
+    # Whole codes as the coders take them: encode and decode table and the
+    # delta rows (alphabets 6 and 12: rows max(t, 1) and min(t + 1, n - 1);
+    # the others row 1 and none).  Cells past an alphabet's codes repeat its
+    # last code.
+    rows = []
+    for a in ALPHABETS:
+        n = len(codes[a])
+        cells = []
+        for c in range(MAX_CODES):
+            t = min(c, n - 1)
+            if a in (6, 12):
+                d1, d2 = delta_names[(a, max(t, 1))], delta_names[(a, min(t + 1, n - 1))]
+            else:
+                d1, d2 = delta_names.get((a, 1), "nullptr"), "nullptr"
+            cells.append("{" + ", ".join([enc_names[(a, t)], dec_names[(a, t)], d1, d2]) + "}")
+        rows.append("    {" + ", ".join(cells) + "},  // " + str(a) + " symbols\n")
+    text.append("const OwnVLCCode rvxVLCCodes_JPEGXR[kVLCAlphabetSlots][kVLCMaxCodes] = {\n"
+                + "".join(rows) + "};\n")
     with open(out, "w") as f:
         f.write("".join(text))
 

@@ -161,7 +161,8 @@ RVXJ_EXPORT RvxStatus rvxiDecodeHuffman8x8_JPEG_1u16s_C1(const uint8_t* pSrc, in
         reached = k;
         goto done;
       }
-      pDst[ownrj_NaturalIndex(p)] = static_cast<int16_t>(ownrj_HuffExtend(static_cast<uint32_t>(b), s));
+      // k <= 63 before the symbol, so p <= 78: inside the table.
+      pDst[rvxNaturalOrder[p]] = static_cast<int16_t>(ownrj_HuffExtend(static_cast<uint32_t>(b), s));
     } else if (run == 15) {
       k += 16;
     } else {

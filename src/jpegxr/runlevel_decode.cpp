@@ -82,13 +82,13 @@ int decodeList(OwnBitReader& r, RvxiVLCState_JPEGXR* s, uint32_t firstLoc, OwnLi
   const OwnListCodes codes(s, t);
   // First index: bit 0 = no run before, bit 1 = magnitude above 1, s >> 2 =
   // what follows (0 nothing, 1 the next location, 2 a run).
-  const uint32_t sym = decodeIndex(r, s, t.first, codes.first);
+  const uint32_t sym = decodeIndex(r, s, t.first, *codes.first);
   uint32_t ctx = (sym & 1) & uint32_t((sym >> 2) == 1);
   uint32_t neg = ownrj_BitGet1(r);
-  uint32_t mag = (sym & 2) ? decodeLevel(r, s, t.level + int(ctx), codes.level[ctx]) : 1;
+  uint32_t mag = (sym & 2) ? decodeLevel(r, s, t.level + int(ctx), *codes.level[ctx]) : 1;
   uint32_t loc = firstLoc;
   if (!(sym & 1)) {
-    loc += decodeRun(r, codes.run, loc);
+    loc += decodeRun(r, *codes.run, loc);
     if (loc > 15) {
       *pOverrun = true;
       return 0;
@@ -106,7 +106,7 @@ int decodeList(OwnBitReader& r, RvxiVLCState_JPEGXR* s, uint32_t firstLoc, OwnLi
     }
     loc += 1;
     if (field == 2) {
-      loc += decodeRun(r, codes.run, loc);
+      loc += decodeRun(r, *codes.run, loc);
       if (loc > 15) {
         *pOverrun = true;
         return n;
@@ -114,7 +114,7 @@ int decodeList(OwnBitReader& r, RvxiVLCState_JPEGXR* s, uint32_t firstLoc, OwnLi
     }
     uint32_t idx;
     if (loc < 14) {
-      idx = decodeIndex(r, s, t.index + int(ctx), codes.index[ctx]);
+      idx = decodeIndex(r, s, t.index + int(ctx), *codes.index[ctx]);
     } else if (loc == 14) {
       const uint8_t* e = kIndexLast2[ownrj_BitPeek(r, 3)];
       ownrj_BitSkip(r, e[1]);
@@ -124,7 +124,7 @@ int decodeList(OwnBitReader& r, RvxiVLCState_JPEGXR* s, uint32_t firstLoc, OwnLi
     }
     neg = ownrj_BitGet1(r);
     ctx &= idx >> 1;
-    mag = (idx & 1) ? decodeLevel(r, s, t.level + int(ctx), codes.level[ctx]) : 1;
+    mag = (idx & 1) ? decodeLevel(r, s, t.level + int(ctx), *codes.level[ctx]) : 1;
     coef[n++] = {loc, neg, mag};
     field = idx >> 1;
   }

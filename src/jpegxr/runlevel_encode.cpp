@@ -99,10 +99,10 @@ void ownrj_VLCEncodeRunLevel_JPEGXR(OwnBitWriter& wOut, RvxiVLCState_JPEGXR* s,
   const bool nextDirect = n > 1 && pairs[1].run == 0;
   const uint32_t sym = (r0 == 0 ? 1u : 0u) + (a0 > 1 ? 2u : 0u) + (n == 1 ? 0u : nextDirect ? 4u : 8u);
   int ctx = (r0 == 0 && nextDirect) ? 1 : 0;
-  putIndex(w, s, t.first, codes.first, sym);
+  putIndex(w, s, t.first, *codes.first, sym);
   ownrj_PutBits_JPEGXR(w, pairs[0].level < 0 ? 1 : 0, 1);
-  if (a0 > 1) putLevel(w, s, t.level + ctx, codes.level[ctx], a0);
-  if (r0 > 0) putRun(w, codes.run, r0, positions - 1);
+  if (a0 > 1) putLevel(w, s, t.level + ctx, *codes.level[ctx], a0);
+  if (r0 > 0) putRun(w, *codes.run, r0, positions - 1);
   // The largest run before the next coefficient; 64-bit, so that runs of a
   // list outside the contract cannot overflow it.
   int64_t maxRun = int64_t(positions) - 2 - r0;
@@ -110,14 +110,14 @@ void ownrj_VLCEncodeRunLevel_JPEGXR(OwnBitWriter& wOut, RvxiVLCState_JPEGXR* s,
     const int32_t rj = pairs[j].run;
     const uint32_t aj = ownrj_Magnitude(pairs[j].level);
     // At maximum 1 the run 1 is implied.
-    if (rj >= 1 && maxRun >= 2) putRun(w, codes.run, rj, int32_t(maxRun < 14 ? maxRun : 14));
+    if (rj >= 1 && maxRun >= 2) putRun(w, *codes.run, rj, int32_t(maxRun < 14 ? maxRun : 14));
     const int64_t after = maxRun - rj - 1;
     const bool last = j == n - 1;
     const bool direct = !last && pairs[j + 1].run == 0;
     const uint32_t big = aj > 1 ? 1 : 0;
     const uint32_t idx = big + (last ? 0u : direct ? 2u : 4u);
     if (after > 0) {
-      putIndex(w, s, t.index + ctx, codes.index[ctx], idx);
+      putIndex(w, s, t.index + ctx, *codes.index[ctx], idx);
     } else if (after == 0) {  // location 14
       const uint8_t* e = rvxIndexLast2Code_JPEGXR[idx & 3];
       ownrj_PutBits_JPEGXR(w, e[0], e[1]);
@@ -126,7 +126,7 @@ void ownrj_VLCEncodeRunLevel_JPEGXR(OwnBitWriter& wOut, RvxiVLCState_JPEGXR* s,
     }
     if (!direct) ctx = 0;
     ownrj_PutBits_JPEGXR(w, pairs[j].level < 0 ? 1 : 0, 1);
-    if (big) putLevel(w, s, t.level + ctx, codes.level[ctx], aj);
+    if (big) putLevel(w, s, t.level + ctx, *codes.level[ctx], aj);
     maxRun = after;
   }
   wOut = w;

@@ -201,40 +201,28 @@ inline void ownrj_WriterClose(const OwnBitWriter& w, uint8_t** ppStream, uint32_
 // and the caller's buffers.  For records that Init and Adapt maintain the
 // bounds change nothing.
 
-// Alphabet slot of table k, from its fixed alphabet (the record's `type`
-// is not read).
-constexpr int ownrj_VLCTableSlot(int k) { return ownrj_VLCAlphabetSlot(rvxVLCTableTypes_JPEGXR[k]); }
+// Alphabet slot of each table, from its fixed alphabet (the record's
+// `type` is not read).
+inline constexpr uint8_t rvxVLCTableSlot_JPEGXR[kVLCTables] = {1, 0, 4, 3, 3, 5, 2, 2, 5, 2, 2,
+                                                               3, 3, 5, 2, 2, 5, 2, 2, 3, 3};
+static_assert([] {
+  for (int k = 0; k < kVLCTables; ++k)
+    if (rvxVLCTableSlot_JPEGXR[k] != ownrj_VLCAlphabetSlot(rvxVLCTableTypes_JPEGXR[k])) return false;
+  return true;
+}());
 
 // A table index kept within the codes of the alphabet.
 inline int32_t ownrj_VLCClampIndex(int32_t t, int32_t count) {
   return t < 0 ? 0 : t >= count ? count - 1 : t;
 }
 
-// The constant tables of one code: encode, decode and the two delta rows
-// (for alphabets 6 and 12 rows max(t, 1) and min(t + 1, n - 1); for the
-// two-code alphabets row 1 and no second row).
-struct OwnVLCCode {
-  const uint32_t* enc;
-  const int16_t* dec;
-  const int32_t* d1;
-  const int32_t* d2;
-};
-inline OwnVLCCode ownrj_VLCCodeOf(int slot, int32_t t) {
-  const int32_t count = rvxVLCTableCount_JPEGXR[slot];
-  if (rvxVLCInitIndex_JPEGXR[slot])
-    return {rvxVLCEncodeTables_JPEGXR[slot][t], rvxVLCDecodeTables_JPEGXR[slot][t],
-            rvxVLCDeltaTables_JPEGXR[slot][t > 1 ? t : 1],
-            rvxVLCDeltaTables_JPEGXR[slot][t + 1 < count - 1 ? t + 1 : count - 1]};
-  return {rvxVLCEncodeTables_JPEGXR[slot][t], rvxVLCDecodeTables_JPEGXR[slot][t],
-          rvxVLCDeltaTables_JPEGXR[slot][1], nullptr};
-}
 // The current code of table k as the coders use it: derived from the
 // table's index (clamped), not from the table pointers of the record, which
 // Adapt sets to the same tables.
-inline OwnVLCCode ownrj_VLCCode(const RvxiVLCState_JPEGXR* pState, int k) {
-  const int slot = ownrj_VLCTableSlot(k);
-  return ownrj_VLCCodeOf(slot, ownrj_VLCClampIndex(pState->vlc[k].tableIndex,
-                                                   rvxVLCTableCount_JPEGXR[slot]));
+inline const OwnVLCCode& ownrj_VLCCode(const RvxiVLCState_JPEGXR* pState, int k) {
+  const int slot = rvxVLCTableSlot_JPEGXR[k];
+  return rvxVLCCodes_JPEGXR[slot][ownrj_VLCClampIndex(pState->vlc[k].tableIndex,
+                                                      rvxVLCTableCount_JPEGXR[slot])];
 }
 
 // The scan order of the 4x4 block coders, or null when pScan is not one of
@@ -280,12 +268,12 @@ inline OwnListTables ownrj_ListTables(int base, bool chroma) {
 
 // The codes of the tables of one list, taken once per call.
 struct OwnListCodes {
-  OwnVLCCode run, first, index[2], level[2];
+  const OwnVLCCode *run, *first, *index[2], *level[2];
   OwnListCodes(const RvxiVLCState_JPEGXR* s, OwnListTables t)
-      : run(ownrj_VLCCode(s, kRunTable)),
-        first(ownrj_VLCCode(s, t.first)),
-        index{ownrj_VLCCode(s, t.index), ownrj_VLCCode(s, t.index + 1)},
-        level{ownrj_VLCCode(s, t.level), ownrj_VLCCode(s, t.level + 1)} {}
+      : run(&ownrj_VLCCode(s, kRunTable)),
+        first(&ownrj_VLCCode(s, t.first)),
+        index{&ownrj_VLCCode(s, t.index), &ownrj_VLCCode(s, t.index + 1)},
+        level{&ownrj_VLCCode(s, t.level), &ownrj_VLCCode(s, t.level + 1)} {}
 };
 
 // A decoded coefficient: its location (16 - N for the first position of a

@@ -14,7 +14,7 @@ static_assert(offsetof(RvxiVLCState_JPEGXR, scanLowpass) == 1268, "record layout
 
 void ownrj_VLCAdaptTable_JPEGXR(RvxiVLCState_JPEGXR* pState, int k) {
   RvxiAdaptiveVLC_JPEGXR& v = pState->vlc[k];
-  const int slot = ownrj_VLCTableSlot(k);
+  const int slot = rvxVLCTableSlot_JPEGXR[k];
   const int32_t count = rvxVLCTableCount_JPEGXR[slot];
   const int32_t initial = rvxVLCInitIndex_JPEGXR[slot];
   int32_t& d1 = pState->disc1[k];
@@ -45,7 +45,7 @@ void ownrj_VLCAdaptTable_JPEGXR(RvxiVLCState_JPEGXR* pState, int k) {
   v.tableIndex = t;
   v.lowerBound = t == 0 ? INT_MIN : -8;
   v.upperBound = t == count - 1 ? (1 << 30) : 8;
-  const OwnVLCCode code = ownrj_VLCCodeOf(slot, t);
+  const OwnVLCCode& code = rvxVLCCodes_JPEGXR[slot][t];
   pState->pEncodeTable[k] = code.enc;
   pState->pDecodeTable[k] = code.dec;
   pState->pDelta1[k] = code.d1;

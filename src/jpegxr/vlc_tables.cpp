@@ -215,3 +215,11 @@ const int16_t* const rvxVLCDecodeTables_JPEGXR[kVLCAlphabetSlots][kVLCMaxCodes] 
     {kDecode8_0, kDecode8_1, nullptr, nullptr, nullptr},  // 8 symbols
     {kDecode12_0, kDecode12_1, kDecode12_2, kDecode12_3, kDecode12_4},  // 12 symbols
 };
+const OwnVLCCode rvxVLCCodes_JPEGXR[kVLCAlphabetSlots][kVLCMaxCodes] = {
+    {{kEncode4_0, kDecode4_0, nullptr, nullptr}, {kEncode4_0, kDecode4_0, nullptr, nullptr}, {kEncode4_0, kDecode4_0, nullptr, nullptr}, {kEncode4_0, kDecode4_0, nullptr, nullptr}, {kEncode4_0, kDecode4_0, nullptr, nullptr}},  // 4 symbols
+    {{kEncode5_0, kDecode5_0, kDelta5_1, nullptr}, {kEncode5_1, kDecode5_1, kDelta5_1, nullptr}, {kEncode5_1, kDecode5_1, kDelta5_1, nullptr}, {kEncode5_1, kDecode5_1, kDelta5_1, nullptr}, {kEncode5_1, kDecode5_1, kDelta5_1, nullptr}},  // 5 symbols
+    {{kEncode6_0, kDecode6_0, kDelta6_1, kDelta6_1}, {kEncode6_1, kDecode6_1, kDelta6_1, kDelta6_2}, {kEncode6_2, kDecode6_2, kDelta6_2, kDelta6_3}, {kEncode6_3, kDecode6_3, kDelta6_3, kDelta6_3}, {kEncode6_3, kDecode6_3, kDelta6_3, kDelta6_3}},  // 6 symbols
+    {{kEncode7_0, kDecode7_0, kDelta7_1, nullptr}, {kEncode7_1, kDecode7_1, kDelta7_1, nullptr}, {kEncode7_1, kDecode7_1, kDelta7_1, nullptr}, {kEncode7_1, kDecode7_1, kDelta7_1, nullptr}, {kEncode7_1, kDecode7_1, kDelta7_1, nullptr}},  // 7 symbols
+    {{kEncode8_0, kDecode8_0, kDelta8_1, nullptr}, {kEncode8_1, kDecode8_1, kDelta8_1, nullptr}, {kEncode8_1, kDecode8_1, kDelta8_1, nullptr}, {kEncode8_1, kDecode8_1, kDelta8_1, nullptr}, {kEncode8_1, kDecode8_1, kDelta8_1, nullptr}},  // 8 symbols
+    {{kEncode12_0, kDecode12_0, kDelta12_1, kDelta12_1}, {kEncode12_1, kDecode12_1, kDelta12_1, kDelta12_2}, {kEncode12_2, kDecode12_2, kDelta12_2, kDelta12_3}, {kEncode12_3, kDecode12_3, kDelta12_3, kDelta12_4}, {kEncode12_4, kDecode12_4, kDelta12_4, kDelta12_4}},  // 12 symbols
+};

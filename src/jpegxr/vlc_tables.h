@@ -24,4 +24,16 @@ extern const int32_t* const rvxVLCDeltaTables_JPEGXR[kVLCAlphabetSlots][kVLCMaxC
 // each (a symbol, or j - 32768 for the next pair).
 extern const int16_t* const rvxVLCDecodeTables_JPEGXR[kVLCAlphabetSlots][kVLCMaxCodes];
 
+// One code as the coders take it: its encode and decode tables and the
+// delta rows that its symbols add to disc1 and disc2 (alphabets 6 and 12:
+// rows max(t, 1) and min(t + 1, n - 1); the others row 1 and none).
+struct OwnVLCCode {
+  const uint32_t* enc;
+  const int16_t* dec;
+  const int32_t* d1;
+  const int32_t* d2;
+};
+// [slot][code]; cells past an alphabet's codes repeat its last code.
+extern const OwnVLCCode rvxVLCCodes_JPEGXR[kVLCAlphabetSlots][kVLCMaxCodes];
+
 #endif

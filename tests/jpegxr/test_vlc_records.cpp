@@ -58,7 +58,8 @@ TEST(VLCRecords, TableIndexOutsideTheCodes) {
 // record whose table pointers and types are overwritten codes exactly as an
 // intact one; an index outside the codes is coded as the nearest code.
 TEST(VLCRecords, CodersDoNotFollowTheRecordsTablePointers) {
-  const vlcmodel::ChromaList c({{1, 3}, {2, -1}, {5, 7}, {6, 1}, {14, -2}}, 13, 0, 0);
+  const std::vector<vlcmodel::Coef> list = {{1, 3}, {2, -1}, {5, 7}, {6, 1}, {14, -2}};
+  const vlcmodel::ChromaList c(list, 13, 0, 0);
   for (int corrupt = 0; corrupt < 3; ++corrupt) {
     SCOPED_TRACE("corruption " + std::to_string(corrupt));
     StateBuf d;
@@ -78,7 +79,25 @@ TEST(VLCRecords, CodersDoNotFollowTheRecordsTablePointers) {
     uint32_t n = 0;
     ASSERT_EQ(rvxiVLCDecode4x4_JPEGXR_1u32s_C1R(&in.p, &in.acc, &in.count, 1, dst, 16, 1, &n, d.get()),
               rvxStatusOk);
+    // The encoder on the block of the list (read through order 0 as it
+    // stands at the call's start).
+    StateBuf e;
+    vlcmodel::ChromaList::prepare(e.get(), 13);
+    memcpy(e->pEncodeTable, d->pEncodeTable, sizeof d->pEncodeTable);
+    memcpy(e->pDelta1, d->pDelta1, sizeof d->pDelta1);
+    memcpy(e->pDelta2, d->pDelta2, sizeof d->pDelta2);
+    for (int k = 0; k < 21; ++k) e->vlc[k] = d->vlc[k];
+    int32_t blk[16] = {};
+    const vlcmodel::Scan fresh(0);
+    for (const vlcmodel::Coef& x : list)
+      blk[4 * vlcmodel::kPlace[fresh.pos[x.loc]][1] + vlcmodel::kPlace[fresh.pos[x.loc]][0]] = int32_t(x.level);
+    Out o;
+    int32_t num = 0;
+    ASSERT_EQ(rvxiVLCEncode4x4_JPEGXR_32s1u_C1R(blk, 16, 1, 0, &o.p, &o.acc, &o.count, &num, e.get()),
+              rvxStatusOk);
+    EXPECT_EQ(num, 5);
     if (corrupt == 2) continue;  // a wrong result, within bounds
+    EXPECT_EQ(o.bits(), c.bits);
     EXPECT_EQ(n, 5u);
     EXPECT_EQ(in.consumed(), c.bits.size());
     for (int p = 1; p < 16; ++p)
