@@ -150,7 +150,7 @@ TEST(HuffmanBaselinePeer, BufferEndAtEveryDistance) {
     ASSERT_EQ(pos, size);
     ASSERT_TRUE(std::equal(s.data.begin(), s.data.end(), out.begin()));
   }
-  for (int cap = 1; cap <= size + 1100; ++cap) {
+  for (int cap = 1; cap <= size + 2100; ++cap) {  // past the 2048 bytes the unchecked writer needs
     SCOPED_TRACE(cap);
     std::vector<uint8_t> buf(static_cast<size_t>(cap) + 8, 0xA5);
     uint8_t* dst = buf.data();
