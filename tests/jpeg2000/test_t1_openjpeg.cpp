@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -206,8 +207,9 @@ std::vector<uint8_t> greyCrop(const rvxtest::Image& img, int w, int h, int x0, i
 
 // opj_compress of a grey image with the given options; the codestream.
 std::vector<uint8_t> opjCompress(const std::vector<uint8_t>& grey, int w, int h, const std::string& options) {
-  const std::string dir = testing::TempDir();
-  const std::string pgm = dir + "/rvxj_t1_peer3.pgm", j2k = dir + "/rvxj_t1_peer3.j2k";
+  // Files of their own for each test process: the tests run in parallel.
+  const std::string dir = testing::TempDir(), tag = std::to_string(getpid());
+  const std::string pgm = dir + "/rvxj_t1_peer3_" + tag + ".pgm", j2k = dir + "/rvxj_t1_peer3_" + tag + ".j2k";
   {
     std::ofstream f(pgm, std::ios::binary);
     f << "P5\n" << w << " " << h << "\n255\n";
@@ -278,7 +280,8 @@ TEST(T1OpenJPEG, DecodesAndEncodesTheCodeBlocksOfOpj_compress) {
   const rvxtest::Image img = rvxtest::readPhoto("chelsea.ppm");
   const std::vector<uint8_t> grey = greyCrop(img, kN, kN, 200, 100);
   const std::string dir = testing::TempDir();
-  const std::string pgm = dir + "/rvxj_t1_peer.pgm", j2k = dir + "/rvxj_t1_peer.j2k";
+  const std::string tag = std::to_string(getpid());  // other test runs share the directory
+  const std::string pgm = dir + "/rvxj_t1_peer_" + tag + ".pgm", j2k = dir + "/rvxj_t1_peer_" + tag + ".j2k";
   {
     std::ofstream f(pgm, std::ios::binary);
     f << "P5\n" << kN << " " << kN << "\n255\n";
@@ -341,7 +344,8 @@ TEST(T1OpenJPEG, DecodesAndEncodesEverySubbandOfOneWaveletLevel) {
   for (int i = 0; i < kN * kN; ++i) coef[static_cast<size_t>(i)] = grey[static_cast<size_t>(i)] - 128;
   forward53(coef, kN);
   const std::string dir = testing::TempDir();
-  const std::string pgm = dir + "/rvxj_t1_peer2.pgm", j2k = dir + "/rvxj_t1_peer2.j2k";
+  const std::string tag = std::to_string(getpid());  // other test runs share the directory
+  const std::string pgm = dir + "/rvxj_t1_peer2_" + tag + ".pgm", j2k = dir + "/rvxj_t1_peer2_" + tag + ".j2k";
   {
     std::ofstream f(pgm, std::ios::binary);
     f << "P5\n" << kN << " " << kN << "\n255\n";
