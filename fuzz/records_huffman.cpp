@@ -309,7 +309,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int Ss = d[0] % 66 - 1;  // -1..64: some outside 1..63
   const int Se = d[1] % 66 - 1;
   const int Al = d[0] / 66 + (d[1] / 66 == 3 ? 11 : 0);  // 0..3, or 11..14 (14 outside 0..13)
-  const int dstLen = 1 + d[2] * 8;
+  const int dstLen = 1 + d[2] * 16;  // up to 4081: both writers
   d += 3;
   n -= 3;
 

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # The whole test suite: Release build and tests, the same under AddressSanitizer
-# and UndefinedBehaviorSanitizer, then every fuzz target for a short fixed time.
+# and UndefinedBehaviorSanitizer, then under ThreadSanitizer, then every fuzz
+# target for a short fixed time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+scripts/deps.sh test
 jobs=$(nproc)
 fuzz_seconds=${FUZZ_SECONDS:-60}
 
 echo "== Release"
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DRVXJ_TESTS=ON -DRVXJ_BENCH=ON -DRVXJ_EXAMPLES=ON
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release -j "$jobs" --output-on-failure
 
@@ -17,6 +18,20 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRVXJ_SANIT
 cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/asan -j "$jobs" --output-on-failure
+
+echo "== ThreadSanitizer (clang, its OpenMP runtime with Archer, 4 workers by default)"
+# Every test runs; OMP_NUM_THREADS=4 gives every row-parallel call that does
+# not force a count of its own a team.  TSan.DeliberateRaceIsReported shows
+# that a race is seen; any report from another test fails it.  (The memory
+# bound of the example codec is left out: TSan's shadow memory counts in it.)
+CC=clang CXX=clang++ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DRVXJ_SANITIZE_THREAD=ON -DRVXJ_BENCH=OFF -DRVXJ_EXAMPLES=OFF
+cmake --build build/tsan -j "$jobs"
+archer=$(dirname "$(readlink -f "$(command -v clang)")")/../lib/libarcher.so
+[ -f "$archer" ] || { echo "libarcher.so not found (libomp-dev)"; exit 1; }
+OMP_NUM_THREADS=4 OMP_TOOL_LIBRARIES="$archer" TSAN_OPTIONS=ignore_noninstrumented_modules=1 \
+  ctest --test-dir build/tsan -j "$jobs" --output-on-failure \
+    -E '^JpegExampleHostile\.ProgressiveMemoryStaysAtTheCoefficientsSize$'
 
 echo "== Fuzzing (${fuzz_seconds}s per target, ${jobs} at a time)"
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRVXJ_FUZZ=ON

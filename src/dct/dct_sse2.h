@@ -14,15 +14,19 @@
 // is odd (b = 1): that is (f + b + 2^14 - 1) >> 15.  The result
 // 2H + k (k = b + that) is formed as H + (H + k) with saturating additions:
 // H + k can only leave the range upwards, where the result saturates anyway.
+// kWide: e may reach 32768 or more.
+template <bool kWide = true>
 inline __m128i ownrj_QuantQ15(__m128i c, __m128i e) {
   // The signed high half treats e >= 32768 as e - 65536; adding c back where
   // the top bit of e is set gives the high half of the unsigned product.
   const __m128i lo = _mm_mullo_epi16(c, e);
-  const __m128i hi = _mm_add_epi16(_mm_mulhi_epi16(c, e), _mm_and_si128(_mm_srai_epi16(e, 15), c));
+  __m128i hi = _mm_mulhi_epi16(c, e);
+  if (kWide) hi = _mm_add_epi16(hi, _mm_and_si128(_mm_srai_epi16(e, 15), c));
+  // b + that = (L + b + 2^14 - 1) >> 15, formed without leaving 16 bits as
+  // the rounded mean (L + (2^14 - 2 + b) + 1) >> 1, shifted by 14 more.
   const __m128i b = _mm_srli_epi16(lo, 15);
-  const __m128i f = _mm_and_si128(lo, _mm_set1_epi16(0x7fff));
-  const __m128i up = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(f, b), _mm_set1_epi16(0x3fff)), 15);
-  return _mm_adds_epi16(hi, _mm_adds_epi16(hi, _mm_add_epi16(b, up)));
+  const __m128i k = _mm_srli_epi16(_mm_avg_epu16(lo, _mm_add_epi16(b, _mm_set1_epi16(0x3ffe))), 14);
+  return _mm_adds_epi16(hi, _mm_adds_epi16(hi, k));
 }
 
 // Eight signed products c * t, saturated to 16 bits.

@@ -81,7 +81,7 @@ inline __m128i fracSqrt2(__m128i b) {
   return _mm_add_epi16(_mm_mulhi_epi16(b, k), _mm_srli_epi16(_mm_mullo_epi16(b, k), 15));
 }
 
-void rowPassSSE2(__m128i x[8]) {
+[[gnu::always_inline]] inline void rowPassSSE2(__m128i x[8]) {
   const __m128i a07 = _mm_add_epi16(x[0], x[7]), a16 = _mm_add_epi16(x[1], x[6]);
   const __m128i a25 = _mm_add_epi16(x[2], x[5]), a34 = _mm_add_epi16(x[3], x[4]);
   const __m128i b07 = _mm_sub_epi16(x[0], x[7]), b16 = _mm_sub_epi16(x[1], x[6]);
@@ -140,7 +140,7 @@ inline __m128i oddN5(const OddCol& o) {
                        _mm_add_epi32(_mm_madd_epi16(o.f, ownrj_Pair(2276, 3406)), _mm_madd_epi16(o.g, ownrj_Pair(-18208, -27248))));
 }
 
-void colPassSSE2(__m128i x[8]) {
+[[gnu::always_inline]] inline void colPassSSE2(__m128i x[8]) {
   // a, b, t and e fit 16 bits for row results in -8192..8128.
   const __m128i a07 = _mm_add_epi16(x[0], x[7]), a16 = _mm_add_epi16(x[1], x[6]);
   const __m128i a25 = _mm_add_epi16(x[2], x[5]), a34 = _mm_add_epi16(x[3], x[4]);
@@ -166,15 +166,33 @@ void colPassSSE2(__m128i x[8]) {
   x[5] = pack(round32(oddN5(lo), r21, 21), round32(oddN5(hi), r21, 21));
 }
 
-// Transform of eight level-shifted rows and quantisation into pDst.
-inline void fdctQuantSSE2(__m128i v[8], int16_t* pDst, const uint16_t* pTable) {
-  ownrj_Transpose8x8(v);
+// Transform of eight rows and quantisation into pDst: rows of level-shifted
+// values, or (kShift) of samples 0..255 whose level shift is applied after
+// the row pass: every row output but the first is a combination whose
+// weights add up to 0, and the first is 8 times the sum of the row, so
+// shifting the eight samples by -128 shifts it by -8192 alone (the sums of
+// samples, at most 8 x 8 x 255 = 16320, fit 16 bits as well).
+// v holds the block transposed (v[k]: column k, lane i from row i).
+template <bool kShift>
+[[gnu::always_inline]] inline void fdctQuantSSE2(__m128i v[8], int16_t* pDst, const uint16_t* pTable) {
   rowPassSSE2(v);
+  if (kShift) v[0] = _mm_sub_epi16(v[0], _mm_set1_epi16(8192));
   ownrj_Transpose8x8(v);
   colPassSSE2(v);
+  __m128i e[8];
+  __m128i top = _mm_setzero_si128();
   for (int k = 0; k < 8; ++k) {
-    const __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pTable + 8 * k));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + 8 * k), ownrj_QuantQ15(v[k], e));
+    e[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pTable + 8 * k));
+    top = _mm_or_si128(top, e[k]);
+  }
+  // Entries below 32768 (every table of a step of 2 or more) need no
+  // correction of the signed high half.
+  if ((_mm_movemask_epi8(top) & 0xAAAA) == 0) {
+    for (int k = 0; k < 8; ++k)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + 8 * k), ownrj_QuantQ15<false>(v[k], e[k]));
+  } else {
+    for (int k = 0; k < 8; ++k)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + 8 * k), ownrj_QuantQ15(v[k], e[k]));
   }
 }
 
@@ -207,20 +225,31 @@ bool ownrj_InLevelShiftedRange(const int16_t* pSrc) {
 
 void ownrj_DCTQuantFwd8x8LS_SSE2(const uint8_t* pSrc, int srcStep, int16_t* pDst,
                                  const uint16_t* pQuantFwdTable) {
-  // The level shift of each row (widen, subtract 128) happens as it is loaded.
-  const __m128i zero = _mm_setzero_si128(), bias = _mm_set1_epi16(128);
-  __m128i v[8];
-  for (int r = 0; r < 8; ++r) {
-    const __m128i s = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(ownrj_Row(pSrc, srcStep, r)));
-    v[r] = _mm_sub_epi16(_mm_unpacklo_epi8(s, zero), bias);
-  }
-  fdctQuantSSE2(v, pDst, pQuantFwdTable);
+  // The eight rows of bytes transposed while they are bytes, then widened to
+  // 16 bits; the level shift comes after the row pass.
+  __m128i r[8];
+  for (int i = 0; i < 8; ++i)
+    r[i] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(ownrj_Row(pSrc, srcStep, i)));
+  const __m128i a0 = _mm_unpacklo_epi8(r[0], r[1]), a1 = _mm_unpacklo_epi8(r[2], r[3]);
+  const __m128i a2 = _mm_unpacklo_epi8(r[4], r[5]), a3 = _mm_unpacklo_epi8(r[6], r[7]);
+  // Rows 0..3 (b0, b1) and 4..7 (b2, b3) of columns 0..3 and 4..7.
+  const __m128i b0 = _mm_unpacklo_epi16(a0, a1), b1 = _mm_unpackhi_epi16(a0, a1);
+  const __m128i b2 = _mm_unpacklo_epi16(a2, a3), b3 = _mm_unpackhi_epi16(a2, a3);
+  // Two whole columns each.
+  const __m128i c01 = _mm_unpacklo_epi32(b0, b2), c23 = _mm_unpackhi_epi32(b0, b2);
+  const __m128i c45 = _mm_unpacklo_epi32(b1, b3), c67 = _mm_unpackhi_epi32(b1, b3);
+  const __m128i zero = _mm_setzero_si128();
+  __m128i v[8] = {_mm_unpacklo_epi8(c01, zero), _mm_unpackhi_epi8(c01, zero), _mm_unpacklo_epi8(c23, zero),
+                  _mm_unpackhi_epi8(c23, zero), _mm_unpacklo_epi8(c45, zero), _mm_unpackhi_epi8(c45, zero),
+                  _mm_unpacklo_epi8(c67, zero), _mm_unpackhi_epi8(c67, zero)};
+  fdctQuantSSE2<true>(v, pDst, pQuantFwdTable);
 }
 
 void ownrj_DCTQuantFwd8x8_SSE2(const int16_t* pSrc, int16_t* pDst, const uint16_t* pQuantFwdTable) {
   __m128i v[8];
   for (int r = 0; r < 8; ++r) v[r] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc + 8 * r));
-  fdctQuantSSE2(v, pDst, pQuantFwdTable);
+  ownrj_Transpose8x8(v);
+  fdctQuantSSE2<false>(v, pDst, pQuantFwdTable);
 }
 
 // ---- exported functions ----

@@ -22,14 +22,15 @@ constexpr int kMaxPendingCorrections = 937;
 
 // ---- constant tables ----
 // Zig-zag position -> natural index (ISO/IEC 10918-1 Figure A.6); entries
-// 64..71 are 63 so that a run in corrupt data that overshoots stays inside
-// the block.  Positions above 71 are mapped to 63 by ownrj_NaturalIndex.
-inline constexpr int32_t rvxNaturalOrder[72] = {
+// 64..79 are 63 so that a run in corrupt data that overshoots stays inside
+// the block (a position below 64 plus a run of up to 15 needs no clamp).
+// Positions above 79 are mapped to 63 by ownrj_NaturalIndex.
+inline constexpr int32_t rvxNaturalOrder[80] = {
     0, 1, 8, 16, 9, 2, 3, 10, 17, 24, 32, 25, 18, 11, 4, 5,
     12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6, 7, 14, 21, 28,
     35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
     58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63,
-    63, 63, 63, 63, 63, 63, 63, 63,
+    63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63,
 };
 
 // Number of significant bits of v = 0..255.
@@ -41,7 +42,7 @@ extern const int32_t rvxHuffLog2[512];
 extern const int32_t rvxHuffExtendOffset[16];
 extern const int32_t rvxHuffExtendLimit[16];
 
-inline int ownrj_NaturalIndex(int k) { return rvxNaturalOrder[k < 71 ? k : 71]; }
+inline int ownrj_NaturalIndex(int k) { return rvxNaturalOrder[k < 79 ? k : 79]; }
 
 // Magnitude category of a value of magnitude a (0..65535): its number of
 // significant bits, 0 for 0 (F.1.2.1), from the table; ownrj_HuffBits below
@@ -115,6 +116,13 @@ inline int ownrj_HuffLongCode(const RvxiDecodeHuffmanSpec* t, uint32_t peek, int
 // caller's arguments (after checking that the position is not negative),
 // decode with symbol() and take(), and ownrj_ReaderSave before every return
 // (also after a failure: what was read stays read).
+//
+// A table record changed by its caller may hold a look-ahead length above
+// the bits held, which leaves the count negative.  Nothing is shifted by
+// such a count: every read first compares the count with what it needs and
+// refills, and a refill takes a negative count to the slow path, which
+// reads whole bytes until the count is 25 or more or fails; the count is
+// stored as 0 then.  So those checks cost the table lookups nothing.
 struct OwnHuffReader {
   const uint8_t* src;
   int len;
@@ -131,7 +139,7 @@ struct OwnHuffReader {
   inline RvxStatus fill(int bitsNeeded) {
     // The common case inline: no marker, and the (32 - count) / 8 bytes that
     // bring the count to 25..32 are plain data bytes.
-    if (marker == 0 && count < 25 && pos >= 0 && len - pos >= 4) {
+    if (marker == 0 && static_cast<unsigned>(count) < 25u && pos >= 0 && len - pos >= 4) {
       uint32_t w;
       __builtin_memcpy(&w, src + pos, 4);
       w = __builtin_bswap32(w);
@@ -157,10 +165,8 @@ struct OwnHuffReader {
     return st < 0 ? st : v;
   }
 
-  // One symbol (0..255), or a negative status.  A look-ahead entry is
-  // taken only with a length of 1..8 (0 is an empty entry; a longer one is
-  // in no table the library builds, and would take more bits than held), and
-  // its value as a byte.
+  // One symbol (0..255; a look-ahead value is taken as a byte), or a
+  // negative status.
   inline int symbol(const RvxiDecodeHuffmanSpec* t) {
     if (count < 8) [[unlikely]] {
       const RvxStatus st = fill(0);
@@ -168,7 +174,7 @@ struct OwnHuffReader {
       if (count < 8) return decodeSlow(t, 1);
     }
     const uint32_t e = t->lookAhead[(acc >> (count - 8)) & 0xFF];
-    if ((e >> 16) - 1 < 8u) [[likely]] {
+    if (e != 0) [[likely]] {
       count -= static_cast<int>(e >> 16);
       return static_cast<int>(e & 0xFF);
     }
@@ -178,6 +184,9 @@ struct OwnHuffReader {
     return decodeSlow(t, 9);
   }
 
+  // 2^n - 1 for n = 0..16.
+  static constexpr uint32_t kLowBits[17] = {0,     1,     3,     7,     15,    31,     63,     127,   255,
+                                            511,   1023,  2047,  4095,  8191,  16383,  32767,  65535};
   // n = 1..16 bits as a non-negative number, or a negative status.
   inline int32_t take(int n) {
     if (count < n) [[unlikely]] {
@@ -185,7 +194,7 @@ struct OwnHuffReader {
       if (st < 0) return st;
     }
     count -= n;
-    return static_cast<int32_t>((acc >> count) & ((1u << n) - 1));
+    return static_cast<int32_t>((acc >> count) & kLowBits[n]);
   }
 
   // As symbol(), the value stored at pValue (0 when no code matched).
@@ -198,7 +207,7 @@ struct OwnHuffReader {
     }
     if (start == 9) {
       const uint32_t e = t->lookAhead[(acc >> (count - 8)) & 0xFF];
-      if ((e >> 16) - 1 < 8u) {
+      if (e != 0) {
         count -= static_cast<int>(e >> 16);
         *pValue = static_cast<int>(e & 0xFF);
         return rvxStatusOk;
@@ -235,7 +244,7 @@ inline void ownrj_ReaderSave(const OwnHuffReader& r, int* pSrcCurrPos, int* pMar
   *pSrcCurrPos = r.pos;
   *pMarker = r.marker;
   pState->bitAccumulator = r.acc;
-  pState->bitCount = r.count;
+  pState->bitCount = r.count < 0 ? 0 : r.count;  // negative only after a corrupted table
 }
 
 // ---- bit writer (F.1.2.3: a 0x00 after every 0xFF) ----
@@ -290,9 +299,16 @@ struct OwnHuffWriter {
 // and the pending bits equal those of OwnHuffWriter.  It stores whole 8-byte
 // words, so bytes at and after the position it returns (never at or past
 // the destination's length) may hold scratch.
+//
+// A code length is tested only for 0 (no code) where a symbol is put; one
+// above 16, in a table record changed by its caller, makes a put of more
+// bits than a code and its extra bits, which is written while it fits the
+// accumulator and refused with -64 otherwise.  So no put passes 63 bits.
 struct OwnHuffWriterFast {
-  // Any 8x8 block, with every byte stuffed, and the pending bits.
-  static constexpr int kFastRoom = 1024;
+  // Any 8x8 block, with every byte stuffed, and the pending bits, also with
+  // puts of up to 63 bits: at most 68 puts and 1000 correction bits, 5300
+  // bits, 1330 bytes stuffed.
+  static constexpr int kFastRoom = 2048;
 
   uint8_t* dst;
   int len;
@@ -321,17 +337,21 @@ struct OwnHuffWriterFast {
       for (int sh = 56; sh >= 0; sh -= 8) emitByte(static_cast<uint32_t>(w >> sh) & 0xFF);
     }
   }
-  // n = 1..31 bits of v (higher bits of v zero).
-  inline void putRaw(uint64_t v, int n) {
+  // n = 1..31 bits of v (higher bits of v zero); true.  More than 31 come
+  // only from a length in a corrupted table: taken while they fit the
+  // accumulator, else refused (false) with nothing written.
+  inline bool putRaw(uint64_t v, int n) {
     if (nbits + n < 64) [[likely]] {
       acc = (acc << n) | v;
       nbits += n;
-      return;
+      return true;
     }
+    if (n > 31) [[unlikely]] return false;
     const int rem = nbits + n - 64;  // bits of v left over, 0..30
     emit64((acc << (64 - nbits)) | (v >> rem));
     acc = v;
     nbits = rem;
+    return true;
   }
   inline RvxStatus put(uint32_t value, int n) {
     if (static_cast<unsigned>(n - 1) > 15u) return rvxStatusBadHuffmanTable;
@@ -341,9 +361,10 @@ struct OwnHuffWriterFast {
   // Code and s = 0..15 extra bits in one step (at most 31 bits).
   inline RvxStatus putSym(uint32_t entry, uint32_t extra, int s) {
     const int len = static_cast<int>(entry >> 16);
-    if (static_cast<unsigned>(len - 1) > 15u) [[unlikely]] return rvxStatusBadHuffmanTable;
-    putRaw((static_cast<uint64_t>(entry & 0xFFFF) << s) | (extra & ((1u << s) - 1)), len + s);
-    return rvxStatusOk;
+    if (len == 0) [[unlikely]] return rvxStatusBadHuffmanTable;
+    return putRaw((static_cast<uint64_t>(entry & 0xFFFF) << s) | (extra & ((1u << s) - 1)), len + s)
+               ? rvxStatusOk
+               : rvxStatusBadHuffmanTable;
   }
   // A code from a table entry and the s = 1..15 extra bits of a coefficient
   // v, given as ext = v, or v - 1 when v < 0, sign-extended: the code is
@@ -351,10 +372,10 @@ struct OwnHuffWriterFast {
   // above the extra bits and restores the code, giving code << s | extra.
   inline RvxStatus putCoef(uint32_t entry, int32_t ext, int s) {
     const int len = static_cast<int>(entry >> 16);
-    if (static_cast<unsigned>(len - 1) > 15u) [[unlikely]] return rvxStatusBadHuffmanTable;
+    if (len == 0) [[unlikely]] return rvxStatusBadHuffmanTable;
     const uint32_t sign = static_cast<uint32_t>(ext >> 31);
-    putRaw((((entry & 0xFFFF) ^ sign) << s) ^ static_cast<uint32_t>(ext), len + s);
-    return rvxStatusOk;
+    return putRaw((((entry & 0xFFFF) ^ sign) << s) ^ static_cast<uint32_t>(ext), len + s) ? rvxStatusOk
+                                                                                           : rvxStatusBadHuffmanTable;
   }
   // wide: a call that succeeded, whose bytes at and after the position are
   // scratch; after a failure only the pending whole bytes are written.

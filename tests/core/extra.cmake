@@ -35,3 +35,13 @@ if(RVXJ_TASKSET)
     endif()
   endforeach()
 endif()
+
+# ThreadSanitizer build: a deliberate race must be reported (the stage can
+# fail); the library itself must give no report (every other test).
+if(RVXJ_SANITIZE_THREAD)
+  add_executable(test_deliberate_race ${CMAKE_CURRENT_LIST_DIR}/threads/deliberate_race.c)
+  target_link_libraries(test_deliberate_race PRIVATE OpenMP::OpenMP_C)
+  add_test(NAME TSan.DeliberateRaceIsReported COMMAND test_deliberate_race)
+  set_tests_properties(TSan.DeliberateRaceIsReported PROPERTIES
+    PASS_REGULAR_EXPRESSION "WARNING: ThreadSanitizer: data race")
+endif()

@@ -4,7 +4,9 @@
  *   set N      rvxcoreSetNumThreads(N)
  *   expect N   ownGetNumThreads() must return N
  *   threads K  one large row-parallel call; afterwards the process must have
- *              exactly K - 1 threads more than when it started (none for 1)
+ *              no thread more than when it started for K = 1, and K - 1
+ *              more for K > 1 (K with clang's OpenMP runtime, which may
+ *              start one more of its own)
  * It exits 0 when every step held, 1 (with a message) otherwise. */
 #include <dirent.h>
 #include <stdio.h>
@@ -45,7 +47,7 @@ int main(int argc, char** argv) {
       int now;
       if (rvxiAdd128_JPEG_16s8u_C1R(src, 2 * W, dst, W, roi) != rvxStatusOk) return 1;
       now = count_threads();
-      if (initial < 1 || now - initial != v - 1) {
+      if (initial < 1 || now - initial < v - 1 || now - initial > (v == 1 ? 0 : v)) {
         fprintf(stderr, "%d threads after the call, %d before; expected %d more\n", now, initial, v - 1);
         return 1;
       }
