@@ -215,7 +215,11 @@ TEST(WTFilters, B53Wrap) {
 
 // ---- 9/7 ----
 
-// The filters against the double-precision lifting with symmetric borders.
+// The filters bit for bit against test-side transcriptions of their stated
+// arithmetic (fixed point with its saturation or wrap and its one- and
+// two-rounding low samples; single precision with the merged end sums of
+// the row and column forms), and against the double-precision lifting with
+// symmetric borders as the sanity bound.
 // The 16.16 fixed-point paths round every step to an integer (errors of 1/2
 // per step, carried through the later steps with gains up to about 1.6):
 // within 3 units of the exact value for samples of +-4000.  The float paths: within 1e-5 of
@@ -242,6 +246,27 @@ void D97AgainstLifting(wtf::FwdFn<T> fwd, wtf::InvFn<T> inv, bool col, double to
       EXPECT_EQ(b.low, b2.low);
       EXPECT_EQ(b.high, b2.high);
       for (int l = 0; l < count; ++l) {
+        if (n >= 2) {
+          // Bit for bit the stated arithmetic; the double lifting below is
+          // the sanity bound.
+          auto X = [&](int j) { return x[l][static_cast<size_t>(j + kOff)]; };
+          if constexpr (std::is_floating_point<T>::value) {
+            std::vector<float> lo, hi;
+            wtexact::Fwd97Float(X, n, p, col, &lo, &hi);
+            for (int k = 0; k < n; ++k) {
+              ASSERT_EQ(lo[k], b.low[l][k + kBandOff]) << n << " p" << p << " k" << k << " col " << col;
+              ASSERT_EQ(hi[k], b.high[l][k + kBandOff]) << n << " p" << p << " k" << k << " col " << col;
+            }
+          } else {
+            std::vector<int64_t> lo, hi;
+            wtexact::Fwd97Int(wtexact::Fix16{sizeof(T) == 2}, [&](int j) { return static_cast<int64_t>(X(j)); },
+                              n, p, &lo, &hi);
+            for (int k = 0; k < n; ++k) {
+              ASSERT_EQ(lo[k], b.low[l][k + kBandOff]) << n << " p" << p << " k" << k;
+              ASSERT_EQ(hi[k], b.high[l][k + kBandOff]) << n << " p" << p << " k" << k;
+            }
+          }
+        }
         std::vector<double> el, eh;
         BandsOf(expect[l], p, el, eh);
         for (int k = 0; k < n; ++k) {
@@ -263,6 +288,20 @@ void D97AgainstLifting(wtf::FwdFn<T> fwd, wtf::InvFn<T> inv, bool col, double to
       EXPECT_EQ(rvxStatusOk, st);
       EXPECT_TRUE(intact);
       EXPECT_EQ(back, back2);
+      for (int l = 0; n >= 2 && l < count; ++l) {
+        // Band samples by position: low k at 2k + p, high k at 2k + 1 - p.
+        auto L = [&](int j) { return yl[l][static_cast<size_t>((j - p) / 2 + kBandOff)]; };
+        auto H = [&](int j) { return yh[l][static_cast<size_t>((j - 1 + p) / 2 + kBandOff)]; };
+        if constexpr (std::is_floating_point<T>::value) {
+          const std::vector<float> want = wtexact::Inv97Float(L, H, n, p, col);
+          for (int i = 0; i < 2 * n; ++i) ASSERT_EQ(want[i], back[l][i]) << n << " p" << p << " i" << i << " col " << col;
+        } else {
+          const std::vector<int64_t> want = wtexact::Inv97Int(
+              wtexact::Fix16{sizeof(T) == 2}, [&](int j) { return static_cast<int64_t>(L(j)); },
+              [&](int j) { return static_cast<int64_t>(H(j)); }, n, p);
+          for (int i = 0; i < 2 * n; ++i) ASSERT_EQ(want[i], back[l][i]) << n << " p" << p << " i" << i;
+        }
+      }
       for (int l = 0; l < count; ++l)
         for (int i = 0; i < 2 * n; ++i) ASSERT_NEAR(src[l][i], back[l][i], tol * scale) << n << " p" << p << " i" << i;
     }
