@@ -282,6 +282,51 @@ std::vector<int64_t> Inv97Int(const Fix16& f, GetL l, GetH h, int n, int p) {
   return out;
 }
 
+// Integer bands of one sample: the fixed taps by distance.  16s forms the
+// whole weighted sum exactly, rounds once and saturates; 32s adds the two
+// samples that share a tap with 32-bit wrap, rounds each tap's term and
+// adds the terms with 32-bit wrap.
+constexpr int64_t kAnaLow[5] = {39515, 17489, -5126, -1105, 1753};
+constexpr int64_t kAnaHigh[4] = {73078, -38749, -3771, 5982};
+constexpr int64_t kSynLow[4] = {73078, 38750, -3771, -5981};
+constexpr int64_t kSynHigh[5] = {39515, -17489, -5126, 1105, 1753};
+struct TapSum {
+  const Fix16& f;
+  int64_t exact = 0, wrapped = 0;
+  void add(int64_t tap, int64_t sum) {  // sum: one sample, or a wrapped pair
+    exact += tap * sum;
+    wrapped = Wrap32(wrapped + R16(tap * sum));
+  }
+  int64_t get() const { return f.sat ? f.Fit(R16(exact)) : wrapped; }
+};
+template <class Get>
+void OneSampleFwdInt(const Fix16& f, Get x, int p, int64_t* lo, int64_t* hi) {
+  TapSum l{f}, h{f};
+  l.add(kAnaLow[0], x(p));
+  for (int d = 1; d <= 4; ++d) l.add(kAnaLow[d], f.Sum(x(p - d), x(p + d)));
+  h.add(kAnaHigh[0], x(1 - p));
+  for (int d = 1; d <= 3; ++d) h.add(kAnaHigh[d], f.Sum(x(1 - p - d), x(1 - p + d)));
+  *lo = l.get();
+  *hi = h.get();
+}
+// l(m), h(m): the band samples at position m (low positions m + p even).
+template <class GetL, class GetH>
+std::vector<int64_t> OneSampleInvInt(const Fix16& f, GetL l, GetH h, int p) {
+  std::vector<int64_t> out;
+  for (int j = 0; j < 2; ++j) {
+    TapSum t{f};
+    const bool lowHere = IsLow(j, p);
+    t.add(lowHere ? kSynLow[0] : kSynHigh[0], lowHere ? l(j) : h(j));
+    for (int d = 1; d <= 4; ++d) {
+      const bool low = IsLow(j + d, p);
+      if (low && d > 3) continue;
+      t.add(low ? kSynLow[d] : kSynHigh[d], low ? f.Sum(l(j - d), l(j + d)) : f.Sum(h(j - d), h(j + d)));
+    }
+    out.push_back(t.get());
+  }
+  return out;
+}
+
 // Float filters, row (col = false) or column form: the steps with the
 // merged sums at the ends of the line in their stated grouping.
 template <class Get>
