@@ -105,9 +105,11 @@ RVXJ_T1_INLINE void encodeIndexed(DirectCoder* e, uint8_t* cxIndex, uint32_t d, 
   const uint32_t um = 0u - upper;
   e->C += q & um;
   const uint32_t A = (a & um) | (q & ~um);
+  // next = isMps ? NMPS : NLPS, then x again when staying, by masks (a
+  // compiler branch here would follow the decision).
   const uint32_t stay = isMps & (a >> 15);
-  const uint32_t next = isMps ? s.nmps : s.nlps;
-  cxIndex[cx] = static_cast<uint8_t>(stay ? x : next);
+  const uint32_t next = s.nlps ^ ((s.nlps ^ s.nmps) & (0u - isMps));
+  cxIndex[cx] = static_cast<uint8_t>(next ^ ((next ^ x) & (0u - stay)));
   const uint32_t n = static_cast<uint32_t>(__builtin_clz(A | 1u)) - 16;
   if (n < e->CT) {
     e->A = A << n;
