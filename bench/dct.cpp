@@ -192,13 +192,21 @@ void BM_Inverse(benchmark::State& state) {
       },
       [&] { peer.run(p, theirs.data(), kOut); }, kBlocks, "ns");
   state.counters["differing_samples"] = differences(ours.data(), theirs.data(), ours.size(), 1);
-  int dcOnly = 0;
+  int dcOnly = 0, row0 = 0, q4 = 0;
   for (int b = 0; b < kBlocks; ++b) {
     int ac = 0;
     for (int i = 1; i < 64; ++i) ac |= p.coefs[size_t(b) * 64 + i];
     dcOnly += ac == 0;
+    int rows = 0, quad = 0;
+    for (int i = 8; i < 64; ++i) rows |= p.coefs[size_t(b) * 64 + i];
+    for (int i = 0; i < 64; ++i)
+      if ((i & 7) >= 4 || i >= 32) quad |= p.coefs[size_t(b) * 64 + i];
+    row0 += rows == 0;
+    q4 += quad == 0;
   }
   state.counters["dc_only_blocks"] = dcOnly;
+  state.counters["row0_blocks"] = row0;
+  state.counters["q4_blocks"] = q4;
 }
 
 // The 16-bit output forms against the peer's 8-bit stage (it has no such

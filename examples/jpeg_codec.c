@@ -1702,7 +1702,10 @@ int jcDecode(const uint8_t* data, size_t size, const JcDecodeParams* params, JcI
   memset(img, 0, sizeof *img);
   if (!params) return JC_ERR_ARGUMENT;
   set_message(params->message, params->messageSize, "%s", "");
-  if (!data) return JC_ERR_ARGUMENT;
+  if (!data) {
+    set_message(params->message, params->messageSize, "no data");
+    return JC_ERR_ARGUMENT;
+  }
   if (size < 2 || data[0] != 0xFF || data[1] != M_SOI) {
     set_message(params->message, params->messageSize, "not a JPEG stream (no SOI marker)");
     return JC_ERR_CORRUPT;

@@ -98,7 +98,7 @@ struct DirectReader {
   }
   inline uint32_t take(int s) {
     count -= s;
-    return (acc >> count) & ((1u << s) - 1);
+    return (acc >> count) & OwnHuffReader::kLowBits[s];
   }
 };
 
@@ -150,8 +150,9 @@ RVXJ_EXPORT RvxStatus rvxiDecodeHuffman8x8_JPEG_1u16s_C1(const uint8_t* pSrc, in
       reached = k;
       goto done;
     }
-    const int run = (sym >> 4) & 15;
-    const int s = sym & 15;
+    const unsigned u = static_cast<unsigned>(sym) & 0xFF;  // 0..255 here
+    const int run = static_cast<int>(u >> 4);
+    const int s = static_cast<int>(u & 15);
     if (s != 0) [[likely]] {
       const int p = k + run;
       k = p + 1;
@@ -161,8 +162,10 @@ RVXJ_EXPORT RvxStatus rvxiDecodeHuffman8x8_JPEG_1u16s_C1(const uint8_t* pSrc, in
         reached = k;
         goto done;
       }
-      // k <= 63 before the symbol, so p <= 78: inside the table.
-      pDst[rvxNaturalOrder[p]] = static_cast<int16_t>(ownrj_HuffExtend(static_cast<uint32_t>(b), s));
+      // k <= 63 before the symbol, so p <= 78: inside the table.  Extension
+      // of s bits (F.2.2.1) from the tables: b + 1 - 2^s below 2^(s-1).
+      const int32_t ext = b + ((b - rvxHuffExtendLimit[s]) >> 31 & rvxHuffExtendOffset[s]);
+      pDst[rvxNaturalOrder[p]] = static_cast<int16_t>(ext);
     } else if (run == 15) {
       k += 16;
     } else {
@@ -241,7 +244,10 @@ RVXJ_EXPORT RvxStatus rvxiDecodeHuffman8x8_Direct_JPEG_1u16s_C1(
         storePos = false;
         goto done;
       }
-      pDst[ownrj_NaturalIndex(k + run)] = static_cast<int16_t>(ownrj_HuffExtend(r.take(s), s));
+      // k <= 63 before the symbol: k + run lies inside the table.
+      const int32_t b = static_cast<int32_t>(r.take(s));
+      pDst[rvxNaturalOrder[k + run]] =
+          static_cast<int16_t>(b + ((b - rvxHuffExtendLimit[s]) >> 31 & rvxHuffExtendOffset[s]));
       k += run + 1;
     }
     if (k >= 64) break;

@@ -184,6 +184,9 @@ struct OwnHuffReader {
     return decodeSlow(t, 9);
   }
 
+  // 2^n - 1 for n = 0..16.
+  static constexpr uint32_t kLowBits[17] = {0,     1,     3,     7,     15,    31,     63,     127,   255,
+                                            511,   1023,  2047,  4095,  8191,  16383,  32767,  65535};
   // n = 1..16 bits as a non-negative number, or a negative status.
   inline int32_t take(int n) {
     if (count < n) [[unlikely]] {
@@ -191,7 +194,7 @@ struct OwnHuffReader {
       if (st < 0) return st;
     }
     count -= n;
-    return static_cast<int32_t>((acc >> count) & ((1u << n) - 1));
+    return static_cast<int32_t>((acc >> count) & kLowBits[n]);
   }
 
   // As symbol(), the value stored at pValue (0 when no code matched).

@@ -335,6 +335,30 @@ TEST(JpegExampleHostile, StreamsThatEndEarly) {
       EXPECT_EQ(grey, !progressive);
     }
   }
+  // With restart intervals: cut inside the second of five intervals, the
+  // first interval is decoded as without the cut and everything from the
+  // third on is grey (the data has no more RSTn markers to resume at).
+  Settings s;
+  s.restart = 10;  // 4:2:0 MCUs of 16 x 16: 10 x 6 MCUs, 6 intervals
+  std::vector<uint8_t> jpg = e2e::peerEncode(img, s);
+  size_t rst0 = findMarker(jpg, 0xD0), rst1 = findMarker(jpg, 0xD1);
+  ASSERT_TRUE(rst0 && rst1);
+  std::vector<uint8_t> cut(jpg.begin(), jpg.begin() + (rst0 + rst1) / 2);
+  Img whole = e2e::ourDecode(jpg, JC_BACK_MCU), part;
+  for (int back = JC_BACK_MCU; back <= JC_BACK_PLANE; ++back) {
+    int st = 0;
+    part = e2e::ourDecode(cut, back, &st);
+    EXPECT_EQ(st, JC_WARN_TRUNCATED);
+    ASSERT_EQ(part.px.size(), whole.px.size());
+    // MCU row 2 onwards (interval 3 and later) is grey, but for the two
+    // rows that the plane back end's vertical chroma filter draws from row 1.
+    size_t from = size_t(back == JC_BACK_MCU ? 32 : 34) * img.width * 3;
+    EXPECT_TRUE(std::all_of(part.px.begin() + from, part.px.end(), [](uint8_t v) { return v == 128; }));
+  }
+  // The first interval (MCU row 0 with the MCU back end, which has no
+  // filter reaching across rows) is as in the whole stream.
+  part = e2e::ourDecode(cut, JC_BACK_MCU);
+  EXPECT_TRUE(std::equal(whole.px.begin(), whole.px.begin() + 16 * img.width * 3, part.px.begin()));
 }
 
 // The number of scans is limited (JC_DEFAULT_MAX_SCANS, or the caller's

@@ -104,6 +104,179 @@ TEST(HuffmanBaselinePeer, ReencodeToTheFileBytes) {
   }
 }
 
+namespace {
+
+// Natural index of zig-zag position k (Figure A.6: the anti-diagonals in
+// alternating directions), 63 past the end.
+int zigzagToNatural(int k) {
+  int z = 0;
+  for (int d = 0; d < 15; ++d)
+    for (int i = 0; i < 8; ++i) {
+      const int r = d % 2 == 0 ? d - i : i, c = d - r;
+      if (r < 0 || r > 7 || c < 0 || c > 7) continue;
+      if (z++ == k) return 8 * r + c;
+    }
+  return 63;
+}
+
+// The stated reader, one byte at a time, and the block decode over it
+// (ISO/IEC 10918-1 F.2.2, F.2.2.5 and B.1.1.5): refills bring the count to
+// 25 or more, one source byte per step, and happen only where a symbol
+// finds fewer than 8 bits or extra bits find fewer than they need.  Codes
+// come from the table's BITS and HUFFVAL lists (Annex C) directly.
+struct RefReader {
+  const uint8_t* src;
+  int len, pos = 0, marker = 0, count = 0;
+  uint32_t acc = 0;
+
+  int fill(int need) {
+    if (marker != 0) return need > count ? -63 : 0;
+    while (count < 25) {
+      if (pos >= len) return need > count ? -62 : 0;
+      uint32_t b = src[pos++];
+      if (b == 0xFF) {
+        for (;;) {
+          if (pos >= len) return -62;
+          const int m = src[pos++];
+          if (m == 0x00) break;
+          if (m == 0xFF) continue;
+          marker = m;
+          return need > count ? -63 : 0;
+        }
+      }
+      acc = (acc << 8) | b;
+      count += 8;
+    }
+    return 0;
+  }
+  int bit() {
+    if (count == 0 && fill(1) < 0) return -1;
+    --count;
+    return static_cast<int>((acc >> count) & 1);
+  }
+  // A symbol of table t, or -1.
+  int symbol(const jtio::HuffTable& t) {
+    int first[17] = {}, index[17] = {}, code = 0, n = 0;
+    for (int l = 1; l <= 16; ++l) {
+      first[l] = code;
+      index[l] = n;
+      code = (code + t.bits[l - 1]) << 1;
+      n += t.bits[l - 1];
+    }
+    int start = 9;
+    if (count < 8) {
+      if (fill(0) < 0) return -1;
+      if (count < 8) start = 1;
+    }
+    if (start == 9) {
+      const int idx = static_cast<int>((acc >> (count - 8)) & 0xFF);
+      for (int l = 1; l <= 8; ++l) {
+        const int c = idx >> (8 - l);
+        if (c - first[l] >= 0 && c - first[l] < t.bits[l - 1]) {
+          count -= l;
+          return t.vals[index[l] + c - first[l]];
+        }
+      }
+    }
+    if (count < start && fill(start) < 0) return -1;
+    count -= start;
+    code = static_cast<int>((acc >> count) & ((1u << start) - 1));
+    for (int l = start; l <= 16; ++l) {
+      if (code - first[l] >= 0 && code - first[l] < t.bits[l - 1]) return t.vals[index[l] + code - first[l]];
+      const int b = bit();
+      if (b < 0) return -1;
+      code = 2 * code + b;
+    }
+    return -1;
+  }
+  int32_t extended(int s) {
+    if (count < s && fill(s) < 0) return INT32_MIN;
+    count -= s;
+    const int32_t b = static_cast<int32_t>((acc >> count) & ((1u << s) - 1));
+    return b < (1 << (s - 1)) ? b - (1 << s) + 1 : b;
+  }
+  // One block into blk (natural order), the predictor in dc; false on a
+  // failure.
+  bool block(const jtio::HuffTable& tdc, const jtio::HuffTable& tac, int16_t* blk, int16_t& dc) {
+    for (int i = 0; i < 64; ++i) blk[i] = 0;
+    const int sdc = symbol(tdc);
+    if (sdc < 0) return false;
+    if (sdc != 0) {
+      const int32_t d = extended(sdc);
+      if (d == INT32_MIN) return false;
+      dc = static_cast<int16_t>(dc + d);
+    }
+    blk[0] = dc;
+    for (int k = 1; k < 64;) {
+      const int sym = symbol(tac);
+      if (sym < 0) return false;
+      const int run = sym >> 4, sz = sym & 15;
+      if (sz == 0) {
+        if (run != 15) break;
+        k += 16;
+        continue;
+      }
+      k += run;
+      const int32_t v = extended(sz);
+      if (v == INT32_MIN) return false;
+      blk[zigzagToNatural(k)] = static_cast<int16_t>(v);
+      ++k;
+    }
+    return true;
+  }
+};
+
+}  // namespace
+
+// The state-based decoder leaves after every block exactly the position,
+// accumulator, bit count and marker of the byte-at-a-time reader, on
+// libjpeg-turbo's files (with and without restart intervals), and both give
+// libjpeg-turbo's coefficients.
+TEST(HuffmanBaselinePeer, StateAfterEveryBlockIsTheByteReaders) {
+  const FileCase cases[] = {kFiles[0], kFiles[1], kFiles[3],
+                            {"420 optimised tables", Sampling::k420, 75, true, 0, 0, 203, 157}};
+  for (const FileCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    PeerFile p = makeFile(c);
+    const jtio::Scan& s = p.file.scans[0];
+    jtio::DecSpecs t(s);
+    Coefs ours = jtio::zeroCoefs(p.file), ref = jtio::zeroCoefs(p.file);
+    RvxiDecodeHuffmanState st;
+    rvxiDecodeHuffmanStateInit_JPEG_8u(&st);
+    RefReader rr{s.data.data(), static_cast<int>(s.data.size())};
+    int pos = 0, marker = 0, blocks = 0;
+    int16_t lastDC[4] = {}, refDC[4] = {};
+    const bool all = jtio::walkScan(
+        p.file, s,
+        [&](const jtio::BlockRef& b) {
+          EXPECT_EQ(rvxiDecodeHuffman8x8_JPEG_1u16s_C1(s.data.data(), static_cast<int>(s.data.size()), &pos,
+                                                       ours.block(p.file, b.comp, b.bx, b.by), &lastDC[b.inScan],
+                                                       &marker, &t.dc[s.td[b.inScan]], &t.ac[s.ta[b.inScan]], &st),
+                    0);
+          EXPECT_TRUE(rr.block(s.dc[s.td[b.inScan]], s.ac[s.ta[b.inScan]], ref.block(p.file, b.comp, b.bx, b.by),
+                               refDC[b.inScan]));
+          ++blocks;
+          EXPECT_EQ(pos, rr.pos) << "block " << blocks;
+          EXPECT_EQ(st.bitCount, rr.count) << "block " << blocks;
+          EXPECT_EQ(st.bitAccumulator, uint64_t{rr.acc}) << "block " << blocks;
+          EXPECT_EQ(marker, rr.marker) << "block " << blocks;
+          return pos == rr.pos && st.bitCount == rr.count && marker == rr.marker;
+        },
+        [&](int rst) {
+          if (marker == 0) marker = jtio::skipToMarker(s.data, &pos);
+          EXPECT_EQ(marker, 0xD0 + rst);
+          rvxiDecodeHuffmanStateInit_JPEG_8u(&st);
+          marker = 0;
+          rr = RefReader{s.data.data(), static_cast<int>(s.data.size()), pos};
+          for (int i = 0; i < 4; ++i) lastDC[i] = refDC[i] = 0;
+          return true;
+        });
+    EXPECT_TRUE(all);
+    EXPECT_TRUE(ours == p.coefs);
+    EXPECT_TRUE(ref == p.coefs);
+  }
+}
+
 // A destination that ends at every byte from the first to beyond the room
 // of the unchecked writer: every block that fits gives the position and
 // state of an unbounded run, whose bytes are libjpeg-turbo's; the first

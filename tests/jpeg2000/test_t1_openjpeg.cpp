@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -153,7 +154,8 @@ bool parse(const std::vector<uint8_t>& cs, int modes, Block* b) {
 // segments with OpenJPEG's: the same bytes, except that an MQ segment in
 // which no decision was coded is empty here while OpenJPEG flushes its
 // coder (two bytes) there.
-void expectSameCodeword(const std::vector<int32_t>& v, int n, int subband, const Block& b, int m, int flags) {
+void expectSameCodeword(const std::vector<int32_t>& v, int w, int h, int subband, const Block& b, int m,
+                        int flags) {
   const int Mb = b.guard + b.exponent - 1, L = 31 - Mb;
   std::vector<int32_t> coef(v.size());
   for (size_t i = 0; i < v.size(); ++i) {
@@ -161,9 +163,9 @@ void expectSameCodeword(const std::vector<int32_t>& v, int n, int subband, const
     coef[i] = static_cast<int32_t>((x < 0 ? 0x80000000u : 0u) | (static_cast<uint32_t>(x < 0 ? -x : x) << L));
   }
   RvxiEncodeState_JPEG2K* st = nullptr;
-  ASSERT_EQ(rvxiEncodeInitAlloc_JPEG2K(&st, {n, n}), 0);
+  ASSERT_EQ(rvxiEncodeInitAlloc_JPEG2K(&st, {w, h}), 0);
   const t1test::Encoded e =
-      t1test::encode(st, coef, n, n, subband, Mb, (m & 16) ? rvxMQTermPredictable : 0, flags & 63);
+      t1test::encode(st, coef, w, h, subband, Mb, (m & 16) ? rvxMQTermPredictable : 0, flags & 63);
   rvxiEncodeFree_JPEG2K(st);
   ASSERT_EQ(e.passes, b.passes);
   ASSERT_EQ(e.segLen.size(), b.lens.size());
@@ -174,9 +176,17 @@ void expectSameCodeword(const std::vector<int32_t>& v, int n, int subband, const
       peer += c;
       continue;
     }
-    ASSERT_EQ(a, c) << "segment " << k;
+    // A raw segment that ends on a completed 0xFF byte keeps it here (its
+    // rate is lowered instead); OpenJPEG leaves it out, or with predictable
+    // termination follows it with the padding byte 0x2A.  The common part
+    // must agree and both read the same bits (0xFF past the end).
+    const bool rawEndFF = a >= 1 && e.bytes[ours + a - 1] == 0xFF &&
+                          (c + 1 == a || (c == a + 1 && b.data[peer + a] == 0x2A && (m & 16)));
+    if (!rawEndFF) {
+      ASSERT_EQ(a, c) << "segment " << k;
+    }
     EXPECT_TRUE(std::equal(e.bytes.begin() + static_cast<ptrdiff_t>(ours),
-                           e.bytes.begin() + static_cast<ptrdiff_t>(ours + a),
+                           e.bytes.begin() + static_cast<ptrdiff_t>(ours + std::min(a, c)),
                            b.data.begin() + static_cast<ptrdiff_t>(peer)))
         << "segment " << k;
     ours += a;
@@ -184,17 +194,94 @@ void expectSameCodeword(const std::vector<int32_t>& v, int n, int subband, const
   }
 }
 
+// A grey crop of a photograph (ITU-R BT.601 weights in 8 bits).
+std::vector<uint8_t> greyCrop(const rvxtest::Image& img, int w, int h, int x0, int y0) {
+  std::vector<uint8_t> g(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint8_t* p = &img.pixels[(static_cast<size_t>(y + y0) * img.width + x + x0) * 3];
+      g[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>((77 * p[0] + 150 * p[1] + 29 * p[2] + 128) >> 8);
+    }
+  return g;
+}
+
+// opj_compress of a grey image with the given options; the codestream.
+std::vector<uint8_t> opjCompress(const std::vector<uint8_t>& grey, int w, int h, const std::string& options) {
+  // Files of their own for each test process: the tests run in parallel.
+  const std::string dir = testing::TempDir(), tag = std::to_string(getpid());
+  const std::string pgm = dir + "/rvxj_t1_peer3_" + tag + ".pgm", j2k = dir + "/rvxj_t1_peer3_" + tag + ".j2k";
+  {
+    std::ofstream f(pgm, std::ios::binary);
+    f << "P5\n" << w << " " << h << "\n255\n";
+    f.write(reinterpret_cast<const char*>(grey.data()), static_cast<std::streamsize>(grey.size()));
+  }
+  const std::string cmd = "opj_compress -i '" + pgm + "' -o '" + j2k + "' " + options + " > /dev/null 2>&1";
+  if (std::system(cmd.c_str()) != 0) return {};
+  std::ifstream f(j2k, std::ios::binary);
+  std::vector<uint8_t> cs((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  remove(pgm.c_str());
+  remove(j2k.c_str());
+  return cs;
+}
+
+// The library's flags for OpenJPEG's mode switches (-M).
+int flagsOfModes(int m) {
+  int flags = 0;
+  if (m & 1) flags |= rvxJ2KStyleBypass;
+  if (m & 2) flags |= rvxJ2KStyleResetCtx;
+  if (m & 4) flags |= rvxJ2KStyleTermAll;
+  if (m & 8) flags |= rvxJ2KStyleVertCausal;
+  if (m & 16) flags |= rvxJ2KDecCheckTerm;  // predictable termination can be checked
+  if (m & 32) flags |= rvxJ2KStyleSegSymbol;
+  return flags;
+}
+
+// Code blocks of odd sizes at odd places on the grid, each the only block
+// of its image (no wavelet level, the code-block size covering it), in
+// every one of the 64 combinations of code-block styles: decoded to the
+// level-shifted samples, and encoded to OpenJPEG's segments.
+TEST(T1OpenJPEG, OddSizesAndOriginsInEveryStyle) {
+  if (std::system("command -v opj_compress > /dev/null 2>&1") != 0) GTEST_SKIP() << "opj_compress not installed";
+  const rvxtest::Image img = rvxtest::readPhoto("chelsea.ppm");
+  struct Case {
+    int w, h, ox, oy;
+    const char* block;
+  };
+  const Case cases[] = {{1, 1, 0, 0, "4,4"},       {3, 5, 1, 3, "4,8"},    {13, 7, 3, 5, "16,16"},
+                        {63, 62, 1, 1, "64,64"},    {4, 100, 0, 27, "4,128"}};
+  for (const Case& c : cases) {
+    const std::vector<uint8_t> grey = greyCrop(img, c.w, c.h, 140 + c.ox, 90 + c.oy);
+    for (int m = 0; m < 64; ++m) {
+      SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " at " << c.ox << "," << c.oy << " mode " << m);
+      const std::vector<uint8_t> cs = opjCompress(grey, c.w, c.h,
+                                                  std::string("-n 1 -b ") + c.block + " -d " + std::to_string(c.ox) +
+                                                      "," + std::to_string(c.oy) + " -M " + std::to_string(m));
+      ASSERT_FALSE(cs.empty());
+      Block b;
+      ASSERT_TRUE(parse(cs, m, &b));
+      const int N = b.guard + b.exponent - 1 - b.zeroPlanes;
+      ASSERT_EQ(b.passes, 3 * N - 2);
+      const int flags = flagsOfModes(m);
+      std::vector<int32_t> out, coef(grey.size());
+      ASSERT_EQ(t1test::decode(b.data.data(), out, c.w, c.h, 0, N, b.passes, b.lens, flags), 0);
+      for (size_t i = 0; i < grey.size(); ++i) {
+        const int v = grey[i] - 128;
+        coef[i] = v;
+        const uint32_t expect = v < 0 ? (0x80000000u | static_cast<uint32_t>(-v)) : static_cast<uint32_t>(v);
+        ASSERT_EQ(static_cast<uint32_t>(out[i]), expect) << "sample " << i;
+      }
+      expectSameCodeword(coef, c.w, c.h, 0, b, m, flags);
+    }
+  }
+}
+
 TEST(T1OpenJPEG, DecodesAndEncodesTheCodeBlocksOfOpj_compress) {
   if (std::system("command -v opj_compress > /dev/null 2>&1") != 0) GTEST_SKIP() << "opj_compress not installed";
   const rvxtest::Image img = rvxtest::readPhoto("chelsea.ppm");
-  std::vector<uint8_t> grey(kN * kN);
-  for (int y = 0; y < kN; ++y)
-    for (int x = 0; x < kN; ++x) {
-      const uint8_t* p = &img.pixels[(static_cast<size_t>(y + 100) * img.width + x + 200) * 3];
-      grey[static_cast<size_t>(y * kN + x)] = static_cast<uint8_t>((77 * p[0] + 150 * p[1] + 29 * p[2] + 128) >> 8);
-    }
+  const std::vector<uint8_t> grey = greyCrop(img, kN, kN, 200, 100);
   const std::string dir = testing::TempDir();
-  const std::string pgm = dir + "/rvxj_t1_peer.pgm", j2k = dir + "/rvxj_t1_peer.j2k";
+  const std::string tag = std::to_string(getpid());  // other test runs share the directory
+  const std::string pgm = dir + "/rvxj_t1_peer_" + tag + ".pgm", j2k = dir + "/rvxj_t1_peer_" + tag + ".j2k";
   {
     std::ofstream f(pgm, std::ios::binary);
     f << "P5\n" << kN << " " << kN << "\n255\n";
@@ -213,13 +300,7 @@ TEST(T1OpenJPEG, DecodesAndEncodesTheCodeBlocksOfOpj_compress) {
     ASSERT_TRUE(parse(cs, m, &b));
     const int N = b.guard + b.exponent - 1 - b.zeroPlanes;
     ASSERT_EQ(b.passes, 3 * N - 2);
-    int flags = 0;
-    if (m & 1) flags |= rvxJ2KStyleBypass;
-    if (m & 2) flags |= rvxJ2KStyleResetCtx;
-    if (m & 4) flags |= rvxJ2KStyleTermAll;
-    if (m & 8) flags |= rvxJ2KStyleVertCausal;
-    if (m & 16) flags |= rvxJ2KDecCheckTerm;  // predictable termination can be checked
-    if (m & 32) flags |= rvxJ2KStyleSegSymbol;
+    const int flags = flagsOfModes(m);
     std::vector<int32_t> out;
     ASSERT_EQ(t1test::decode(b.data.data(), out, kN, kN, 0, N, b.passes, b.lens, flags), 0);
     for (int i = 0; i < kN * kN; ++i) {
@@ -230,7 +311,7 @@ TEST(T1OpenJPEG, DecodesAndEncodesTheCodeBlocksOfOpj_compress) {
     // The library's encoder on the same coefficients.
     std::vector<int32_t> coef(kN * kN);
     for (int i = 0; i < kN * kN; ++i) coef[static_cast<size_t>(i)] = grey[static_cast<size_t>(i)] - 128;
-    expectSameCodeword(coef, kN, 0, b, m, flags);
+    expectSameCodeword(coef, kN, kN, 0, b, m, flags);
   }
   remove(pgm.c_str());
   remove(j2k.c_str());
@@ -258,17 +339,13 @@ void forward53(std::vector<int32_t>& a, int n) {
 TEST(T1OpenJPEG, DecodesAndEncodesEverySubbandOfOneWaveletLevel) {
   if (std::system("command -v opj_compress > /dev/null 2>&1") != 0) GTEST_SKIP() << "opj_compress not installed";
   const rvxtest::Image img = rvxtest::readPhoto("astronaut.ppm");
-  std::vector<uint8_t> grey(kN * kN);
-  for (int y = 0; y < kN; ++y)
-    for (int x = 0; x < kN; ++x) {
-      const uint8_t* p = &img.pixels[(static_cast<size_t>(y + 150) * img.width + x + 220) * 3];
-      grey[static_cast<size_t>(y * kN + x)] = static_cast<uint8_t>((77 * p[0] + 150 * p[1] + 29 * p[2] + 128) >> 8);
-    }
+  const std::vector<uint8_t> grey = greyCrop(img, kN, kN, 220, 150);
   std::vector<int32_t> coef(kN * kN);
   for (int i = 0; i < kN * kN; ++i) coef[static_cast<size_t>(i)] = grey[static_cast<size_t>(i)] - 128;
   forward53(coef, kN);
   const std::string dir = testing::TempDir();
-  const std::string pgm = dir + "/rvxj_t1_peer2.pgm", j2k = dir + "/rvxj_t1_peer2.j2k";
+  const std::string tag = std::to_string(getpid());  // other test runs share the directory
+  const std::string pgm = dir + "/rvxj_t1_peer2_" + tag + ".pgm", j2k = dir + "/rvxj_t1_peer2_" + tag + ".j2k";
   {
     std::ofstream f(pgm, std::ios::binary);
     f << "P5\n" << kN << " " << kN << "\n255\n";
@@ -310,11 +387,82 @@ TEST(T1OpenJPEG, DecodesAndEncodesEverySubbandOfOneWaveletLevel) {
         for (int x = 0; x < 32; ++x)
           sub[static_cast<size_t>(y * 32 + x)] = coef[static_cast<size_t>((y0[k] + y) * kN + x0[k] + x)];
       SCOPED_TRACE(testing::Message() << "subband " << k);
-      expectSameCodeword(sub, 32, subband[k], b, m, flags);
+      expectSameCodeword(sub, 32, 32, subband[k], b, m, flags);
     }
   }
   remove(pgm.c_str());
   remove(j2k.c_str());
+}
+
+// The wavelet bands of OpenJPEG's lossless codestream, read through the
+// library's code-block decoder (checked against OpenJPEG above), against
+// the library's 5/3 tile transform of the level-shifted image, 16s and 32s
+// forms: every band of one level and of two levels (the second on the LL
+// band of the first), sample for sample.
+template <class T>
+void bandsOfLevels(RvxStatus (*fwd)(const T*, int, const RvxiTileRect*, T* const[4], const int[4], uint8_t*),
+                   RvxStatus (*size)(const RvxiTileRect*, int*), const std::vector<uint8_t>& grey, int levels,
+                   const std::vector<std::vector<int32_t>>& peer) {
+  // Ours, level by level: LL of the previous level transformed again.
+  std::vector<T> ll(grey.size());
+  for (size_t i = 0; i < grey.size(); ++i) ll[i] = static_cast<T>(grey[i] - 128);
+  int n = kN;
+  std::vector<std::vector<T>> bands;  // per level: LH, HL, HH; last: LL
+  for (int lev = 0; lev < levels; ++lev) {
+    const RvxiTileRect r{0, 0, n, n};
+    int bytes = 0;
+    ASSERT_EQ(rvxStatusOk, size(&r, &bytes));
+    std::vector<uint8_t> buf(static_cast<size_t>(bytes));
+    const int h = n / 2;
+    std::vector<T> b[4];
+    T* dst[4];
+    int steps[4];
+    for (int k = 0; k < 4; ++k) {
+      b[k].resize(static_cast<size_t>(h) * h);
+      dst[k] = b[k].data();
+      steps[k] = h * static_cast<int>(sizeof(T));
+    }
+    ASSERT_EQ(rvxStatusOk, fwd(ll.data(), n * static_cast<int>(sizeof(T)), &r, dst, steps, buf.data()));
+    bands.insert(bands.begin(), {b[2], b[1], b[3]});  // HL, LH, HH: packet order, coarsest first
+    ll = b[0];
+    n = h;
+  }
+  bands.insert(bands.begin(), ll);
+  ASSERT_EQ(bands.size(), peer.size());
+  for (size_t k = 0; k < bands.size(); ++k) {
+    ASSERT_EQ(bands[k].size(), peer[k].size()) << "band " << k;
+    for (size_t i = 0; i < bands[k].size(); ++i) ASSERT_EQ(bands[k][i], peer[k][i]) << "band " << k << " sample " << i;
+  }
+}
+
+TEST(WTOpenJPEG, EveryBandOfOneAndTwoLevels) {
+  if (std::system("command -v opj_compress > /dev/null 2>&1") != 0) GTEST_SKIP() << "opj_compress not installed";
+  const rvxtest::Image img = rvxtest::readPhoto("coffee.ppm");
+  const std::vector<uint8_t> grey = greyCrop(img, kN, kN, 300, 140);
+  for (int levels : {1, 2}) {
+    SCOPED_TRACE(testing::Message() << levels << " levels");
+    const std::vector<uint8_t> cs = opjCompress(grey, kN, kN, "-n " + std::to_string(levels + 1) + " -b 64,64");
+    ASSERT_FALSE(cs.empty());
+    std::vector<Block> blocks;
+    std::vector<int> exps;
+    ASSERT_TRUE(parsePackets(cs, 0, levels == 1 ? std::vector<int>{1, 3} : std::vector<int>{1, 3, 3}, &blocks, &exps));
+    // Band k of the packets: LL, then HL, LH, HH of each level, coarsest first.
+    std::vector<std::vector<int32_t>> peer;
+    for (size_t k = 0; k < blocks.size(); ++k) {
+      const int side = kN >> (levels - (k == 0 ? 0 : static_cast<int>((k - 1) / 3)));
+      const int w = k == 0 ? kN >> levels : side;
+      const Block& b = blocks[k];
+      const int N = b.guard + exps[k] - 1 - b.zeroPlanes;
+      const int subband = k == 0 ? rvxJ2KSubbandLL : (k - 1) % 3 == 0 ? rvxJ2KSubbandHL
+                                                     : (k - 1) % 3 == 1 ? rvxJ2KSubbandLH : rvxJ2KSubbandHH;
+      std::vector<int32_t> out;
+      ASSERT_EQ(t1test::decode(b.data.data(), out, w, w, subband, N, b.passes, b.lens, 0), 0) << "band " << k;
+      for (int32_t& v : out) v = (v < 0) ? -static_cast<int32_t>(static_cast<uint32_t>(v) & 0x7FFFFFFF) : v;
+      peer.push_back(out);
+    }
+    bandsOfLevels<int32_t>(rvxiWTFwd_B53_JPEG2K_32s_C1R, rvxiWTGetBufSize_B53_JPEG2K_32s_C1R, grey, levels, peer);
+    bandsOfLevels<int16_t>(rvxiWTFwd_B53_JPEG2K_16s_C1R, rvxiWTGetBufSize_B53_JPEG2K_16s_C1R, grey, levels, peer);
+  }
 }
 
 }  // namespace

@@ -324,6 +324,133 @@ void Columns97(Fwd97Fn<T> fwd, Inv97Fn<T> inv, double tol, uint32_t seed) {
   }
 }
 
+// Columns whose first row is high-pass (an odd origin): the rows are
+// positions 1 .. N, the rows before the first mirror around it (row 1 - i is
+// row 1 + i), and the pipelines start one call later (5/3 at s = 0, 9/7 at
+// s = -1).  Each driver returns the rows by position (index = position - 1):
+// forward the interleaved bands, inverse the restored column.
+// A failed call ends the driver with what it has.
+#define ASSERT_EQ_RET(call)                  \
+  do {                                       \
+    const RvxStatus st_ = (call);            \
+    EXPECT_EQ(rvxStatusOk, st_);             \
+    if (st_ != rvxStatusOk) return {};       \
+  } while (0)
+
+template <class T>
+const Row<T>& AtPos(const Rows<T>& r, int i) {
+  return r[static_cast<size_t>(wtref::Pse(i, 1, static_cast<int>(r.size()) + 1) - 1)];
+}
+
+// Stores a delivered row at its position when the position is in 1 .. N.
+template <class T>
+void PutAt(Rows<T>& out, int pos, const Row<T>& r) {
+  if (pos >= 1 && pos <= static_cast<int>(out.size())) out[static_cast<size_t>(pos - 1)] = r;
+}
+
+template <class T>
+Rows<T> Run53FwdOdd(Fwd53Fn<T> fn, const Rows<T>& x) {
+  const int N = static_cast<int>(x.size()), W = static_cast<int>(x[0].size());
+  Rows<T> y(N);
+  Row<T> hp(W, T(77)), h(W), l(W);
+  for (int k = 0; 2 * k <= N; ++k) {
+    ASSERT_EQ_RET(fn(AtPos(x, 2 * k).data(), AtPos(x, 2 * k + 1).data(), AtPos(x, 2 * k + 2).data(), l.data(),
+                     hp.data(), h.data(), W));
+    PutAt(y, 2 * k, l);
+    PutAt(y, 2 * k + 1, h);
+    hp = h;
+  }
+  return y;
+}
+
+template <class T>
+Rows<T> Run53InvOdd(Inv53Fn<T> fn, const Rows<T>& y) {
+  const int N = static_cast<int>(y.size()), W = static_cast<int>(y[0].size());
+  Rows<T> x(N);
+  Row<T> ep(W, T(55)), o(W), e(W);
+  for (int k = 0; 2 * k - 1 <= N; ++k) {
+    ASSERT_EQ_RET(fn(AtPos(y, 2 * k).data(), AtPos(y, 2 * k - 1).data(), AtPos(y, 2 * k + 1).data(), ep.data(),
+                     o.data(), e.data(), W));
+    PutAt(x, 2 * k, e);
+    PutAt(x, 2 * k - 1, o);
+    ep = e;
+  }
+  return x;
+}
+
+template <class T>
+Rows<T> Run97FwdOdd(Fwd97Fn<T> fn, const Rows<T>& x) {
+  const int N = static_cast<int>(x.size()), W = static_cast<int>(x[0].size());
+  Rows<T> y(N);
+  Row<T> lo(W, T(3)), hi(W, T(-9)), odd(W, T(21));
+  for (int n = -1; 2 * (n - 2) + 1 <= N; ++n) {
+    Row<T> beta(W), alpha(W);
+    ASSERT_EQ_RET(fn(AtPos(x, 2 * n).data(), AtPos(x, 2 * n + 1).data(), AtPos(x, 2 * n + 2).data(), lo.data(),
+                     beta.data(), hi.data(), odd.data(), alpha.data(), W));
+    PutAt(y, 2 * (n - 1), lo);  // l(n-1)
+    PutAt(y, 2 * (n - 2) + 1, hi);  // h(n-2)
+    lo = beta;
+    hi = odd;
+    odd = alpha;
+  }
+  return y;
+}
+
+template <class T>
+Rows<T> Run97InvOdd(Inv97Fn<T> fn, const Rows<T>& y) {
+  const int N = static_cast<int>(y.size()), W = static_cast<int>(y[0].size());
+  Rows<T> x(N);
+  Row<T> xp(W, T(5)), oddIo(W, T(-4)), evenIo(W, T(8));
+  for (int n = -1; 2 * n - 3 <= N; ++n) {
+    Row<T> odd(W), even(W);
+    ASSERT_EQ_RET(fn(AtPos(y, 2 * n).data(), AtPos(y, 2 * n - 1).data(), AtPos(y, 2 * n + 1).data(), xp.data(),
+                     oddIo.data(), evenIo.data(), odd.data(), even.data(), W));
+    PutAt(x, 2 * n - 2, evenIo);
+    PutAt(x, 2 * n - 3, oddIo);
+    xp = evenIo;
+    oddIo = odd;
+    evenIo = even;
+  }
+  return x;
+}
+
+TEST(WTColLift, ColumnsWithAnOddOrigin) {
+  std::mt19937 rng(81);
+  for (int N = 2; N <= 13; ++N) {
+    const int W = 5;
+    // 5/3: exactly the lifting of the column at origin 1, and back.
+    const Rows<int32_t> x = RandomRows<int32_t>(rng, N, W, -(1 << 29), 1 << 29);
+    const Rows<int32_t> y = Run53FwdOdd(rvxiWTFwdColLift_B53_JPEG2K_32s_C1, x);
+    for (int c = 0; c < W; ++c) ASSERT_EQ(wtref::Fwd53(Col(x, c), 1), Col(y, c)) << N;
+    EXPECT_EQ(x, Run53InvOdd(rvxiWTInvColLift_B53_JPEG2K_32s_C1, y)) << N;
+    const Rows<int16_t> xs = RandomRows<int16_t>(rng, N, W, -8000, 8000);
+    const Rows<int16_t> ys = Run53FwdOdd(rvxiWTFwdColLift_B53_JPEG2K_16s_C1, xs);
+    for (int c = 0; c < W; ++c) ASSERT_EQ(wtref::Fwd53(Col(xs, c), 1), Col(ys, c)) << N;
+    EXPECT_EQ(xs, Run53InvOdd(rvxiWTInvColLift_B53_JPEG2K_16s_C1, ys)) << N;
+    // 9/7: within the double-precision lifting of the column at origin 1.
+    const Rows<int16_t> xi = RandomRows<int16_t>(rng, N, W, -3000, 3000);
+    const Rows<int16_t> yi = Run97FwdOdd(rvxiWTFwdColLift_D97_JPEG2K_16s_C1, xi);
+    const Rows<float> xf = RandomRows<float>(rng, N, W, -3000, 3000);
+    const Rows<float> yf = Run97FwdOdd(rvxiWTFwdColLift_D97_JPEG2K_32f_C1, xf);
+    for (int c = 0; c < W; ++c) {
+      std::vector<double> ci, cf;
+      for (int i = 0; i < N; ++i) ci.push_back(xi[i][c]), cf.push_back(xf[i][c]);
+      const auto ei = wtref::Fwd97(ci, 1), ef = wtref::Fwd97(cf, 1);
+      for (int i = 0; i < N; ++i) {
+        ASSERT_NEAR(ei[i], yi[i][c], 3.0) << N << " " << i;
+        ASSERT_NEAR(ef[i], yf[i][c], 0.03) << N << " " << i;
+      }
+    }
+    const Rows<int16_t> bi = Run97InvOdd(rvxiWTInvColLift_D97_JPEG2K_16s_C1, yi);
+    const Rows<float> bf = Run97InvOdd(rvxiWTInvColLift_D97_JPEG2K_32f_C1, yf);
+    for (int i = 0; i < N; ++i)
+      for (int c = 0; c < W; ++c) {
+        ASSERT_NEAR(xi[i][c], bi[i][c], 4) << N << " " << i;
+        ASSERT_NEAR(xf[i][c], bf[i][c], 0.03) << N << " " << i;
+      }
+  }
+}
+
 TEST(WTColLift, D97Columns) {
   Columns97<int16_t>(rvxiWTFwdColLift_D97_JPEG2K_16s_C1, rvxiWTInvColLift_D97_JPEG2K_16s_C1, 3.0, 3);
   Columns97<int32_t>(rvxiWTFwdColLift_D97_JPEG2K_32s_C1, rvxiWTInvColLift_D97_JPEG2K_32s_C1, 3.0, 4);
@@ -403,6 +530,38 @@ TEST(WTColLift, D97MatchesFiltersAwayFromEnds) {
       }
     }
   }
+}
+
+// The inverse integer row filters against the inverse column steps on
+// full-range bands (many columns, so that the rounding ties of every step
+// occur), each column's bands laid out as one row with mirrored borders:
+// bit-identical away from the ends of the line.
+template <class T>
+void InverseRowsMatchColumnSteps(Inv97Fn<T> col, RvxStatus (*row)(const T*, int, const T*, int, RvxiRoiSize, T*,
+                                                                   int, RvxiWTPhase),
+                                 uint32_t seed) {
+  std::mt19937 rng(seed);
+  for (int n = 3; n <= 8; ++n) {
+    const int N = 2 * n, W = 512, B = 4;
+    const Rows<T> y = RandomRows<T>(rng, N, W, std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
+    const Rows<T> back = Run97Inv(col, y);
+    for (int c = 0; c < W; ++c) {
+      std::vector<T> lo(n + 2 * B), hi(n + 2 * B), out(N);
+      for (int k = -B; k < n + B; ++k) {
+        lo[k + B] = y[Mirror(2 * k, N)][c];
+        hi[k + B] = y[Mirror(2 * k + 1, N)][c];
+      }
+      const int bytes = static_cast<int>(sizeof(T)) * (n + 2 * B);
+      ASSERT_EQ(rvxStatusOk, row(lo.data() + B, bytes, hi.data() + B, bytes, RvxiRoiSize{n, 1}, out.data(),
+                                 static_cast<int>(sizeof(T)) * N, 0));
+      for (int i = 2; i + 2 < N; ++i) ASSERT_EQ(out[i], back[i][c]) << n << " column " << c << " row " << i;
+    }
+  }
+}
+
+TEST(WTColLift, D97InverseRowFiltersMatchTheStepsOnFullRange) {
+  InverseRowsMatchColumnSteps<int16_t>(rvxiWTInvColLift_D97_JPEG2K_16s_C1, rvxiWTInvRow_D97_JPEG2K_16s_C1R, 51);
+  InverseRowsMatchColumnSteps<int32_t>(rvxiWTInvColLift_D97_JPEG2K_32s_C1, rvxiWTInvRow_D97_JPEG2K_32s_C1R, 52);
 }
 
 }  // namespace

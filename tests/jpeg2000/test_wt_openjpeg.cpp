@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -49,8 +50,9 @@ TEST(WTOpenJPEG, HalfResolutionDecodeIsOurLLBands) {
   ASSERT_GT(img.width, 0);
   const int W = 61, H = 45;
   const std::string dir = testing::TempDir();
-  const std::string ppm = dir + "/rvxj_wt_peer.ppm", j2k = dir + "/rvxj_wt_peer.j2k",
-                    half = dir + "/rvxj_wt_peer_half.ppm";
+  const std::string tag = std::to_string(getpid());  // other test runs share the directory
+  const std::string ppm = dir + "/rvxj_wt_peer_" + tag + ".ppm", j2k = dir + "/rvxj_wt_peer_" + tag + ".j2k",
+                    half = dir + "/rvxj_wt_peer_half_" + tag + ".ppm";
   std::vector<uint8_t> rgb(static_cast<size_t>(W) * H * 3);
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x)
@@ -111,6 +113,9 @@ TEST(WTOpenJPEG, HalfResolutionDecodeIsOurLLBands) {
     }
     EXPECT_EQ(0, mismatches);
   }
+  remove(ppm.c_str());
+  remove(j2k.c_str());
+  remove(half.c_str());
 }
 
 }  // namespace
