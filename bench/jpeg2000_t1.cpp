@@ -1,17 +1,28 @@
-// Tier-1 code-block coding of a 64x64 block, in coefficients per second:
-// the HL subband of a one-level 5/3 wavelet transform of a photograph's
-// luminance (lossless, all passes), encoded (model + store) and decoded in
-// one shot, plain and with bypass.  Peer: OpenJPEG encoding and decoding a
-// 64x64 grey image as one code block without wavelet levels (its whole
-// codec call, tier-2 and headers included), beside the library on the same
-// level-shifted samples.
+// Tier-1 code-block coding.
+//
+// Whole image (the figures of record): a 2048 x 2048 grey photograph (the
+// luminance of coffee.ppm, mirror-tiled), 5 levels of the reversible 5/3
+// wavelet, 64 x 64 code blocks, lossless, in each code-block style that
+// changes tier-1 work.  Peer: OpenJPEG's whole in-memory encode and decode
+// (one thread; its tier-2 and headers included).  Ours: the forward
+// transform, sign-magnitude conversion and the coding of every block
+// (model + store), and the decoding of every block, conversion and the
+// inverse transform.  The two alternate in one process; the counters give
+// the medians of the thread's CPU time in ms (the core is shared) and the
+// ratio peer / ours (above 1: ours is faster).
+//
+// Single block: the HL subband of a one-level 5/3 transform and a pixel
+// block, 64 x 64, encoded and decoded in one shot, plain and with bypass;
+// beside them OpenJPEG coding a 64 x 64 image as one code block.
 #include <benchmark/benchmark.h>
 
+#include <stdlib.h>
 #include <string.h>
 
 #include <vector>
 
 #include "common/testutil.h"
+#include "ratio.h"
 #include "rvxj.h"
 
 #ifdef RVXJ_HAVE_OPENJP2
@@ -193,24 +204,30 @@ opj_stream_t* memStream(Mem* m, bool input) {
   return s;
 }
 
-// A 64x64 8-bit grey image coded losslessly as one code block, no levels.
-bool opjEncode(const std::vector<int32_t>& samples, Mem* out) {
+// A side x side 8-bit grey image coded losslessly with 64 x 64 code blocks,
+// `levels` 5/3 levels and OpenJPEG's mode switches `mode`, in the calling
+// thread (no worker threads).
+bool opjEncode(const std::vector<int32_t>& samples, int side, int levels, int mode, Mem* out) {
   opj_cparameters_t p;
   opj_set_default_encoder_parameters(&p);
-  p.numresolution = 1;
+  p.numresolution = levels + 1;
   p.cblockw_init = p.cblockh_init = 64;
   p.tcp_numlayers = 1;
   p.tcp_rates[0] = 0;
   p.cp_disto_alloc = 1;
+  p.irreversible = 0;
+  p.mode = mode;
   opj_image_cmptparm_t cp;
   memset(&cp, 0, sizeof(cp));
   cp.dx = cp.dy = 1;
-  cp.w = cp.h = kSize;
+  cp.w = cp.h = static_cast<OPJ_UINT32>(side);
   cp.prec = 8;
+  // The encoder takes over the image's sample buffer: a new image each time.
   opj_image_t* img = opj_image_create(1, &cp, OPJ_CLRSPC_GRAY);
-  img->x1 = img->y1 = kSize;
-  for (size_t i = 0; i < samples.size(); ++i) img->comps[0].data[i] = samples[i];
+  img->x1 = img->y1 = static_cast<OPJ_UINT32>(side);
+  memcpy(img->comps[0].data, samples.data(), samples.size() * 4);
   opj_codec_t* codec = opj_create_compress(OPJ_CODEC_J2K);
+  opj_codec_set_threads(codec, 0);
   opj_setup_encoder(codec, &p, img);
   out->data.clear();
   out->pos = 0;
@@ -234,7 +251,7 @@ void BM_PeerOpenJPEGEncodePixels(benchmark::State& state) {
   const std::vector<int32_t> s = opjSamples();
   Mem out;
   for (auto _ : state) {
-    if (!opjEncode(s, &out)) state.SkipWithError("OpenJPEG encode failed");
+    if (!opjEncode(s, kSize, 0, 0, &out)) state.SkipWithError("OpenJPEG encode failed");
     benchmark::DoNotOptimize(out.data.data());
   }
   state.counters["coef/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kSize * kSize,
@@ -245,7 +262,7 @@ void BM_PeerOpenJPEGEncodePixels(benchmark::State& state) {
 void BM_PeerOpenJPEGDecodePixels(benchmark::State& state) {
   const std::vector<int32_t> s = opjSamples();
   Mem coded;
-  opjEncode(s, &coded);
+  opjEncode(s, kSize, 0, 0, &coded);
   for (auto _ : state) {
     coded.pos = 0;
     opj_dparameters_t p;
@@ -265,6 +282,211 @@ void BM_PeerOpenJPEGDecodePixels(benchmark::State& state) {
 }
 BENCHMARK(BM_PeerOpenJPEGEncodePixels);
 BENCHMARK(BM_PeerOpenJPEGDecodePixels);
+
+// ---- whole image ----
+constexpr int kSide = 2048, kLevels = 5, kCb = 64;
+
+// The luminance of coffee.ppm, mirror-tiled to kSide x kSide, 0..255.
+const std::vector<int32_t>& photo2048() {
+  static const std::vector<int32_t> px = [] {
+    const rvxtest::Image img = rvxtest::readPhoto("coffee.ppm");
+    std::vector<int32_t> v(static_cast<size_t>(kSide) * kSide);
+    auto mirror = [](int i, int n) {
+      const int q = i / n, r = i % n;
+      return q % 2 ? n - 1 - r : r;
+    };
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) {
+        const uint8_t* p =
+            &img.pixels[(static_cast<size_t>(mirror(y, img.height)) * img.width + mirror(x, img.width)) * 3];
+        v[static_cast<size_t>(y) * kSide + x] = (77 * p[0] + 150 * p[1] + 29 * p[2] + 128) >> 8;
+      }
+    return v;
+  }();
+  return px;
+}
+
+// Our code-block styles and OpenJPEG's mode switches for the same coding.
+struct Style {
+  int ours, peer;
+};
+constexpr Style kStyles[] = {
+    {0, 0},
+    {rvxJ2KStyleBypass, 1},
+    {rvxJ2KStyleResetCtx, 2},
+    {rvxJ2KStyleTermAll, 4},
+    {rvxJ2KStyleVertCausal, 8},
+    {rvxJ2KStyleSegSymbol, 32},
+    {rvxJ2KStyleBypass | rvxJ2KStyleResetCtx | rvxJ2KStyleTermAll | rvxJ2KStyleVertCausal | rvxJ2KStyleSegSymbol,
+     1 | 2 | 4 | 8 | 32},
+};
+
+// A code block of the tile: its place, subband and codeword.
+struct TileBlock {
+  int x, y, w, h, subband;
+  int sfBits = 0, passes = 0;
+  size_t offset = 0;
+  std::vector<int> lens;
+};
+
+// The code blocks of every subband after kLevels levels, in the quadrant
+// layout of the in-place transform.
+std::vector<TileBlock> tileBlocks() {
+  std::vector<TileBlock> v;
+  auto add = [&v](int x0, int y0, int w, int h, int sb) {
+    for (int y = 0; y < h; y += kCb)
+      for (int x = 0; x < w; x += kCb) {
+        TileBlock b;
+        b.x = x0 + x;
+        b.y = y0 + y;
+        b.w = w - x < kCb ? w - x : kCb;
+        b.h = h - y < kCb ? h - y : kCb;
+        b.subband = sb;
+        v.push_back(b);
+      }
+  };
+  int w = kSide, h = kSide;
+  for (int l = 0; l < kLevels; ++l) {
+    const int lw = (w + 1) / 2, lh = (h + 1) / 2;
+    add(lw, 0, w - lw, lh, rvxJ2KSubbandHL);
+    add(0, lh, lw, h - lh, rvxJ2KSubbandLH);
+    add(lw, lh, w - lw, h - lh, rvxJ2KSubbandHH);
+    w = lw;
+    h = lh;
+  }
+  add(0, 0, w, h, rvxJ2KSubbandLL);
+  return v;
+}
+
+// Ours: the 5/3 tile codec over one tile buffer (level-shifted samples).
+struct OurCodec {
+  std::vector<int32_t> tile;
+  std::vector<uint8_t> wtBuf, decBuf, bytes;
+  std::vector<TileBlock> blocks = tileBlocks();
+  RvxiEncodeState_JPEG2K* enc = nullptr;
+  static constexpr int kStep = kSide * 4;
+  OurCodec() : tile(static_cast<size_t>(kSide) * kSide), bytes(static_cast<size_t>(kSide) * kSide * 2) {
+    const RvxiTileRect r{0, 0, kSide, kSide};
+    int n = 0;
+    rvxiWTGetBufSize_B53_JPEG2K_32s_C1IR(&r, &n);
+    wtBuf.resize(static_cast<size_t>(n) + 1);
+    rvxiDecodeGetBufSize_JPEG2K({kCb, kCb}, &n);
+    decBuf.resize(static_cast<size_t>(n));
+    rvxiEncodeInitAlloc_JPEG2K(&enc, {kCb, kCb});
+  }
+  ~OurCodec() { rvxiEncodeFree_JPEG2K(enc); }
+  void transform(bool forward) {
+    int w = kSide, h = kSide;
+    int sizes[kLevels + 1][2];
+    for (int l = 0; l <= kLevels; ++l) {
+      sizes[l][0] = w;
+      sizes[l][1] = h;
+      w = (w + 1) / 2;
+      h = (h + 1) / 2;
+    }
+    for (int k = 0; k < kLevels; ++k) {
+      const int l = forward ? k : kLevels - 1 - k;
+      const RvxiTileRect r{0, 0, sizes[l][0], sizes[l][1]};
+      if (forward) rvxiWTFwd_B53_JPEG2K_32s_C1IR(tile.data(), kStep, &r, wtBuf.data());
+      else rvxiWTInv_B53_JPEG2K_32s_C1IR(tile.data(), kStep, &r, wtBuf.data());
+    }
+  }
+  void encode(const std::vector<int32_t>& px, int style) {
+    for (size_t i = 0; i < tile.size(); ++i) tile[i] = px[i] - 128;
+    transform(true);
+    for (int32_t& v : tile) v = v < 0 ? static_cast<int32_t>(0x80000000u | static_cast<uint32_t>(-v)) : v;
+    size_t at = 0;
+    for (TileBlock& b : blocks) {
+      int segs = 0;
+      rvxiEncodeLoadCodeBlock_JPEG2K_32s_C1R(&tile[static_cast<size_t>(b.y) * kSide + b.x], kStep, {b.w, b.h}, enc,
+                                             b.subband, 31, rvxMQTermStandard, 0, style, &b.sfBits, &b.passes, &segs);
+      int len = static_cast<int>(bytes.size() - at), notDone = 0;
+      rvxiEncodeStoreBits_JPEG2K_1u(&bytes[at], &len, enc, &notDone);
+      b.offset = at;
+      at += static_cast<size_t>(len);
+      b.lens.resize(static_cast<size_t>(segs));
+      for (int k = 0; k < segs; ++k) rvxiEncodeGetTermPassLen_JPEG2K(enc, k, &b.lens[static_cast<size_t>(k)]);
+    }
+  }
+  // Back to samples 0..255 in tile.
+  void decode(int style) {
+    for (const TileBlock& b : blocks)
+      rvxiDecodeCodeBlock_JPEG2K_1u32s_C1R(&bytes[b.offset], &tile[static_cast<size_t>(b.y) * kSide + b.x], kStep,
+                                           {b.w, b.h}, b.subband, b.sfBits, b.passes, b.lens.data(),
+                                           static_cast<int>(b.lens.size()), style, nullptr, decBuf.data());
+    for (int32_t& v : tile) v = v < 0 ? -static_cast<int32_t>(static_cast<uint32_t>(v) & 0x7FFFFFFFu) : v;
+    transform(false);
+    for (int32_t& v : tile) v += 128;
+  }
+};
+
+// OpenJPEG: the whole codec on one tile, in the calling thread.
+struct PeerCodec {
+  const std::vector<int32_t>& px;
+  Mem coded;
+  explicit PeerCodec(const std::vector<int32_t>& samples) : px(samples) {}
+  bool encode(int mode) { return opjEncode(px, kSide, kLevels, mode, &coded); }
+  // Decodes `coded`; the image is handed to `check` and destroyed.
+  template <class F>
+  bool decode(F&& check) {
+    coded.pos = 0;
+    opj_dparameters_t p;
+    opj_set_default_decoder_parameters(&p);
+    opj_codec_t* codec = opj_create_decompress(OPJ_CODEC_J2K);
+    opj_codec_set_threads(codec, 0);  // no worker thread: all work on this one
+    opj_setup_decoder(codec, &p);
+    opj_stream_t* st = memStream(&coded, true);
+    opj_image_t* out = nullptr;
+    const bool ok = opj_read_header(st, codec, &out) && opj_decode(codec, st, out) && opj_end_decompress(codec, st);
+    const bool good = ok && check(out);
+    opj_stream_destroy(st);
+    opj_destroy_codec(codec);
+    opj_image_destroy(out);
+    return good;
+  }
+};
+
+bool samePixels(const std::vector<int32_t>& a, const int32_t* b) { return memcmp(a.data(), b, a.size() * 4) == 0; }
+
+void BM_Tile53Encode(benchmark::State& state) {
+  const Style st = kStyles[state.range(0)];
+  const std::vector<int32_t>& px = photo2048();
+  OurCodec ours;
+  PeerCodec peer(px);
+  bool ok = true;
+  rvxbench::alternate(
+      state, [&] { ours.encode(px, st.ours); }, [&] { ok &= peer.encode(st.peer); }, 1e6, "ms", true);
+  size_t total = 0;
+  for (const TileBlock& b : ours.blocks)
+    for (int l : b.lens) total += static_cast<size_t>(l);
+  ours.decode(st.ours);
+  if (!ok || !samePixels(px, ours.tile.data())) state.SkipWithError("encode failed or not lossless");
+  state.counters["ours_bytes"] = static_cast<double>(total);
+  state.counters["peer_bytes"] = static_cast<double>(peer.coded.data.size());
+}
+
+void BM_Tile53Decode(benchmark::State& state) {
+  const Style st = kStyles[state.range(0)];
+  const std::vector<int32_t>& px = photo2048();
+  OurCodec ours;
+  PeerCodec peer(px);
+  ours.encode(px, st.ours);
+  bool ok = peer.encode(st.peer);
+  rvxbench::alternate(
+      state, [&] { ours.decode(st.ours); },
+      [&] { ok &= peer.decode([&](opj_image_t* out) { return samePixels(px, out->comps[0].data); }); }, 1e6, "ms", true);
+  if (!ok || !samePixels(px, ours.tile.data())) state.SkipWithError("decode failed or not lossless");
+}
+
+int repetitions() {
+  const char* e = getenv("RVXJ_BENCH_REPS");
+  return e && atoi(e) > 0 ? atoi(e) : 9;
+}
+
+// Arguments: the index in kStyles (none, bypass, reset, term-all, causal,
+// segmentation symbols, all of them).
+BENCHMARK(BM_Tile53Encode)->DenseRange(0, 6)->Iterations(repetitions())->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Tile53Decode)->DenseRange(0, 6)->Iterations(repetitions())->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -24,15 +25,27 @@ inline double median(std::vector<double> v) {
 // Runs ours() and peer() alternately; the time of one run in ns is divided
 // by `per` (1e6 for ms, the number of blocks for ns per block) and reported
 // as ours_<unit> and peer_<unit>.
+// With cpuTime the thread's CPU time is measured instead of the wall clock:
+// for runs of many milliseconds on a core shared with other processes, the
+// time the thread waits for the core would otherwise dominate.
+inline double threadCpuNs() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return 1e9 * static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec);
+}
+
 template <class Ours, class Peer>
-void alternate(benchmark::State& state, Ours&& ours, Peer&& peer, double per, const std::string& unit) {
+void alternate(benchmark::State& state, Ours&& ours, Peer&& peer, double per, const std::string& unit,
+               bool cpuTime = false) {
   using Clock = std::chrono::steady_clock;
   std::vector<double> a, b;
   bool oursFirst = true;
-  auto timeOf = [](auto& fn) {
+  auto timeOf = [cpuTime](auto& fn) {
     const auto t0 = Clock::now();
+    const double c0 = cpuTime ? threadCpuNs() : 0;
     fn();
     benchmark::ClobberMemory();
+    if (cpuTime) return threadCpuNs() - c0;
     return std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
   };
   for (auto _ : state) {

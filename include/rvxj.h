@@ -622,7 +622,9 @@ RVXJ_API RvxStatus rvxiDecodeHuffman8x8_Direct_JPEG_1u16s_C1(
  *  On a data error what was written stays and is counted by the position,
  *  *pLastDC already holds pSrc[0], and the segment cannot be continued.
  *  @param pSrc          64 quantised coefficients, natural order
- *  @param pDst          destination bytes
+ *  @param pDst          destination bytes; the output ends at the returned
+ *                       position (bytes after it, below dstLenBytes, may
+ *                       hold scratch)
  *  @param dstLenBytes   their number, at least 1
  *  @param pDstCurrPos   in/out byte position of the next byte, 0 or more
  *  @param pLastDC       in/out DC predictor
@@ -774,7 +776,9 @@ RVXJ_API RvxStatus rvxiDecodeHuffman8x8_ACRefine_JPEG_1u16s_C1(const uint8_t* pS
  *  On a data error what was written stays, counted by the position; the
  *  scan cannot be continued.
  *  @param pSrc          the block, natural order
- *  @param pDst          destination bytes
+ *  @param pDst          destination bytes; the output ends at the returned
+ *                       position (bytes after it, below dstLenBytes, may
+ *                       hold scratch)
  *  @param dstLenBytes   their number, at least 1
  *  @param pDstCurrPos   in/out byte position of the next byte, 0 or more
  *  @param pLastDC       in/out previous point-transformed DC
@@ -800,7 +804,9 @@ RVXJ_API RvxStatus rvxiEncodeHuffman8x8_DCFirst_JPEG_16s1u_C1(const int16_t* pSr
 /** The DC refinement encoder (ISO/IEC 10918-1 G.1.2.1): bit Al of pSrc[0]
  *  as one raw bit; with bFlushState non-zero it only ends the scan.
  *  @param pSrc          the block, natural order
- *  @param pDst          destination bytes
+ *  @param pDst          destination bytes; the output ends at the returned
+ *                       position (bytes after it, below dstLenBytes, may
+ *                       hold scratch)
  *  @param dstLenBytes   their number, at least 1
  *  @param pDstCurrPos   in/out byte position of the next byte, 0 or more
  *  @param Al            bit position, 0..13
@@ -830,7 +836,9 @@ RVXJ_API RvxStatus rvxiEncodeHuffman8x8_DCRefine_JPEG_16s1u_C1(const int16_t* pS
  *  continued, and a state left that way gives rvxStatusHuffmanBufferEnd to
  *  the next call (a flush then resets it).
  *  @param pSrc          the block, natural order
- *  @param pDst          destination bytes
+ *  @param pDst          destination bytes; the output ends at the returned
+ *                       position (bytes after it, below dstLenBytes, may
+ *                       hold scratch)
  *  @param dstLenBytes   their number, at least 1
  *  @param pDstCurrPos   in/out byte position of the next byte, 0 or more
  *  @param Ss            first zig-zag position of the band, 1..63
@@ -1038,7 +1046,9 @@ RVXJ_API RvxStatus rvxiDecodeHuffmanRow_JPEG_1u16s_C1P4(
  *  bFlushState non-zero it only ends the segment (padding with 1-bits, state
  *  reset).
  *  @param pSrc          one difference
- *  @param pDst          destination bytes
+ *  @param pDst          destination bytes; the output ends at the returned
+ *                       position (bytes after it, below dstLenBytes, may
+ *                       hold scratch)
  *  @param dstLenBytes   their number, at least 1
  *  @param pDstCurrPos   in/out byte position of the next byte, 0 or more
  *  @param pEncHuffTable the encode table
@@ -1061,7 +1071,9 @@ RVXJ_API RvxStatus rvxiEncodeHuffmanOne_JPEG_16s1u_C1(const int16_t* pSrc, uint8
  *  @param pSrc          one row pointer per component (nSrcLen values each)
  *  @param nSrcLen       differences per component, at least 1
  *  @param nComps        components, at least 1 (above 4 counts as 4)
- *  @param pDst          destination bytes
+ *  @param pDst          destination bytes; the output ends at the returned
+ *                       position (bytes after it, below dstLenBytes, may
+ *                       hold scratch)
  *  @param dstLenBytes   their number, at least 1
  *  @param pDstCurrPos   in/out byte position of the next byte, 0 or more
  *  @param pEncHuffTable one encode table per component

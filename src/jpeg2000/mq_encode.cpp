@@ -9,9 +9,18 @@ namespace {
 
 RVXJ_T1_INLINE void append(RvxiMQEncoder_JPEG2K* e, uint32_t b) { e->queue[e->queueCount++] = b & 0xFF; }
 
-// BYTEOUT (C.2.7): B goes to the queue, with bit stuffing after 0xFF and
-// the carry of C bit 27 into B.
-RVXJ_T1_INLINE void byteOut(RvxiMQEncoder_JPEG2K* e) {
+// The coder registers of a stretch of decisions whose bytes all fit the
+// caller's buffer: they live in locals and bytes go straight to `out`.
+struct DirectCoder {
+  uint32_t A, C, CT, B, byteOutCount;
+  uint8_t* out;
+};
+RVXJ_T1_INLINE void append(DirectCoder* e, uint32_t b) { *e->out++ = static_cast<uint8_t>(b); }
+
+// BYTEOUT (C.2.7): B goes out, with bit stuffing after 0xFF and the carry
+// of C bit 27 into B.
+template <class E>
+RVXJ_T1_INLINE void byteOut(E* e) {
   ++e->byteOutCount;
   if (e->B == 0xFF) {
     append(e, e->B);
@@ -44,7 +53,8 @@ RVXJ_T1_INLINE void byteOut(RvxiMQEncoder_JPEG2K* e) {
 
 // RENORME: shift A and C until bit 15 of A is set, with a BYTEOUT whenever
 // CT reaches 0; the shifts between byte outputs are done at once.
-RVXJ_T1_INLINE void renormE(RvxiMQEncoder_JPEG2K* e) {
+template <class E>
+RVXJ_T1_INLINE void renormE(E* e) {
   uint32_t n = static_cast<uint32_t>(__builtin_clz(e->A)) - 16;
   do {
     const uint32_t s = n < e->CT ? n : e->CT;
@@ -78,6 +88,64 @@ RVXJ_T1_INLINE void encodeWith(RvxiMQEncoder_JPEG2K* e, uint32_t* st, uint32_t* 
     st[cx] = s.nlps;
     renormE(e);
   }
+}
+
+// CODEMPS / CODELPS on an index context, without branches on the decision:
+// with A' = A - Qe, the upper subinterval (C += Qe, A = A') is coded for an
+// MPS when A' >= Qe (always so when no renormalisation follows) and for an
+// LPS when A' < Qe (the conditional exchange); otherwise A = Qe.  Only the
+// renormalisation that reaches a byte output branches.
+RVXJ_T1_INLINE void encodeIndexed(DirectCoder* e, uint8_t* cxIndex, uint32_t d, uint32_t cx) {
+  const uint32_t x = cxIndex[cx];
+  const RvxiMQIndexEntry s = rvxJ2KMQIndex[x];
+  const uint32_t q = s.qe;
+  const uint32_t a = e->A - q;
+  const uint32_t isMps = d == (x & 1) ? 1u : 0u;
+  const uint32_t upper = isMps ^ (a < q ? 1u : 0u);
+  const uint32_t um = 0u - upper;
+  e->C += q & um;
+  const uint32_t A = (a & um) | (q & ~um);
+  // next = isMps ? NMPS : NLPS, then x again when staying, by masks (a
+  // compiler branch here would follow the decision).
+  const uint32_t stay = isMps & (a >> 15);
+  const uint32_t next = s.nlps ^ ((s.nlps ^ s.nmps) & (0u - isMps));
+  cxIndex[cx] = static_cast<uint8_t>(next ^ ((next ^ x) & (0u - stay)));
+  const uint32_t n = static_cast<uint32_t>(__builtin_clz(A | 1u)) - 16;
+  if (n < e->CT) {
+    e->A = A << n;
+    e->C <<= n;
+    e->CT -= n;
+  } else {
+    e->A = A;
+    renormE(e);
+  }
+}
+
+// Codes decisions [i, end) of the pass into dst, which has room for all of
+// their bytes (a decision finishes at most three); returns the bytes
+// written.  The registers and contexts are taken from and put back to r.
+uint32_t codeDirect(RvxiMQEncoder_JPEG2K* r, uint32_t* st, uint32_t* mps, const uint8_t* dec, const uint8_t* ctx,
+                    uint32_t i, uint32_t end, uint8_t* dst) {
+  DirectCoder c{r->A, r->C, r->CT, r->B, r->byteOutCount, dst};
+  uint8_t cxIndex[32];
+  for (int k = 0; k < 19; ++k) cxIndex[k] = static_cast<uint8_t>(2 * st[k] + mps[k]);
+  for (int k = 19; k < 32; ++k) cxIndex[k] = cxIndex[0];
+  for (; i < end; ++i) {
+    // A context byte names one of the 19 contexts; any other value (only
+    // in a corrupted buffer) codes in the uniform context.
+    const uint32_t cx = ctx[i] < 19 ? ctx[i] : 0;
+    encodeIndexed(&c, cxIndex, dec[i], cx);
+  }
+  for (int k = 0; k < 19; ++k) {
+    st[k] = cxIndex[k] >> 1;
+    mps[k] = cxIndex[k] & 1u;
+  }
+  r->A = c.A;
+  r->C = c.C;
+  r->CT = c.CT;
+  r->B = c.B;
+  r->byteOutCount = c.byteOutCount;
+  return static_cast<uint32_t>(c.out - dst);
 }
 
 // Moves queued bytes to dst, dropping the segment's first (dummy) byte.
@@ -197,6 +265,8 @@ int ownrj_MQEncodePass_JPEG2K(RvxiMQEncoder_JPEG2K* e, uint8_t* pDst, int* pLen)
     r.B = e->B;
     r.byteOutCount = e->byteOutCount;
     r.dummyPending = e->dummyPending;
+    r.queueCount = 0;
+    r.queueRead = 0;
     // The pass's decisions, from its start (checked by the driver).
     const uint8_t* dec = e->pDecisionBuf + e->passStart;
     const uint8_t* ctx = e->pContextBuf + e->passStart;
@@ -205,6 +275,16 @@ int ownrj_MQEncodePass_JPEG2K(RvxiMQEncoder_JPEG2K* e, uint8_t* pDst, int* pLen)
     uint32_t i = e->nextDecision;
     const uint32_t count = e->passDecisions;
     while (i < count && written < n) {
+      // Once the segment's first (dummy) byte is gone and the queue is
+      // empty, as many decisions as the room surely holds are coded
+      // directly into dst.
+      const uint32_t fits = static_cast<uint32_t>(n - written) / 3;
+      if (!r.dummyPending && fits >= 16) {
+        const uint32_t end = count - i < fits ? count : i + fits;
+        written += static_cast<int>(codeDirect(&r, st, mps, dec, ctx, i, end, pDst + written));
+        i = end;
+        continue;
+      }
       r.queueCount = 0;
       r.queueRead = 0;
       // A context byte names one of the 19 contexts; any other value (only

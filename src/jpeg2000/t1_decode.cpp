@@ -102,13 +102,24 @@ struct RawReader {
   }
 };
 
+// The MQ decoder of a pass with its contexts as indices (2 x state + MPS)
+// in locals, loaded from and stored back to the record around the pass.
 struct MQSource {
   J2KMQDec mq;
-  uint32_t* st;
-  uint32_t* mps;
+  uint8_t cx[20];
   static constexpr bool kSetsRefined = true;
-  RVXJ_T1_INLINE uint32_t bit(uint32_t cx) { return mq.decode(st, mps, cx); }
-  RVXJ_T1_INLINE uint32_t sign(uint32_t e) { return mq.decode(st, mps, e & 0xF) ^ (e >> 31); }
+  RVXJ_T1_INLINE uint32_t bit(uint32_t c) { return mq.decodeAt(cx[c]); }
+  RVXJ_T1_INLINE uint32_t sign(uint32_t e) { return mq.decodeAt(cx[e & 0xF]) ^ (e >> 31); }
+  void load(const uint32_t* st, const uint32_t* mps) {
+    for (int k = 0; k < 19; ++k) cx[k] = static_cast<uint8_t>(2 * st[k] + mps[k]);
+    cx[19] = 0;
+  }
+  void store(uint32_t* st, uint32_t* mps) const {
+    for (int k = 0; k < 19; ++k) {
+      st[k] = cx[k] >> 1u;
+      mps[k] = cx[k] & 1u;
+    }
+  }
 };
 
 struct RawSource {
@@ -192,8 +203,8 @@ bool mqPass(RvxiDecodeCBProgrState_JPEG2K* s, bool checkTerm) {
   op.src.mq.C = s->mqC;
   op.src.mq.CT = s->mqCT;
   op.src.mq.marker = s->mqMarker;
-  op.src.st = s->ctxState;
-  op.src.mps = s->ctxMPS;
+  // The step checked the contexts: every index is below 94.
+  op.src.load(s->ctxState, s->ctxMPS);
   const J2KWalk g = walkOf(s);
   bool bad = false;
   if (P == Pass::SigProp) ownrj_J2KSigPropPass(op, g);
@@ -214,6 +225,7 @@ bool mqPass(RvxiDecodeCBProgrState_JPEG2K* s, bool checkTerm) {
   s->mqC = op.src.mq.C;
   s->mqCT = op.src.mq.CT;
   s->mqMarker = op.src.mq.marker;
+  op.src.store(s->ctxState, s->ctxMPS);
   if (s->styleFlags & rvxJ2KStyleResetCtx) ownrj_J2KCtxReset(s->ctxState, s->ctxMPS);
   return bad;
 }

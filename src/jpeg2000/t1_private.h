@@ -273,6 +273,14 @@ struct J2KMQDec {
     }
     const uint32_t B = at(pos), B1 = at(pos + 1);
     if (B < 0xFF) {
+      if (B1 < 0xFF) {
+        // B1 is no 0xFF: the byte after it is whole too, and both are taken
+        // (16 bits below C's upper half), halving the reads.
+        C += 0xFFFFu - ((B1 << 8) | at(pos + 2));
+        CT = 16;
+        pos += 2;
+        return;
+      }
       C += 0xFF00u - (B1 << 8);
       CT = 8;
       ++pos;
@@ -309,43 +317,53 @@ struct J2KMQDec {
       n -= s;
     } while (n);
   }
-  RVXJ_T1_INLINE uint32_t decode(uint32_t* st, uint32_t* mps, uint32_t cx) {
-    const RvxiMQStateEntry& e = rvxJ2KMQStates[st[cx]];
+  // One decision in the context of index x (2 x state + MPS, updated),
+  // without branches on the decision: with A' = A - Qe, the lower
+  // subinterval (C below A' x 2^16 fails) takes C -= A' x 2^16 and A = Qe;
+  // the decision is an LPS when exactly one of "lower" and A' < Qe holds
+  // (the conditional exchange); the index stays only for an MPS that needs
+  // no renormalisation.  Only the renormalisation that reads a byte
+  // branches.
+  RVXJ_T1_INLINE uint32_t decodeAt(uint8_t& xRef) {
+    const uint32_t x = xRef;
+    const RvxiMQIndexEntry e = rvxJ2KMQIndex[x];
     const uint32_t q = e.qe;
     const uint32_t a = A - q;
-    const uint32_t m = mps[cx];
-    uint32_t d;
-    if (a > (C >> 16)) {
-      if (a & 0x8000u) {
-        A = a;
-        return m;
-      }
-      if (a < q) {
-        d = 1 - m;
-        mps[cx] = m ^ e.swtch;
-        st[cx] = e.nlps;
-      } else {
-        d = m;
-        st[cx] = e.nmps;
-      }
-      A = a;
+    const uint32_t lower = (C >> 16) >= a ? 1u : 0u;
+    const uint32_t lm = 0u - lower;
+    C -= (a << 16) & lm;
+    const uint32_t na = (q & lm) | (a & ~lm);
+    const uint32_t lps = (a < q ? 1u : 0u) ^ lower;
+    const uint32_t stay = (lps ^ 1u) & (na >> 15);
+    const uint32_t next = lps ? e.nlps : e.nmps;
+    xRef = static_cast<uint8_t>(stay ? x : next);
+    const uint32_t n = static_cast<uint32_t>(__builtin_clz(na | 1u)) - 16;
+    if (n < CT) {
+      A = na << n;
+      C <<= n;
+      CT -= n;
     } else {
-      C -= a << 16;
-      if (a < q) {
-        d = m;
-        st[cx] = e.nmps;
-      } else {
-        d = 1 - m;
-        mps[cx] = m ^ e.swtch;
-        st[cx] = e.nlps;
-      }
-      A = q;
+      A = na;
+      if (n) renorm();
     }
-    renorm();
+    return (x & 1) ^ lps;
+  }
+  RVXJ_T1_INLINE uint32_t decode(uint32_t* st, uint32_t* mps, uint32_t cx) {
+    uint8_t x = static_cast<uint8_t>(2 * st[cx] + mps[cx]);
+    const uint32_t d = decodeAt(x);
+    st[cx] = x >> 1u;
+    mps[cx] = x & 1u;
     return d;
   }
   // Predictable-termination check at the end of a segment: true if it passes.
   bool checkTerm() {
+    if (CT > 8) {
+      // Give back the second byte of a double read: the state of reading
+      // one byte at a time.
+      C -= (0xFFu - at(pos)) << (16 - CT);
+      CT -= 8;
+      --pos;
+    }
     const uint32_t B = at(pos), B1 = at(pos + 1);
     if (B != 0xFF && !marker) return false;
     if (CT > 0) {

@@ -32,6 +32,26 @@ inline constexpr RvxiMQStateEntry rvxJ2KMQStates[47] = {
     {0x0049, 41, 38, 0}, {0x0025, 42, 39, 0}, {0x0015, 43, 40, 0}, {0x0009, 44, 41, 0},
     {0x0005, 45, 42, 0}, {0x0001, 45, 43, 0}, {0x5601, 46, 46, 0}};
 
+// A context as one index, 2 x state + MPS: Table C.2 with the MPS folded
+// in, giving the next index after an MPS and after an LPS (the exchange
+// applied), so that coding and decoding touch one byte per context.
+struct RvxiMQIndexEntry {
+  uint16_t qe;
+  uint8_t nmps, nlps;
+};
+constexpr std::array<RvxiMQIndexEntry, 94> rvxJ2KMakeMQIndex() {
+  std::array<RvxiMQIndexEntry, 94> t{};
+  for (uint32_t i = 0; i < 94; ++i) {
+    const RvxiMQStateEntry& s = rvxJ2KMQStates[i >> 1];
+    const uint32_t m = i & 1;
+    t[i].qe = static_cast<uint16_t>(s.qe);
+    t[i].nmps = static_cast<uint8_t>(2 * s.nmps + m);
+    t[i].nlps = static_cast<uint8_t>(2 * s.nlps + (m ^ s.swtch));
+  }
+  return t;
+}
+inline constexpr std::array<RvxiMQIndexEntry, 94> rvxJ2KMQIndex = rvxJ2KMakeMQIndex();
+
 // Context 0 uniform, 1 run-length, 2..10 zero coding, 11..15 sign, 16..18
 // refinement.
 inline constexpr uint32_t rvxJ2KCtxInitState[19] = {46, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};

@@ -224,7 +224,9 @@ TEST(T1Encode, OutputDoesNotDependOnTheBufferSizes) {
     const auto v = t1test::randomBlock(rng, w, h, 1 + static_cast<int>(rng() % 14), 0.3);
     const int flags = static_cast<int>(rng() % 32), mode = static_cast<int>(rng() % 3);
     const auto big = t1test::encode(enc.s, v, w, h, 0, 31, mode, flags);
-    for (int chunk : {1, 2, 5}) {
+    // Small calls take the byte queue; from 48 bytes on, stretches that fit
+    // are coded straight into the buffer, and the two alternate.
+    for (int chunk : {1, 2, 5, 50, 61, 200}) {
       const auto small = t1test::encode(enc.s, v, w, h, 0, 31, mode, flags, chunk);
       ASSERT_EQ(small.bytes, big.bytes) << trial << " chunk " << chunk;
       ASSERT_EQ(small.segLen, big.segLen);

@@ -90,6 +90,8 @@ TEST(T1MQ, StandardTerminationMatchesTheReferenceForAnySplit) {
     ASSERT_EQ(libEncode(d, cx, rvxMQTermStandard, 1 << 16), ref) << trial;
     ASSERT_EQ(libEncode(d, cx, rvxMQTermStandard, 1), ref) << trial;
     ASSERT_EQ(libEncode(d, cx, rvxMQTermStandard, 3), ref) << trial;
+    ASSERT_EQ(libEncode(d, cx, rvxMQTermStandard, 53), ref) << trial;
+    ASSERT_EQ(libEncode(d, cx, rvxMQTermStandard, 200), ref) << trial;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <math.h>
 
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -215,7 +216,11 @@ TEST(WTFilters, B53Wrap) {
 
 // ---- 9/7 ----
 
-// The filters against the double-precision lifting with symmetric borders.
+// The filters bit for bit against test-side transcriptions of their stated
+// arithmetic (fixed point with its saturation or wrap and its one- and
+// two-rounding low samples; single precision with the merged end sums of
+// the row and column forms), and against the double-precision lifting with
+// symmetric borders as the sanity bound.
 // The 16.16 fixed-point paths round every step to an integer (errors of 1/2
 // per step, carried through the later steps with gains up to about 1.6):
 // within 3 units of the exact value for samples of +-4000.  The float paths: within 1e-5 of
@@ -242,6 +247,33 @@ void D97AgainstLifting(wtf::FwdFn<T> fwd, wtf::InvFn<T> inv, bool col, double to
       EXPECT_EQ(b.low, b2.low);
       EXPECT_EQ(b.high, b2.high);
       for (int l = 0; l < count; ++l) {
+        if (n >= 2 || !std::is_floating_point<T>::value) {
+          // Bit for bit the stated arithmetic; the double lifting below is
+          // the sanity bound.
+          auto X = [&](int j) { return x[l][static_cast<size_t>(j + kOff)]; };
+          if constexpr (std::is_floating_point<T>::value) {
+            std::vector<float> lo, hi;
+            wtexact::Fwd97Float(X, n, p, col, &lo, &hi);
+            for (int k = 0; k < n; ++k) {
+              ASSERT_EQ(lo[k], b.low[l][k + kBandOff]) << n << " p" << p << " k" << k << " col " << col;
+              ASSERT_EQ(hi[k], b.high[l][k + kBandOff]) << n << " p" << p << " k" << k << " col " << col;
+            }
+          } else {
+            std::vector<int64_t> lo, hi;
+            wtexact::Fwd97Int(wtexact::Fix16{sizeof(T) == 2}, [&](int j) { return static_cast<int64_t>(X(j)); },
+                              n, p, &lo, &hi);
+            if (n == 1) {
+              lo.resize(1);
+              hi.resize(1);
+              wtexact::OneSampleFwdInt(wtexact::Fix16{sizeof(T) == 2},
+                                       [&](int j) { return static_cast<int64_t>(X(j)); }, p, &lo[0], &hi[0]);
+            }
+            for (int k = 0; k < n; ++k) {
+              ASSERT_EQ(lo[k], b.low[l][k + kBandOff]) << n << " p" << p << " k" << k;
+              ASSERT_EQ(hi[k], b.high[l][k + kBandOff]) << n << " p" << p << " k" << k;
+            }
+          }
+        }
         std::vector<double> el, eh;
         BandsOf(expect[l], p, el, eh);
         for (int k = 0; k < n; ++k) {
@@ -263,6 +295,22 @@ void D97AgainstLifting(wtf::FwdFn<T> fwd, wtf::InvFn<T> inv, bool col, double to
       EXPECT_EQ(rvxStatusOk, st);
       EXPECT_TRUE(intact);
       EXPECT_EQ(back, back2);
+      for (int l = 0; (n >= 2 || !std::is_floating_point<T>::value) && l < count; ++l) {
+        // Band samples by position: low k at 2k + p, high k at 2k + 1 - p.
+        auto L = [&](int j) { return yl[l][static_cast<size_t>((j - p) / 2 + kBandOff)]; };
+        auto H = [&](int j) { return yh[l][static_cast<size_t>((j - 1 + p) / 2 + kBandOff)]; };
+        if constexpr (std::is_floating_point<T>::value) {
+          const std::vector<float> want = wtexact::Inv97Float(L, H, n, p, col);
+          for (int i = 0; i < 2 * n; ++i) ASSERT_EQ(want[i], back[l][i]) << n << " p" << p << " i" << i << " col " << col;
+        } else {
+          const wtexact::Fix16 f{sizeof(T) == 2};
+          auto l64 = [&](int j) { return static_cast<int64_t>(L(j)); };
+          auto h64 = [&](int j) { return static_cast<int64_t>(H(j)); };
+          const std::vector<int64_t> want =
+              n == 1 ? wtexact::OneSampleInvInt(f, l64, h64, p) : wtexact::Inv97Int(f, l64, h64, n, p);
+          for (int i = 0; i < 2 * n; ++i) ASSERT_EQ(want[i], back[l][i]) << n << " p" << p << " i" << i;
+        }
+      }
       for (int l = 0; l < count; ++l)
         for (int i = 0; i < 2 * n; ++i) ASSERT_NEAR(src[l][i], back[l][i], tol * scale) << n << " p" << p << " i" << i;
     }
@@ -276,6 +324,52 @@ TEST(WTFilters, D97IntegerRowsMatchLifting) {
 TEST(WTFilters, D97FloatMatchesLifting) {
   D97AgainstLifting<float>(rvxiWTFwdRow_D97_JPEG2K_32f_C1R, rvxiWTInvRow_D97_JPEG2K_32f_C1R, false, 1e-5, 13);
   D97AgainstLifting<float>(rvxiWTFwdCol_D97_JPEG2K_32f_C1R, rvxiWTInvCol_D97_JPEG2K_32f_C1R, true, 1e-5, 14);
+}
+
+// Full-range samples (16s saturating, 32s wrapping), bands of one sample
+// included, bit for bit against the transcriptions; the taps and every
+// rounding show at this scale.
+template <class T>
+void D97IntegerFullRange(wtf::FwdFn<T> fwd, wtf::InvFn<T> inv, uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int64_t> d(std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
+  const wtexact::Fix16 f{sizeof(T) == 2};
+  for (int n : {1, 2, 3, 5, 8}) {
+    for (int p : {0, 1}) {
+      for (int trial = 0; trial < 8; ++trial) {
+        Lines<T> x(4, std::vector<T>(2 * n + 2 * kOff)), yl(4, std::vector<T>(n + 2 * kBandOff)), yh = yl;
+        for (auto* v : {&x, &yl, &yh})
+          for (auto& line : *v)
+            for (auto& e : line) e = static_cast<T>(d(rng));
+        auto b = wtf::Forward(fwd, false, x, n, p, k97.fwdLo[p], 2 * n + k97.fwdHi[p]);
+        const Lines<T> back = wtf::Inverse(inv, false, yl, yh, n, p, k97.lowLo[p], n + k97.lowHi[p], k97.highLo[p],
+                                           n + k97.highHi[p]);
+        for (size_t l = 0; l < x.size(); ++l) {
+          auto X = [&](int j) { return static_cast<int64_t>(x[l][static_cast<size_t>(j + kOff)]); };
+          auto L = [&](int j) { return static_cast<int64_t>(yl[l][static_cast<size_t>((j - p) / 2 + kBandOff)]); };
+          auto H = [&](int j) { return static_cast<int64_t>(yh[l][static_cast<size_t>((j - 1 + p) / 2 + kBandOff)]); };
+          std::vector<int64_t> lo(1), hi(1), want;
+          if (n == 1) {
+            wtexact::OneSampleFwdInt(f, X, p, &lo[0], &hi[0]);
+            want = wtexact::OneSampleInvInt(f, L, H, p);
+          } else {
+            wtexact::Fwd97Int(f, X, n, p, &lo, &hi);
+            want = wtexact::Inv97Int(f, L, H, n, p);
+          }
+          for (int k = 0; k < n; ++k) {
+            ASSERT_EQ(lo[k], b.low[l][k + kBandOff]) << n << " p" << p << " k" << k;
+            ASSERT_EQ(hi[k], b.high[l][k + kBandOff]) << n << " p" << p << " k" << k;
+          }
+          for (int i = 0; i < 2 * n; ++i) ASSERT_EQ(want[i], back[l][i]) << n << " p" << p << " i" << i;
+        }
+      }
+    }
+  }
+}
+
+TEST(WTFilters, D97IntegerExactOnFullRange) {
+  D97IntegerFullRange<int16_t>(rvxiWTFwdRow_D97_JPEG2K_16s_C1R, rvxiWTInvRow_D97_JPEG2K_16s_C1R, 91);
+  D97IntegerFullRange<int32_t>(rvxiWTFwdRow_D97_JPEG2K_32s_C1R, rvxiWTInvRow_D97_JPEG2K_32s_C1R, 92);
 }
 
 // Constant lines: the low band keeps the value, the high band is 0 (the

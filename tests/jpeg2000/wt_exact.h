@@ -57,6 +57,56 @@ inline Line<int32_t> Interleaved(const std::vector<int32_t>& d, int p) { return 
 // A line of one sample: the inverse halves a high-pass sample (truncating).
 inline std::vector<int32_t> InvOne(const std::vector<int32_t>& d, int p) { return {p ? d[0] / 2 : d[0]}; }
 
+// ---- 2-D 5/3 tile transform: 32-bit sums (16s exact, 32s wrapping), each
+// result stored in the sample type (16s: its low 16 bits) ----
+template <bool S16>
+int64_t Store53(int64_t v) { return S16 ? Low16(v) : Wrap32(v); }
+template <bool S16>
+int64_t Sum53(int64_t a, int64_t b) { return S16 ? a + b : Wrap32(a + b); }
+template <bool S16>
+std::vector<int32_t> Fwd53(const std::vector<int32_t>& x, int p) {
+  const int n = static_cast<int>(x.size());
+  if (n == 1) return {static_cast<int32_t>(Store53<S16>(static_cast<int64_t>(x[0]) * (p + 1)))};
+  if (n == 2) {  // L from the exact 32-bit difference H, before H is stored
+    const int64_t e = x[static_cast<size_t>(p)], o = x[static_cast<size_t>(1 - p)];
+    const int64_t h = Sum53<S16>(o, -e);
+    return {static_cast<int32_t>(Store53<S16>(e + (Sum53<S16>(h, 1) >> 1))), static_cast<int32_t>(Store53<S16>(h))};
+  }
+  Line<int32_t> s(x);
+  auto hi = [p](int i) { return ((i + p) & 1) != 0; };
+  for (int i = -3; i < n + 3; ++i)
+    if (hi(i)) s[i] = static_cast<int32_t>(Store53<S16>(s[i] - (Sum53<S16>(s[i - 1], s[i + 1]) >> 1)));
+  for (int i = -2; i < n + 2; ++i)
+    if (!hi(i)) s[i] = static_cast<int32_t>(Store53<S16>(s[i] + (Sum53<S16>(Sum53<S16>(s[i - 1], s[i + 1]), 2) >> 2)));
+  return LowThenHigh(n, p, [&](int i, bool) { return s[i]; });
+}
+template <bool S16>
+std::vector<int32_t> Inv53(const std::vector<int32_t>& d, int p) {
+  const int n = static_cast<int>(d.size());
+  if (n == 1) return InvOne(d, p);
+  if (n == 2) {
+    const int64_t l = d[0], h = d[1];
+    const int64_t e = Store53<S16>(l - (Sum53<S16>(h, 1) >> 1));
+    std::vector<int32_t> out(2);
+    out[static_cast<size_t>(p)] = static_cast<int32_t>(e);
+    out[static_cast<size_t>(1 - p)] = static_cast<int32_t>(Store53<S16>(h + e));
+    return out;
+  }
+  Line<int32_t> s = Interleaved(d, p);
+  auto hi = [p](int i) { return ((i + p) & 1) != 0; };
+  for (int i = -3; i < n + 3; ++i)
+    if (!hi(i)) s[i] = static_cast<int32_t>(Store53<S16>(s[i] - (Sum53<S16>(Sum53<S16>(s[i - 1], s[i + 1]), 2) >> 2)));
+  for (int i = -2; i < n + 2; ++i)
+    if (hi(i)) s[i] = static_cast<int32_t>(Store53<S16>(s[i] + (Sum53<S16>(s[i - 1], s[i + 1]) >> 1)));
+  std::vector<int32_t> out;
+  for (int i = 0; i < n; ++i) out.push_back(s[i]);
+  return out;
+}
+inline std::vector<int32_t> Fwd53_16(const std::vector<int32_t>& x, int p) { return Fwd53<true>(x, p); }
+inline std::vector<int32_t> Fwd53_32(const std::vector<int32_t>& x, int p) { return Fwd53<false>(x, p); }
+inline std::vector<int32_t> Inv53_16(const std::vector<int32_t>& d, int p) { return Inv53<true>(d, p); }
+inline std::vector<int32_t> Inv53_32(const std::vector<int32_t>& d, int p) { return Inv53<false>(d, p); }
+
 // ---- 2-D 9/7 tile transform, 16s (14-bit fixed point, wrap everywhere) ----
 // A step with constant c at position i: t +/- (((a + b) c + 8192) >> 14),
 // its low 16 bits; every step is formed at every position it covers in the
@@ -236,6 +286,155 @@ inline void OneSampleInv(const float* l, const float* h, int p, float* dq, float
   *dr = ((((-kHp[3]) * (L(r - 3) + L(r + 3)) + (-kHp[1]) * (L(r - 1) + L(r + 1))) + kLp[4] * (H(r - 4) + H(r + 4))) +
          kLp[2] * (H(r - 2) + H(r + 2))) +
         kLp[0] * H(r);
+}
+
+// ---- 1-D 9/7 filters, n >= 2 ----
+// Values by interleaved position over [-12, 2n + 12).
+template <class V>
+struct Pos {
+  int n;
+  std::vector<V> v;
+  explicit Pos(int n_) : n(n_), v(static_cast<size_t>(2 * n_ + 24)) {}
+  V& operator[](int j) { return v[static_cast<size_t>(j + 12)]; }
+};
+inline bool IsLow(int j, int p) { return ((j + p) & 1) == 0; }
+
+// Integer filters (16-bit fractions): x(j) for the forward, l(j) and h(j)
+// (the band sample at position j) for the inverse.
+template <class Get>
+void Fwd97Int(const Fix16& f, Get x, int n, int p, std::vector<int64_t>* lo, std::vector<int64_t>* hi) {
+  Pos<int64_t> a(n), b(n), c(n);
+  for (int j = -3 + p; j <= 2 * n + 1 + p; j += 2) a[j] = f.Fit(x(j) + R16(-103949 * f.Sum(x(j - 1), x(j + 1))));
+  for (int j = -2 + p; j <= 2 * n + p; j += 2) b[j] = f.Fit(x(j) + R16(-3472 * f.Sum(a[j - 1], a[j + 1])));
+  for (int j = -1 + p; j <= 2 * n - 1 + p; j += 2) c[j] = f.Fit(a[j] + R16(57862 * f.Sum(b[j - 1], b[j + 1])));
+  lo->clear();
+  hi->clear();
+  for (int k = 0; k < n; ++k) {
+    const int j = 2 * k + p;
+    if (k <= n - 2 - p) {
+      lo->push_back(f.Fit(R16(53274 * b[j] + 23627 * f.Sum(c[j - 1], c[j + 1]))));
+    } else {
+      const int64_t t = f.Fit(b[j] + R16(29066 * f.Sum(c[j - 1], c[j + 1])));
+      lo->push_back(f.Fit(R16(53274 * t)));
+    }
+    hi->push_back(f.Fit(R16(80621 * c[2 * k + 1 - p])));
+  }
+}
+template <class GetL, class GetH>
+std::vector<int64_t> Inv97Int(const Fix16& f, GetL l, GetH h, int n, int p) {
+  Pos<int64_t> e(n), o(n), e2(n), o2(n);
+  for (int j = -2 - p; j <= 2 * n + 2 - p; j += 2) e[j] = f.Fit(R16(80621 * l(j) - 23627 * f.Sum(h(j - 1), h(j + 1))));
+  for (int j = -1 - p; j <= 2 * n + 1 - p; j += 2) o[j] = f.Fit(R16(53274 * h(j) - 57862 * f.Sum(e[j - 1], e[j + 1])));
+  for (int j = -p; j <= 2 * n - p; j += 2) e2[j] = f.Fit(e[j] - R16(-3472 * f.Sum(o[j - 1], o[j + 1])));
+  std::vector<int64_t> out;
+  for (int j = 0; j < 2 * n; ++j)
+    out.push_back(IsLow(j, p) ? e2[j] : f.Fit(o[j] - R16(-103949 * f.Sum(e2[j - 1], e2[j + 1]))));
+  return out;
+}
+
+// Integer bands of one sample: the fixed taps by distance.  16s forms the
+// whole weighted sum exactly, rounds once and saturates; 32s adds the two
+// samples that share a tap with 32-bit wrap, rounds each tap's term and
+// adds the terms with 32-bit wrap.
+constexpr int64_t kAnaLow[5] = {39515, 17489, -5126, -1105, 1753};
+constexpr int64_t kAnaHigh[4] = {73078, -38749, -3771, 5982};
+constexpr int64_t kSynLow[4] = {73078, 38750, -3771, -5981};
+constexpr int64_t kSynHigh[5] = {39515, -17489, -5126, 1105, 1753};
+struct TapSum {
+  const Fix16& f;
+  int64_t exact = 0, wrapped = 0;
+  void add(int64_t tap, int64_t sum) {  // sum: one sample, or a wrapped pair
+    exact += tap * sum;
+    wrapped = Wrap32(wrapped + R16(tap * sum));
+  }
+  int64_t get() const { return f.sat ? f.Fit(R16(exact)) : wrapped; }
+};
+template <class Get>
+void OneSampleFwdInt(const Fix16& f, Get x, int p, int64_t* lo, int64_t* hi) {
+  TapSum l{f}, h{f};
+  l.add(kAnaLow[0], x(p));
+  for (int d = 1; d <= 4; ++d) l.add(kAnaLow[d], f.Sum(x(p - d), x(p + d)));
+  h.add(kAnaHigh[0], x(1 - p));
+  for (int d = 1; d <= 3; ++d) h.add(kAnaHigh[d], f.Sum(x(1 - p - d), x(1 - p + d)));
+  *lo = l.get();
+  *hi = h.get();
+}
+// l(m), h(m): the band samples at position m (low positions m + p even).
+template <class GetL, class GetH>
+std::vector<int64_t> OneSampleInvInt(const Fix16& f, GetL l, GetH h, int p) {
+  std::vector<int64_t> out;
+  for (int j = 0; j < 2; ++j) {
+    TapSum t{f};
+    const bool lowHere = IsLow(j, p);
+    t.add(lowHere ? kSynLow[0] : kSynHigh[0], lowHere ? l(j) : h(j));
+    for (int d = 1; d <= 4; ++d) {
+      const bool low = IsLow(j + d, p);
+      if (low && d > 3) continue;
+      t.add(low ? kSynLow[d] : kSynHigh[d], low ? f.Sum(l(j - d), l(j + d)) : f.Sum(h(j - d), h(j + d)));
+    }
+    out.push_back(t.get());
+  }
+  return out;
+}
+
+// Float filters, row (col = false) or column form: the steps with the
+// merged sums at the ends of the line in their stated grouping.
+template <class Get>
+void Fwd97Float(Get x, int n, int p, bool col, std::vector<float>* lo, std::vector<float>* hi) {
+  Pos<float> a(n), b(n), c(n), d(n);
+  const int m = 2 * n;
+  for (int j = -3 + p; j <= m + 1 + p; j += 2) a[j] = x(j) + kA * (x(j - 1) + x(j + 1));
+  for (int j = -2 + p; j <= m + p; j += 2) b[j] = x(j) + kB * (a[j - 1] + a[j + 1]);
+  for (int j = -1 + p; j <= m - 1 + p; j += 2) {
+    float sum = b[j - 1] + b[j + 1];
+    if (p == 0 && j == m - 1)
+      sum = col ? (b[m - 2] + x(m)) + kB * ((x(m + 1) + a[m - 1]) + kA * (x(m) + x(m + 2)))
+                : (b[m - 2] + x(m)) + kB * (a[m - 1] + a[m + 1]);
+    c[j] = a[j] + kG * sum;
+  }
+  for (int j = p; j <= m - 2 + p; j += 2) {
+    float sum = c[j - 1] + c[j + 1];
+    if (p == 0 && j == 0 && !col) sum = (a[-1] + c[1]) + kG * (b[-2] + b[0]);
+    if (p == 1 && j == m - 1)
+      sum = col ? (c[m - 2] + a[m]) + kG * ((kB * (a[m] + a[m + 2]) + b[m - 1]) + x(m + 1))
+                : (c[m - 2] + a[m]) + kG * ((x(m + 1) + b[m - 1]) + kB * (a[m] + a[m + 2]));
+    d[j] = b[j] + kD * sum;
+  }
+  lo->clear();
+  hi->clear();
+  for (int k = 0; k < n; ++k) {
+    lo->push_back(d[2 * k + p] * kInvK);
+    hi->push_back(c[2 * k + 1 - p] * kK);
+  }
+}
+template <class GetL, class GetH>
+std::vector<float> Inv97Float(GetL l, GetH h, int n, int p, bool col) {
+  Pos<float> e(n), o(n), e2(n);
+  const int m = 2 * n;
+  for (int j = -2 - p; j <= m + 2 - p; j += 2) e[j] = kK * l(j) - kDK * (h(j - 1) + h(j + 1));
+  for (int j = -1 - p; j <= m + 1 - p; j += 2) o[j] = kInvK * h(j) - kG * (e[j - 1] + e[j + 1]);
+  for (int j = -p; j <= m - p; j += 2) {
+    float sum = o[j - 1] + o[j + 1];
+    if (p == 1 && j == m - 1)
+      sum = col ? (kInvK * h(m) + o[m - 2]) - kG * ((kK * l(m + 1) + e[m - 1]) - kDK * (h(m) + h(m + 2)))
+                : (kInvK * h(m) + o[m - 2]) - kG * (e[m + 1] + e[m - 1]);
+    e2[j] = e[j] - kB * sum;
+  }
+  std::vector<float> out;
+  for (int j = 0; j < m; ++j) {
+    if (IsLow(j, p)) {
+      out.push_back(e2[j]);
+      continue;
+    }
+    float sum = e2[j - 1] + e2[j + 1];
+    if (p == 0 && j == m - 1) {
+      const float inner = col ? (e[m] + kK * l(m + 2)) - kDK * (h(m + 1) + h(m + 3)) : e[m + 2] + e[m];
+      sum = (e2[m - 2] + e[m]) - kB * ((kInvK * h(m + 1) + o[m - 1]) - kG * inner);
+    }
+    if (p == 1 && j == 0 && !col) sum = (e2[1] + e[-1]) - kB * (o[-2] + o[0]);
+    out.push_back(o[j] - kA * sum);
+  }
+  return out;
 }
 
 // ---- irreversible component transform ----
