@@ -166,17 +166,17 @@ inline void idctPass(const __m128i x[8], __m128i out[8]) {
   packHalf<kColumn>(h, out + 4);
 }
 
-// Dequantisation of the eight coefficient rows into v.
-inline void dequantSSE2(const int16_t* pSrc, const uint16_t* pTable, __m128i v[8]) {
-  for (int k = 0; k < 8; ++k) {
-    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc + 8 * k));
-    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pTable + 8 * k));
-    v[k] = ownrj_MulSat16(c, t);
-  }
+// Dequantisation of the first n coefficient rows c into v.
+inline void dequantSSE2(const __m128i c[8], const uint16_t* pTable, int n, __m128i v[8]) {
+  for (int k = 0; k < n; ++k)
+    v[k] = ownrj_MulSat16(c[k], _mm_loadu_si128(reinterpret_cast<const __m128i*>(pTable + 8 * k)));
 }
 
-// Which dequantised coefficients are 0 decides the path: terms of zero
-// inputs are left out, which changes no bit of any result.
+// Which coefficients are 0 decides the path: terms of zero inputs are left
+// out, which changes no bit of any result.  A zero coefficient dequantises
+// to 0, so the coefficients are tested before their dequantisation (a
+// coefficient whose table entry is 0 merely keeps the block on a wider
+// path).
 enum Shape { kDcOnly, kCorner4x4, kLeft4Columns, kFull };
 
 inline Shape shapeOf(const __m128i v[8]) {
@@ -191,11 +191,15 @@ inline Shape shapeOf(const __m128i v[8]) {
 }
 
 // The value of all 64 outputs of a block whose AC coefficients are 0, as
-// the two passes give it: with only F = the dequantised DC, the column pass
-// leaves w = F x 8 truncated to 16 bits in column 0 of every row ((F 2^15 +
-// 2048) >> 12) and the row pass (w 2^15 + 2^20) >> 21 = (w + 32) >> 6.
-inline int16_t dcOnlyValue(__m128i v0) {
-  const int32_t w = ownrj_T16(static_cast<int32_t>(static_cast<uint32_t>(_mm_cvtsi128_si32(v0)) << 3));
+// the two passes give it: with only F = the dequantised DC (the saturated
+// product of the DC coefficient and the table entry read as signed), the
+// column pass leaves w = F x 8 truncated to 16 bits in column 0 of every
+// row ((F 2^15 + 2048) >> 12) and the row pass (w 2^15 + 2^20) >> 21 =
+// (w + 32) >> 6.
+inline int16_t dcOnlyValue(int16_t dc, uint16_t q) {
+  const int32_t p = int32_t(dc) * int16_t(q);
+  const int32_t f = p < -32768 ? -32768 : p > 32767 ? 32767 : p;
+  const int32_t w = ownrj_T16(static_cast<int32_t>(static_cast<uint32_t>(f) << 3));
   return static_cast<int16_t>((w + 32) >> 6);
 }
 
@@ -218,19 +222,22 @@ inline void idctSSE2(const __m128i v[8], __m128i r[8]) {
 // block without AC coefficients, the one output value) to emit.
 template <typename Rows, typename Flat>
 inline void inverseBlock(const int16_t* pSrc, const uint16_t* pTable, Rows emitRows, Flat emitFlat) {
-  __m128i v[8], r[8];
-  dequantSSE2(pSrc, pTable, v);
-  switch (shapeOf(v)) {
+  __m128i c[8], v[8], r[8];
+  for (int k = 0; k < 8; ++k) c[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc + 8 * k));
+  switch (shapeOf(c)) {
     case kDcOnly:
-      emitFlat(dcOnlyValue(v[0]));
+      emitFlat(dcOnlyValue(pSrc[0], pTable[0]));
       return;
-    case kCorner4x4:
+    case kCorner4x4:  // rows 4..7 are 0 and not read
+      dequantSSE2(c, pTable, 4, v);
       idctSSE2<kCorner4x4>(v, r);
       break;
     case kLeft4Columns:
+      dequantSSE2(c, pTable, 8, v);
       idctSSE2<kLeft4Columns>(v, r);
       break;
     default:
+      dequantSSE2(c, pTable, 8, v);
       idctSSE2<kFull>(v, r);
       break;
   }
