@@ -93,10 +93,11 @@ inline __m128i ownrj_Gather8(const int16_t* src) {
 }
 
 // The AC coefficients of a block in zig-zag order, prepared eight at a
-// time: category (number of significant bits of |v|) and extra bits (v, or
-// v - 1 when negative), and the mask of the non-zero ones.
+// time: magnitude |v| (32768 for -32768) and extra bits (v, or v - 1 when
+// negative), and the mask of the non-zero ones.  The category is taken from
+// the magnitude by a bit scan where a coefficient is coded.
 struct OwnZigzagBlock {
-  alignas(16) int16_t cat[64];
+  alignas(16) uint16_t mag[64];
   alignas(16) int16_t extra[64];
   uint64_t nonZero;
 };
@@ -106,14 +107,9 @@ template <int G>
 inline __m128i ownrj_PrepareEight(const int16_t* src, OwnZigzagBlock& z) {
   const __m128i v = ownrj_Gather8<G>(src);
   const __m128i zero = _mm_setzero_si128();
-  const __m128i sign = _mm_srai_epi16(v, 15);
-  const __m128i mag = _mm_sub_epi16(_mm_xor_si128(v, sign), sign);  // 32768 for -32768
-  // The exponent of |v| as a float is 126 + its number of bits (0 gives 0).
-  const __m128i explo = _mm_srli_epi32(_mm_castps_si128(_mm_cvtepi32_ps(_mm_unpacklo_epi16(mag, zero))), 23);
-  const __m128i exphi = _mm_srli_epi32(_mm_castps_si128(_mm_cvtepi32_ps(_mm_unpackhi_epi16(mag, zero))), 23);
-  const __m128i cat = _mm_max_epi16(_mm_sub_epi16(_mm_packs_epi32(explo, exphi), _mm_set1_epi16(126)), zero);
-  _mm_store_si128(reinterpret_cast<__m128i*>(z.cat + 8 * G), cat);
-  _mm_store_si128(reinterpret_cast<__m128i*>(z.extra + 8 * G), _mm_add_epi16(v, sign));
+  // max(v, -v) as unsigned words: -32768 stays 0x8000, its magnitude.
+  _mm_store_si128(reinterpret_cast<__m128i*>(z.mag + 8 * G), _mm_max_epi16(v, _mm_sub_epi16(zero, v)));
+  _mm_store_si128(reinterpret_cast<__m128i*>(z.extra + 8 * G), _mm_add_epi16(v, _mm_srai_epi16(v, 15)));
   return _mm_cmpeq_epi16(v, zero);
 }
 
@@ -148,11 +144,11 @@ template <class Sink>
   OwnZigzagBlock z;
   ownrj_PrepareBlock(src, z);
   uint64_t mask = z.nonZero & ~uint64_t{1};
-  uint32_t next = 1;  // the zig-zag position after the last one coded
+  uint64_t next = 1;  // the zig-zag position after the last one coded
   while (mask != 0) {
-    const uint32_t k = static_cast<uint32_t>(__builtin_ctzll(mask));
+    const uint64_t k = static_cast<unsigned>(__builtin_ctzll(mask));
     mask &= mask - 1;
-    uint32_t r = k - next;
+    uint64_t r = k - next;
     next = k + 1;
     if (r > 15) [[unlikely]] {
       do {
@@ -160,9 +156,10 @@ template <class Sink>
         r -= 16;
       } while (r > 15);
     }
-    const int s = z.cat[k];
+    const int s = (__builtin_clz(z.mag[k]) ^ 31) + 1;  // the magnitude is not 0
     if (s > acMax) [[unlikely]] return rvxStatusHuffmanCodeError;
-    if ((st = sink.acCoef(r * 16 + static_cast<uint32_t>(s), z.extra[k], s)) != rvxStatusOk) [[unlikely]]
+    if ((st = sink.acCoef(static_cast<uint32_t>(r * 16) + static_cast<uint32_t>(s), z.extra[k], s)) !=
+        rvxStatusOk) [[unlikely]]
       return st;
   }
   if (next < 64) return sink.acSym(0x00, 0, 0);
