@@ -77,25 +77,78 @@ inline void idctHalf(__m128i x17, __m128i x35, __m128i x26, __m128i x04, __m128i
   ownrj_InvButterfly(E0, E1, E2, E3, o0, o1, o2, o3, h);
 }
 
-// One pass over eight vectors x0..x7 (each lane one column or one row).
+// T on four lanes whose inputs x4..x7 are 0: the same values, with the
+// terms of the zero inputs left out (x13 pairs x1 with x3, x02 x0 with x2).
+//   a + c = 32139 x1 + 27246 x3    a - c = 32139 x1 - 27246 x3
+//   b + d =  6393 x1 - 18205 x3    b - d =  6393 x1 + 18205 x3
+//   e2 = 42814 x2, e3 = 17734 x2, s = t = 32768 x0.
+inline void idctHalfUpperZero(__m128i x13, __m128i x02, __m128i bias, Half& h) {
+  const __m128i r12 = _mm_set1_epi32(2048);
+  const __m128i apc = _mm_madd_epi16(x13, ownrj_Pair(32139, 27246));
+  const __m128i bpd = _mm_madd_epi16(x13, ownrj_Pair(6393, -18205));
+  const __m128i amc = _mm_madd_epi16(x13, ownrj_Pair(32139, -27246));
+  const __m128i bmd = _mm_madd_epi16(x13, ownrj_Pair(6393, 18205));
+  const __m128i o0 = ownrj_MulLo32(_mm_srai_epi32(_mm_add_epi32(apc, r12), 12), 5793);
+  const __m128i o3 = ownrj_MulLo32(_mm_srai_epi32(_mm_add_epi32(bpd, r12), 12), 5793);
+  const __m128i o1 = _mm_add_epi32(amc, bmd), o2 = _mm_sub_epi32(amc, bmd);
+  const __m128i e2 = _mm_slli_epi32(_mm_madd_epi16(x02, ownrj_Pair(0, 21407)), 1);
+  const __m128i e3 = _mm_madd_epi16(x02, ownrj_Pair(0, 17734));
+  const __m128i s = _mm_add_epi32(_mm_srai_epi32(_mm_slli_epi32(x02, 16), 1), bias);
+  ownrj_InvButterfly(_mm_add_epi32(s, e2), _mm_add_epi32(s, e3), _mm_sub_epi32(s, e3), _mm_sub_epi32(s, e2), o0,
+                     o1, o2, o3, h);
+}
+
+// The scaled results of one pass as 16-bit values: the column pass keeps
+// (P + 2048) >> 12 truncated to 16 bits (bits 12..27, sign-extended), the
+// row pass (P + 2^20) >> 21, which always fits 16 bits.
 template <bool kColumn>
-inline void idctPassSSE2(__m128i x[8]) {
+inline __m128i scalePack(__m128i p, __m128i q) {
+  if (kColumn)
+    return _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(p, 4), 16), _mm_srai_epi32(_mm_slli_epi32(q, 4), 16));
+  return _mm_packs_epi32(_mm_srai_epi32(p, 21), _mm_srai_epi32(q, 21));
+}
+
+// The eight results of four lanes l0..l3, scaled, turned into four vectors
+// y[l] = P0..P7 of lane l: results k and k + 4 share a vector, then three
+// rounds of interleaving.
+template <bool kColumn>
+inline void packHalf(const Half& h, __m128i y[4]) {
+  const __m128i y0 = scalePack<kColumn>(h.p[0], h.p[4]), y1 = scalePack<kColumn>(h.p[1], h.p[5]);
+  const __m128i y2 = scalePack<kColumn>(h.p[2], h.p[6]), y3 = scalePack<kColumn>(h.p[3], h.p[7]);
+  const __m128i a = _mm_unpacklo_epi16(y0, y1), b = _mm_unpackhi_epi16(y0, y1);  // P0 P1 / P4 P5 per lane
+  const __m128i c = _mm_unpacklo_epi16(y2, y3), d = _mm_unpackhi_epi16(y2, y3);  // P2 P3 / P6 P7 per lane
+  const __m128i e = _mm_unpacklo_epi32(a, c), f = _mm_unpackhi_epi32(a, c);      // P0..P3: l0 l1 / l2 l3
+  const __m128i g = _mm_unpacklo_epi32(b, d), k = _mm_unpackhi_epi32(b, d);      // P4..P7: l0 l1 / l2 l3
+  y[0] = _mm_unpacklo_epi64(e, g);
+  y[1] = _mm_unpackhi_epi64(e, g);
+  y[2] = _mm_unpacklo_epi64(f, k);
+  y[3] = _mm_unpackhi_epi64(f, k);
+}
+
+// One pass over eight vectors x0..x7, each lane one column (column pass) or
+// one row (row pass), into out: out[l] holds the eight results of lane l, so
+// the pass also transposes.  kUpperZero: x4..x7 are 0 and not read.
+// kLowLanes: lanes 4..7 of every input are 0, so out[4..7] would be 0 and are
+// not formed.
+template <bool kColumn, bool kUpperZero, bool kLowLanes>
+inline void idctPass(const __m128i x[8], __m128i out[8]) {
   const __m128i bias = _mm_set1_epi32(kColumn ? 2048 : (1 << 20));
-  Half lo, hi;
-  idctHalf(_mm_unpacklo_epi16(x[1], x[7]), _mm_unpacklo_epi16(x[3], x[5]),
-           _mm_unpacklo_epi16(x[2], x[6]), _mm_unpacklo_epi16(x[0], x[4]), bias, lo);
-  idctHalf(_mm_unpackhi_epi16(x[1], x[7]), _mm_unpackhi_epi16(x[3], x[5]),
-           _mm_unpackhi_epi16(x[2], x[6]), _mm_unpackhi_epi16(x[0], x[4]), bias, hi);
-  for (int n = 0; n < 8; ++n) {
-    if (kColumn) {
-      // (P + 2048) >> 12 truncated to 16 bits: bits 12..27, sign-extended.
-      x[n] = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(lo.p[n], 4), 16),
-                             _mm_srai_epi32(_mm_slli_epi32(hi.p[n], 4), 16));
-    } else {
-      // (P + 2^20) >> 21 always fits 16 bits.
-      x[n] = _mm_packs_epi32(_mm_srai_epi32(lo.p[n], 21), _mm_srai_epi32(hi.p[n], 21));
-    }
+  Half h;
+  if (kUpperZero) {
+    idctHalfUpperZero(_mm_unpacklo_epi16(x[1], x[3]), _mm_unpacklo_epi16(x[0], x[2]), bias, h);
+    packHalf<kColumn>(h, out);
+    if (kLowLanes) return;
+    idctHalfUpperZero(_mm_unpackhi_epi16(x[1], x[3]), _mm_unpackhi_epi16(x[0], x[2]), bias, h);
+    packHalf<kColumn>(h, out + 4);
+    return;
   }
+  idctHalf(_mm_unpacklo_epi16(x[1], x[7]), _mm_unpacklo_epi16(x[3], x[5]), _mm_unpacklo_epi16(x[2], x[6]),
+           _mm_unpacklo_epi16(x[0], x[4]), bias, h);
+  packHalf<kColumn>(h, out);
+  if (kLowLanes) return;
+  idctHalf(_mm_unpackhi_epi16(x[1], x[7]), _mm_unpackhi_epi16(x[3], x[5]), _mm_unpackhi_epi16(x[2], x[6]),
+           _mm_unpackhi_epi16(x[0], x[4]), bias, h);
+  packHalf<kColumn>(h, out + 4);
 }
 
 // Dequantisation of the eight coefficient rows into v.
@@ -107,11 +160,19 @@ inline void dequantSSE2(const int16_t* pSrc, const uint16_t* pTable, __m128i v[8
   }
 }
 
-// True when every dequantised AC coefficient is 0.
-inline bool acZero(const __m128i v[8]) {
-  __m128i any = _mm_srli_si128(v[0], 2);
-  for (int k = 1; k < 8; ++k) any = _mm_or_si128(any, v[k]);
-  return _mm_movemask_epi8(_mm_cmpeq_epi16(any, _mm_setzero_si128())) == 0xFFFF;
+// Which dequantised coefficients are 0 decides the path: terms of zero
+// inputs are left out, which changes no bit of any result.
+enum Shape { kDcOnly, kCorner4x4, kLeft4Columns, kFull };
+
+inline Shape shapeOf(const __m128i v[8]) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i r47 = _mm_or_si128(_mm_or_si128(v[4], v[5]), _mm_or_si128(v[6], v[7]));
+  const __m128i r13 = _mm_or_si128(_mm_or_si128(v[1], v[2]), v[3]);
+  const __m128i ac = _mm_or_si128(_mm_or_si128(r13, r47), _mm_srli_si128(v[0], 2));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi16(ac, zero)) == 0xFFFF) return kDcOnly;
+  // Columns 4..7 of every row: the upper 8 bytes.
+  if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_or_si128(ac, v[0]), zero)) < 0xFF00) return kFull;
+  return _mm_movemask_epi8(_mm_cmpeq_epi16(r47, zero)) == 0xFFFF ? kCorner4x4 : kLeft4Columns;
 }
 
 // The value of all 64 outputs of a block whose AC coefficients are 0, as
@@ -123,12 +184,42 @@ inline int16_t dcOnlyValue(__m128i v0) {
   return static_cast<int16_t>((w + 32) >> 6);
 }
 
-// Both passes; v holds the dequantised rows and receives the output rows.
-inline void idctSSE2(__m128i v[8]) {
-  idctPassSSE2<true>(v);
-  ownrj_Transpose8x8(v);
-  idctPassSSE2<false>(v);
-  ownrj_Transpose8x8(v);
+// Both passes from the dequantised rows v into the output rows r.  With
+// columns 4..7 of D zero, columns 4..7 of the intermediate block are zero
+// (a zero column gives P = 2048, kept as 0), so the row pass has x4..x7 = 0.
+template <Shape kShape>
+inline void idctSSE2(const __m128i v[8], __m128i r[8]) {
+  __m128i m[8];
+  if (kShape == kFull) {
+    idctPass<true, false, false>(v, m);
+    idctPass<false, false, false>(m, r);
+  } else {
+    idctPass<true, kShape == kCorner4x4, true>(v, m);
+    idctPass<false, true, false>(m, r);
+  }
+}
+
+// Dequantises, picks the path and hands the eight output rows (or, for a
+// block without AC coefficients, the one output value) to emit.
+template <typename Rows, typename Flat>
+inline void inverseBlock(const int16_t* pSrc, const uint16_t* pTable, Rows emitRows, Flat emitFlat) {
+  __m128i v[8], r[8];
+  dequantSSE2(pSrc, pTable, v);
+  switch (shapeOf(v)) {
+    case kDcOnly:
+      emitFlat(dcOnlyValue(v[0]));
+      return;
+    case kCorner4x4:
+      idctSSE2<kCorner4x4>(v, r);
+      break;
+    case kLeft4Columns:
+      idctSSE2<kLeft4Columns>(v, r);
+      break;
+    default:
+      idctSSE2<kFull>(v, r);
+      break;
+  }
+  emitRows(r);
 }
 
 }  // namespace
@@ -160,39 +251,40 @@ RvxStatus ownrj_DCT8x8InvLS_16s8u_C1R(const int16_t* pSrc, uint8_t* pDst, int ds
 }
 
 void ownrj_DCTQuantInv8x8_SSE2(const int16_t* pSrc, int16_t* pDst, const uint16_t* pQuantInvTable) {
-  __m128i v[8];
-  dequantSSE2(pSrc, pQuantInvTable, v);
-  if (acZero(v)) {
-    // Written only after every input was read: pSrc may be pDst.
-    const __m128i o = _mm_set1_epi16(dcOnlyValue(v[0]));
-    for (int k = 0; k < 8; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + 8 * k), o);
-    return;
-  }
-  idctSSE2(v);
-  for (int k = 0; k < 8; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + 8 * k), v[k]);
+  // Written only after every input was read: pSrc may be pDst.
+  inverseBlock(
+      pSrc, pQuantInvTable,
+      [pDst](const __m128i* r) {
+        for (int k = 0; k < 8; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + 8 * k), r[k]);
+      },
+      [pDst](int16_t value) {
+        const __m128i o = _mm_set1_epi16(value);
+        for (int k = 0; k < 8; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + 8 * k), o);
+      });
 }
 
 void ownrj_DCTQuantInv8x8LS_SSE2(const int16_t* pSrc, uint8_t* pDst, int dstStep,
                                  const uint16_t* pQuantInvTable) {
-  __m128i v[8];
-  dequantSSE2(pSrc, pQuantInvTable, v);
-  if (acZero(v)) {
-    // One value, + 128 and limited to 0..255, in all 64 bytes.
-    const int o = dcOnlyValue(v[0]) + 128;
-    const __m128i b = _mm_set1_epi8(static_cast<char>(o < 0 ? 0 : o > 255 ? 255 : o));
-    for (int k = 0; k < 8; ++k) _mm_storel_epi64(reinterpret_cast<__m128i*>(ownrj_Row(pDst, dstStep, k)), b);
-    return;
-  }
-  idctSSE2(v);
-  // Outputs lie in -1024..1023: + 128 cannot saturate, and the unsigned pack
-  // clamps to 0..255.  Rows are written in order, so with a step below 8 a
-  // later row overwrites the bytes it shares with the rows before it.
-  const __m128i bias = _mm_set1_epi16(128);
-  for (int k = 0; k < 8; k += 2) {
-    const __m128i b = _mm_packus_epi16(_mm_add_epi16(v[k], bias), _mm_add_epi16(v[k + 1], bias));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(ownrj_Row(pDst, dstStep, k)), b);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(ownrj_Row(pDst, dstStep, k + 1)), _mm_srli_si128(b, 8));
-  }
+  inverseBlock(
+      pSrc, pQuantInvTable,
+      [pDst, dstStep](const __m128i* r) {
+        // Outputs lie in -1024..1023: + 128 cannot saturate, and the unsigned
+        // pack clamps to 0..255.  Rows are written in order, so with a step
+        // below 8 a later row overwrites the bytes it shares with the rows
+        // before it.
+        const __m128i bias = _mm_set1_epi16(128);
+        for (int k = 0; k < 8; k += 2) {
+          const __m128i b = _mm_packus_epi16(_mm_add_epi16(r[k], bias), _mm_add_epi16(r[k + 1], bias));
+          _mm_storel_epi64(reinterpret_cast<__m128i*>(ownrj_Row(pDst, dstStep, k)), b);
+          _mm_storel_epi64(reinterpret_cast<__m128i*>(ownrj_Row(pDst, dstStep, k + 1)), _mm_srli_si128(b, 8));
+        }
+      },
+      [pDst, dstStep](int16_t value) {
+        // One value, + 128 and limited to 0..255, in all 64 bytes.
+        const int o = value + 128;
+        const __m128i b = _mm_set1_epi8(static_cast<char>(o < 0 ? 0 : o > 255 ? 255 : o));
+        for (int k = 0; k < 8; ++k) _mm_storel_epi64(reinterpret_cast<__m128i*>(ownrj_Row(pDst, dstStep, k)), b);
+      });
 }
 
 // ---- exported functions: dequantisation (saturating products with the

@@ -273,6 +273,14 @@ struct J2KMQDec {
     }
     const uint32_t B = at(pos), B1 = at(pos + 1);
     if (B < 0xFF) {
+      if (B1 < 0xFF) {
+        // B1 is no 0xFF: the byte after it is whole too, and both are taken
+        // (16 bits below C's upper half), halving the reads.
+        C += 0xFFFFu - ((B1 << 8) | at(pos + 2));
+        CT = 16;
+        pos += 2;
+        return;
+      }
       C += 0xFF00u - (B1 << 8);
       CT = 8;
       ++pos;
@@ -326,9 +334,8 @@ struct J2KMQDec {
     C -= (a << 16) & lm;
     const uint32_t na = (q & lm) | (a & ~lm);
     const uint32_t lps = (a < q ? 1u : 0u) ^ lower;
-    const uint32_t stay = (lps ^ 1u) & (na >> 15);
-    const uint32_t next = lps ? e.nlps : e.nmps;
-    xRef = static_cast<uint8_t>(stay ? x : next);
+    const uint32_t mps = lps ^ 1u;
+    xRef = rvxJ2KMQNext[4 * x + mps + (mps & (na >> 15))];
     const uint32_t n = static_cast<uint32_t>(__builtin_clz(na | 1u)) - 16;
     if (n < CT) {
       A = na << n;
@@ -349,6 +356,13 @@ struct J2KMQDec {
   }
   // Predictable-termination check at the end of a segment: true if it passes.
   bool checkTerm() {
+    if (CT > 8) {
+      // Give back the second byte of a double read: the state of reading
+      // one byte at a time.
+      C -= (0xFFu - at(pos)) << (16 - CT);
+      CT -= 8;
+      --pos;
+    }
     const uint32_t B = at(pos), B1 = at(pos + 1);
     if (B != 0xFF && !marker) return false;
     if (CT > 0) {

@@ -83,3 +83,25 @@ TEST(RowParallelAliasing, DestinationInsideTheSourceSameBytesForOneAndManyWorker
     }
   }
 }
+
+// The up-sampler also reads row -1 and column -1 of its source: a destination
+// that ends on the source's first byte before its region (column -1 of row
+// 0) overlaps it too.  (Rows -1 and 0 are read first, so the bytes agree
+// either way; a race here would show under ThreadSanitizer.)
+TEST(RowParallelAliasing, UpSamplerBorderIsPartOfTheSource) {
+  rvxtest::CoreControls restore;
+  const size_t front = size_t(H - 1) * S + W + kMargin;
+  std::vector<uint8_t> ref;
+  for (int n : {1, 8}) {
+    rvxcoreTestSetNumThreads(n);
+    std::vector<uint8_t> buf(front + size_t(S) * (H / 2 + 4), 0);
+    for (size_t i = 0; i < buf.size(); ++i) buf[i] = uint8_t(i * 2654435761u >> 24);
+    uint8_t* src = buf.data() + front;
+    uint8_t* dst = src - size_t(H - 1) * S - W;  // its last byte is src[-1]
+    ASSERT_EQ(rvxiSampleUpH2V2_JPEG_8u_C1R(src, S, {W / 2, H / 2}, dst, S, {W, H}), 0);
+    if (ref.empty())
+      ref = buf;
+    else
+      ASSERT_TRUE(buf == ref);
+  }
+}

@@ -308,8 +308,13 @@ TEST(WTTile, B53MatchesLifting16s) { B53AgainstReference(kB53_16, 1); }
 TEST(WTTile, B53MatchesLifting32s) { B53AgainstReference(kB53_32, 2); }
 
 // Tiles of at least 3 x 3 come back exactly for any samples, wrap included.
+// The exact transcription of a line in the sample type's arithmetic.
+using ExactLine = std::vector<int32_t> (*)(const std::vector<int32_t>&, int);
+
+// Full-range samples: the round trip, and (every sum wrapping in 32s, every
+// result in 16s) each direction bit for bit against the transcription.
 template <class T>
-void B53FullRange(const Fns<T>& f, uint32_t seed) {
+void B53FullRange(const Fns<T>& f, uint32_t seed, ExactLine fwd, ExactLine inv) {
   std::mt19937 rng(seed);
   const int64_t lo = std::numeric_limits<T>::min(), hi = std::numeric_limits<T>::max();
   for (int iter = 0; iter < 24; ++iter) {
@@ -321,19 +326,33 @@ void B53FullRange(const Fns<T>& f, uint32_t seed) {
     GTile<T> t(w, h);
     t.put(in);
     RunIR(f.fwdIR, f, t, r);
+    const Tile<int64_t> mid = t.get();
+    ASSERT_EQ(mid, wtexact::Lines2D(in, r.x, r.y, true, fwd)) << w << "x" << h;
     RunIR(f.invIR, f, t, r);
     ASSERT_EQ(in, t.get()) << w << "x" << h;
   }
+  // Lines of one and two samples too (their round trip may not hold).
+  for (const auto& sz : kSizes) {
+    for (int org = 0; org < 4; ++org) {
+      const int w = sz[0], h = sz[1];
+      const RvxiTileRect r{org & 1, (org >> 1) & 1, w, h};
+      const Tile<int64_t> in = RandomTile(rng, w, h, lo, hi);
+      GTile<T> t(w, h);
+      t.put(in);
+      RunIR(f.fwdIR, f, t, r);
+      const Tile<int64_t> mid = t.get();
+      ASSERT_EQ(mid, wtexact::Lines2D(in, r.x, r.y, true, fwd)) << w << "x" << h << " origin " << org;
+      RunIR(f.invIR, f, t, r);
+      ASSERT_EQ(t.get(), wtexact::Lines2D(mid, r.x, r.y, false, inv)) << w << "x" << h << " origin " << org;
+    }
+  }
 }
 
-TEST(WTTile, B53FullRangeRoundTrip16s) { B53FullRange(kB53_16, 3); }
-TEST(WTTile, B53FullRangeRoundTrip32s) { B53FullRange(kB53_32, 4); }
+TEST(WTTile, B53FullRangeRoundTrip16s) { B53FullRange(kB53_16, 3, wtexact::Fwd53_16, wtexact::Inv53_16); }
+TEST(WTTile, B53FullRangeRoundTrip32s) { B53FullRange(kB53_32, 4, wtexact::Fwd53_32, wtexact::Inv53_32); }
 
 // The subband-image forms give the quadrants of the in-place result, touch
 // nothing outside the bands, and come back.
-// The exact transcription of a 9/7 line in the sample type's arithmetic.
-using ExactLine = std::vector<int32_t> (*)(const std::vector<int32_t>&, int);
-
 template <class T>
 void RegionForms(const Fns<T>& f, uint32_t seed, int64_t range, double tolerance, ExactLine fwd = nullptr,
                  ExactLine inv = nullptr) {

@@ -57,6 +57,56 @@ inline Line<int32_t> Interleaved(const std::vector<int32_t>& d, int p) { return 
 // A line of one sample: the inverse halves a high-pass sample (truncating).
 inline std::vector<int32_t> InvOne(const std::vector<int32_t>& d, int p) { return {p ? d[0] / 2 : d[0]}; }
 
+// ---- 2-D 5/3 tile transform: 32-bit sums (16s exact, 32s wrapping), each
+// result stored in the sample type (16s: its low 16 bits) ----
+template <bool S16>
+int64_t Store53(int64_t v) { return S16 ? Low16(v) : Wrap32(v); }
+template <bool S16>
+int64_t Sum53(int64_t a, int64_t b) { return S16 ? a + b : Wrap32(a + b); }
+template <bool S16>
+std::vector<int32_t> Fwd53(const std::vector<int32_t>& x, int p) {
+  const int n = static_cast<int>(x.size());
+  if (n == 1) return {static_cast<int32_t>(Store53<S16>(static_cast<int64_t>(x[0]) * (p + 1)))};
+  if (n == 2) {  // L from the exact 32-bit difference H, before H is stored
+    const int64_t e = x[static_cast<size_t>(p)], o = x[static_cast<size_t>(1 - p)];
+    const int64_t h = Sum53<S16>(o, -e);
+    return {static_cast<int32_t>(Store53<S16>(e + (Sum53<S16>(h, 1) >> 1))), static_cast<int32_t>(Store53<S16>(h))};
+  }
+  Line<int32_t> s(x);
+  auto hi = [p](int i) { return ((i + p) & 1) != 0; };
+  for (int i = -3; i < n + 3; ++i)
+    if (hi(i)) s[i] = static_cast<int32_t>(Store53<S16>(s[i] - (Sum53<S16>(s[i - 1], s[i + 1]) >> 1)));
+  for (int i = -2; i < n + 2; ++i)
+    if (!hi(i)) s[i] = static_cast<int32_t>(Store53<S16>(s[i] + (Sum53<S16>(Sum53<S16>(s[i - 1], s[i + 1]), 2) >> 2)));
+  return LowThenHigh(n, p, [&](int i, bool) { return s[i]; });
+}
+template <bool S16>
+std::vector<int32_t> Inv53(const std::vector<int32_t>& d, int p) {
+  const int n = static_cast<int>(d.size());
+  if (n == 1) return InvOne(d, p);
+  if (n == 2) {
+    const int64_t l = d[0], h = d[1];
+    const int64_t e = Store53<S16>(l - (Sum53<S16>(h, 1) >> 1));
+    std::vector<int32_t> out(2);
+    out[static_cast<size_t>(p)] = static_cast<int32_t>(e);
+    out[static_cast<size_t>(1 - p)] = static_cast<int32_t>(Store53<S16>(h + e));
+    return out;
+  }
+  Line<int32_t> s = Interleaved(d, p);
+  auto hi = [p](int i) { return ((i + p) & 1) != 0; };
+  for (int i = -3; i < n + 3; ++i)
+    if (!hi(i)) s[i] = static_cast<int32_t>(Store53<S16>(s[i] - (Sum53<S16>(Sum53<S16>(s[i - 1], s[i + 1]), 2) >> 2)));
+  for (int i = -2; i < n + 2; ++i)
+    if (hi(i)) s[i] = static_cast<int32_t>(Store53<S16>(s[i] + (Sum53<S16>(s[i - 1], s[i + 1]) >> 1)));
+  std::vector<int32_t> out;
+  for (int i = 0; i < n; ++i) out.push_back(s[i]);
+  return out;
+}
+inline std::vector<int32_t> Fwd53_16(const std::vector<int32_t>& x, int p) { return Fwd53<true>(x, p); }
+inline std::vector<int32_t> Fwd53_32(const std::vector<int32_t>& x, int p) { return Fwd53<false>(x, p); }
+inline std::vector<int32_t> Inv53_16(const std::vector<int32_t>& d, int p) { return Inv53<true>(d, p); }
+inline std::vector<int32_t> Inv53_32(const std::vector<int32_t>& d, int p) { return Inv53<false>(d, p); }
+
 // ---- 2-D 9/7 tile transform, 16s (14-bit fixed point, wrap everywhere) ----
 // A step with constant c at position i: t +/- (((a + b) c + 8192) >> 14),
 // its low 16 bits; every step is formed at every position it covers in the
