@@ -98,27 +98,42 @@ inline void idctHalfUpperZero(__m128i x13, __m128i x02, __m128i bias, Half& h) {
                      o1, o2, o3, h);
 }
 
-// The scaled results of one pass as 16-bit values: the column pass keeps
-// (P + 2048) >> 12 truncated to 16 bits (bits 12..27, sign-extended), the
-// row pass (P + 2^20) >> 21, which always fits 16 bits.
-template <bool kColumn>
-inline __m128i scalePack(__m128i p, __m128i q) {
-  if (kColumn)
-    return _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(p, 4), 16), _mm_srai_epi32(_mm_slli_epi32(q, 4), 16));
+// Results p and q of four lanes l0..l3 of the column pass, kept as
+// (P + 2048) >> 12 truncated to 16 bits and interleaved: p l0, q l0, p l1,
+// q l1, ...  Those are bits 12..27 of P; shifted left by 4 they are the upper
+// half of the lane, where q's stay and p's move down.
+inline __m128i columnInterleave(__m128i p, __m128i q) {
+  return _mm_or_si128(_mm_srli_epi32(_mm_slli_epi32(p, 4), 16),
+                      _mm_and_si128(_mm_slli_epi32(q, 4), _mm_set1_epi32(static_cast<int32_t>(0xffff0000u))));
+}
+
+// Results p and q of the row pass, kept as (P + 2^20) >> 21 (always within
+// 16 bits): p l0..l3, then q l0..l3.
+inline __m128i rowPack(__m128i p, __m128i q) {
   return _mm_packs_epi32(_mm_srai_epi32(p, 21), _mm_srai_epi32(q, 21));
 }
 
 // The eight results of four lanes l0..l3, scaled, turned into four vectors
-// y[l] = P0..P7 of lane l: results k and k + 4 share a vector, then three
-// rounds of interleaving.
+// y[l] = P0..P7 of lane l: results interleaved in pairs, then two rounds of
+// interleaving.
 template <bool kColumn>
 inline void packHalf(const Half& h, __m128i y[4]) {
-  const __m128i y0 = scalePack<kColumn>(h.p[0], h.p[4]), y1 = scalePack<kColumn>(h.p[1], h.p[5]);
-  const __m128i y2 = scalePack<kColumn>(h.p[2], h.p[6]), y3 = scalePack<kColumn>(h.p[3], h.p[7]);
-  const __m128i a = _mm_unpacklo_epi16(y0, y1), b = _mm_unpackhi_epi16(y0, y1);  // P0 P1 / P4 P5 per lane
-  const __m128i c = _mm_unpacklo_epi16(y2, y3), d = _mm_unpackhi_epi16(y2, y3);  // P2 P3 / P6 P7 per lane
-  const __m128i e = _mm_unpacklo_epi32(a, c), f = _mm_unpackhi_epi32(a, c);      // P0..P3: l0 l1 / l2 l3
-  const __m128i g = _mm_unpacklo_epi32(b, d), k = _mm_unpackhi_epi32(b, d);      // P4..P7: l0 l1 / l2 l3
+  __m128i a, b, c, d;  // P0 P1, P4 P5, P2 P3, P6 P7 interleaved
+  if (kColumn) {
+    a = columnInterleave(h.p[0], h.p[1]);
+    b = columnInterleave(h.p[4], h.p[5]);
+    c = columnInterleave(h.p[2], h.p[3]);
+    d = columnInterleave(h.p[6], h.p[7]);
+  } else {
+    const __m128i y0 = rowPack(h.p[0], h.p[4]), y1 = rowPack(h.p[1], h.p[5]);
+    const __m128i y2 = rowPack(h.p[2], h.p[6]), y3 = rowPack(h.p[3], h.p[7]);
+    a = _mm_unpacklo_epi16(y0, y1);
+    b = _mm_unpackhi_epi16(y0, y1);
+    c = _mm_unpacklo_epi16(y2, y3);
+    d = _mm_unpackhi_epi16(y2, y3);
+  }
+  const __m128i e = _mm_unpacklo_epi32(a, c), f = _mm_unpackhi_epi32(a, c);  // P0..P3: l0 l1 / l2 l3
+  const __m128i g = _mm_unpacklo_epi32(b, d), k = _mm_unpackhi_epi32(b, d);  // P4..P7: l0 l1 / l2 l3
   y[0] = _mm_unpacklo_epi64(e, g);
   y[1] = _mm_unpackhi_epi64(e, g);
   y[2] = _mm_unpacklo_epi64(f, k);
