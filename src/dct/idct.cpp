@@ -107,31 +107,12 @@ inline __m128i columnInterleave(__m128i p, __m128i q) {
                       _mm_and_si128(_mm_slli_epi32(q, 4), _mm_set1_epi32(static_cast<int32_t>(0xffff0000u))));
 }
 
-// Results p and q of the row pass, kept as (P + 2^20) >> 21 (always within
-// 16 bits): p l0..l3, then q l0..l3.
-inline __m128i rowPack(__m128i p, __m128i q) {
-  return _mm_packs_epi32(_mm_srai_epi32(p, 21), _mm_srai_epi32(q, 21));
-}
-
-// The eight results of four lanes l0..l3, scaled, turned into four vectors
-// y[l] = P0..P7 of lane l: results interleaved in pairs, then two rounds of
-// interleaving.
-template <bool kColumn>
-inline void packHalf(const Half& h, __m128i y[4]) {
-  __m128i a, b, c, d;  // P0 P1, P4 P5, P2 P3, P6 P7 interleaved
-  if (kColumn) {
-    a = columnInterleave(h.p[0], h.p[1]);
-    b = columnInterleave(h.p[4], h.p[5]);
-    c = columnInterleave(h.p[2], h.p[3]);
-    d = columnInterleave(h.p[6], h.p[7]);
-  } else {
-    const __m128i y0 = rowPack(h.p[0], h.p[4]), y1 = rowPack(h.p[1], h.p[5]);
-    const __m128i y2 = rowPack(h.p[2], h.p[6]), y3 = rowPack(h.p[3], h.p[7]);
-    a = _mm_unpacklo_epi16(y0, y1);
-    b = _mm_unpackhi_epi16(y0, y1);
-    c = _mm_unpacklo_epi16(y2, y3);
-    d = _mm_unpackhi_epi16(y2, y3);
-  }
+// The eight results of four lanes l0..l3 of the column pass, scaled,
+// turned into four vectors y[l] = P0..P7 of lane l: results interleaved in
+// pairs, then two rounds of interleaving.
+inline void packColumnHalf(const Half& h, __m128i y[4]) {
+  const __m128i a = columnInterleave(h.p[0], h.p[1]), b = columnInterleave(h.p[4], h.p[5]);
+  const __m128i c = columnInterleave(h.p[2], h.p[3]), d = columnInterleave(h.p[6], h.p[7]);
   const __m128i e = _mm_unpacklo_epi32(a, c), f = _mm_unpackhi_epi32(a, c);  // P0..P3: l0 l1 / l2 l3
   const __m128i g = _mm_unpacklo_epi32(b, d), k = _mm_unpackhi_epi32(b, d);  // P4..P7: l0 l1 / l2 l3
   y[0] = _mm_unpacklo_epi64(e, g);
@@ -140,30 +121,94 @@ inline void packHalf(const Half& h, __m128i y[4]) {
   y[3] = _mm_unpackhi_epi64(f, k);
 }
 
-// One pass over eight vectors x0..x7, each lane one column (column pass) or
-// one row (row pass), into out: out[l] holds the eight results of lane l, so
-// the pass also transposes.  kUpperZero: x4..x7 are 0 and not read.
-// kLowLanes: lanes 4..7 of every input are 0, so out[4..7] would be 0 and are
-// not formed.
-template <bool kColumn, bool kUpperZero, bool kLowLanes>
-inline void idctPass(const __m128i x[8], __m128i out[8]) {
-  const __m128i bias = _mm_set1_epi32(kColumn ? 2048 : (1 << 20));
+// The column pass over the dequantised rows x0..x7 (each lane one column)
+// into m: m[j] holds column j of the intermediate block.  kUpperZero: x4..x7
+// are 0 and not read.  kLowLanes: columns 4..7 are 0, so m[4..7] would be 0
+// (a zero column gives P = 2048, kept as 0) and are not formed.
+template <bool kUpperZero, bool kLowLanes>
+inline void columnPass(const __m128i x[8], __m128i m[8]) {
+  const __m128i bias = _mm_set1_epi32(2048);
   Half h;
   if (kUpperZero) {
     idctHalfUpperZero(_mm_unpacklo_epi16(x[1], x[3]), _mm_unpacklo_epi16(x[0], x[2]), bias, h);
-    packHalf<kColumn>(h, out);
+    packColumnHalf(h, m);
     if (kLowLanes) return;
     idctHalfUpperZero(_mm_unpackhi_epi16(x[1], x[3]), _mm_unpackhi_epi16(x[0], x[2]), bias, h);
-    packHalf<kColumn>(h, out + 4);
+    packColumnHalf(h, m + 4);
     return;
   }
   idctHalf(_mm_unpacklo_epi16(x[1], x[7]), _mm_unpacklo_epi16(x[3], x[5]), _mm_unpacklo_epi16(x[2], x[6]),
            _mm_unpacklo_epi16(x[0], x[4]), bias, h);
-  packHalf<kColumn>(h, out);
+  packColumnHalf(h, m);
   if (kLowLanes) return;
   idctHalf(_mm_unpackhi_epi16(x[1], x[7]), _mm_unpackhi_epi16(x[3], x[5]), _mm_unpackhi_epi16(x[2], x[6]),
            _mm_unpackhi_epi16(x[0], x[4]), bias, h);
-  packHalf<kColumn>(h, out + 4);
+  packColumnHalf(h, m + 4);
+}
+
+// The row pass over the columns m0..m7 of the intermediate block (each lane
+// one row); the results P0..P7 of rows 0..3, then of rows 4..7, go to
+// sink(h, first row), which keeps (P + 2^20) >> 21 (always within 16 bits).
+// kUpperZero: m4..m7 are 0 and not read.
+template <bool kUpperZero, typename Sink>
+inline void rowPass(const __m128i x[8], Sink sink) {
+  const __m128i bias = _mm_set1_epi32(1 << 20);
+  Half h;
+  if (kUpperZero) {
+    idctHalfUpperZero(_mm_unpacklo_epi16(x[1], x[3]), _mm_unpacklo_epi16(x[0], x[2]), bias, h);
+    sink(h, 0);
+    idctHalfUpperZero(_mm_unpackhi_epi16(x[1], x[3]), _mm_unpackhi_epi16(x[0], x[2]), bias, h);
+    sink(h, 4);
+    return;
+  }
+  idctHalf(_mm_unpacklo_epi16(x[1], x[7]), _mm_unpacklo_epi16(x[3], x[5]), _mm_unpacklo_epi16(x[2], x[6]),
+           _mm_unpacklo_epi16(x[0], x[4]), bias, h);
+  sink(h, 0);
+  idctHalf(_mm_unpackhi_epi16(x[1], x[7]), _mm_unpackhi_epi16(x[3], x[5]), _mm_unpackhi_epi16(x[2], x[6]),
+           _mm_unpackhi_epi16(x[0], x[4]), bias, h);
+  sink(h, 4);
+}
+
+// Row-pass results of two output columns p and q for four rows, scaled:
+// p's four values, then q's.
+inline __m128i rowPack(__m128i p, __m128i q) {
+  return _mm_packs_epi32(_mm_srai_epi32(p, 21), _mm_srai_epi32(q, 21));
+}
+
+// The 16-bit output rows first .. first + 3 from the row pass results.
+inline void storeRows16(const Half& h, int16_t* pDst) {
+  const __m128i y0 = rowPack(h.p[0], h.p[4]), y1 = rowPack(h.p[1], h.p[5]);
+  const __m128i y2 = rowPack(h.p[2], h.p[6]), y3 = rowPack(h.p[3], h.p[7]);
+  const __m128i a = _mm_unpacklo_epi16(y0, y1), b = _mm_unpackhi_epi16(y0, y1);  // P0 P1 / P4 P5 per row
+  const __m128i c = _mm_unpacklo_epi16(y2, y3), d = _mm_unpackhi_epi16(y2, y3);  // P2 P3 / P6 P7 per row
+  const __m128i e = _mm_unpacklo_epi32(a, c), f = _mm_unpackhi_epi32(a, c);      // P0..P3: rows 0 1 / 2 3
+  const __m128i g = _mm_unpacklo_epi32(b, d), k = _mm_unpackhi_epi32(b, d);      // P4..P7: rows 0 1 / 2 3
+  __m128i* out = reinterpret_cast<__m128i*>(pDst);
+  _mm_storeu_si128(out + 0, _mm_unpacklo_epi64(e, g));
+  _mm_storeu_si128(out + 1, _mm_unpackhi_epi64(e, g));
+  _mm_storeu_si128(out + 2, _mm_unpacklo_epi64(f, k));
+  _mm_storeu_si128(out + 3, _mm_unpackhi_epi64(f, k));
+}
+
+// The 8-bit output rows: + 128 (the results lie in -1024..1023, so this
+// cannot saturate) and the unsigned pack, which clamps to 0..255, then the
+// transposition done on bytes.  Rows are written in order, so with a step
+// below 8 a later row overwrites the bytes it shares with the rows before it.
+inline void storeRows8(const Half& h, uint8_t* pDst, int dstStep) {
+  const __m128i bias = _mm_set1_epi16(128);
+  const __m128i y0 = _mm_add_epi16(rowPack(h.p[0], h.p[4]), bias), y1 = _mm_add_epi16(rowPack(h.p[1], h.p[5]), bias);
+  const __m128i y2 = _mm_add_epi16(rowPack(h.p[2], h.p[6]), bias), y3 = _mm_add_epi16(rowPack(h.p[3], h.p[7]), bias);
+  const __m128i z0 = _mm_packus_epi16(y0, y1);  // P0, P4, P1, P5: four rows each
+  const __m128i z1 = _mm_packus_epi16(y2, y3);  // P2, P6, P3, P7
+  const __m128i u = _mm_unpacklo_epi8(z0, z1);  // P0 P2 per row, then P4 P6
+  const __m128i w = _mm_unpackhi_epi8(z0, z1);  // P1 P3 per row, then P5 P7
+  const __m128i lo = _mm_unpacklo_epi8(u, w);   // P0..P3 of rows 0..3
+  const __m128i hi = _mm_unpackhi_epi8(u, w);   // P4..P7 of rows 0..3
+  const __m128i r01 = _mm_unpacklo_epi32(lo, hi), r23 = _mm_unpackhi_epi32(lo, hi);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(ownrj_Row(pDst, dstStep, 0)), r01);
+  _mm_storeh_pd(reinterpret_cast<double*>(ownrj_Row(pDst, dstStep, 1)), _mm_castsi128_pd(r01));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(ownrj_Row(pDst, dstStep, 2)), r23);
+  _mm_storeh_pd(reinterpret_cast<double*>(ownrj_Row(pDst, dstStep, 3)), _mm_castsi128_pd(r23));
 }
 
 // Dequantisation of the first n coefficient rows c into v.
@@ -203,45 +248,45 @@ inline int16_t dcOnlyValue(int16_t dc, uint16_t q) {
   return static_cast<int16_t>((w + 32) >> 6);
 }
 
-// Both passes from the dequantised rows v into the output rows r.  With
-// columns 4..7 of D zero, columns 4..7 of the intermediate block are zero
-// (a zero column gives P = 2048, kept as 0), so the row pass has x4..x7 = 0.
-template <Shape kShape>
-inline void idctSSE2(const __m128i v[8], __m128i r[8]) {
+// Both passes from the dequantised rows v, the results going to sink.  With
+// columns 4..7 of D zero, columns 4..7 of the intermediate block are zero,
+// so the row pass has x4..x7 = 0.
+template <Shape kShape, typename Sink>
+inline void idctSSE2(const __m128i v[8], Sink sink) {
   __m128i m[8];
   if (kShape == kFull) {
-    idctPass<true, false, false>(v, m);
-    idctPass<false, false, false>(m, r);
+    columnPass<false, false>(v, m);
+    rowPass<false>(m, sink);
   } else {
-    idctPass<true, kShape == kCorner4x4, true>(v, m);
-    idctPass<false, true, false>(m, r);
+    columnPass<kShape == kCorner4x4, true>(v, m);
+    rowPass<true>(m, sink);
   }
 }
 
-// Dequantises, picks the path and hands the eight output rows (or, for a
-// block without AC coefficients, the one output value) to emit.
-template <typename Rows, typename Flat>
-inline void inverseBlock(const int16_t* pSrc, const uint16_t* pTable, Rows emitRows, Flat emitFlat) {
-  __m128i c[8], v[8], r[8];
+// Picks the path, dequantises and hands the row-pass results to sink (or,
+// for a block without AC coefficients, the one output value to flat).
+// Every input is read before sink or flat is called.
+template <typename Sink, typename Flat>
+inline void inverseBlock(const int16_t* pSrc, const uint16_t* pTable, Sink sink, Flat flat) {
+  __m128i c[8], v[8];
   for (int k = 0; k < 8; ++k) c[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc + 8 * k));
   switch (shapeOf(c)) {
     case kDcOnly:
-      emitFlat(dcOnlyValue(pSrc[0], pTable[0]));
+      flat(dcOnlyValue(pSrc[0], pTable[0]));
       return;
     case kCorner4x4:  // rows 4..7 are 0 and not read
       dequantSSE2(c, pTable, 4, v);
-      idctSSE2<kCorner4x4>(v, r);
-      break;
+      idctSSE2<kCorner4x4>(v, sink);
+      return;
     case kLeft4Columns:
       dequantSSE2(c, pTable, 8, v);
-      idctSSE2<kLeft4Columns>(v, r);
-      break;
+      idctSSE2<kLeft4Columns>(v, sink);
+      return;
     default:
       dequantSSE2(c, pTable, 8, v);
-      idctSSE2<kFull>(v, r);
-      break;
+      idctSSE2<kFull>(v, sink);
+      return;
   }
-  emitRows(r);
 }
 
 }  // namespace
@@ -273,12 +318,9 @@ RvxStatus ownrj_DCT8x8InvLS_16s8u_C1R(const int16_t* pSrc, uint8_t* pDst, int ds
 }
 
 void ownrj_DCTQuantInv8x8_SSE2(const int16_t* pSrc, int16_t* pDst, const uint16_t* pQuantInvTable) {
-  // Written only after every input was read: pSrc may be pDst.
+  // The source is read in full before the first store: pSrc may be pDst.
   inverseBlock(
-      pSrc, pQuantInvTable,
-      [pDst](const __m128i* r) {
-        for (int k = 0; k < 8; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + 8 * k), r[k]);
-      },
+      pSrc, pQuantInvTable, [pDst](const Half& h, int row) { storeRows16(h, pDst + 8 * row); },
       [pDst](int16_t value) {
         const __m128i o = _mm_set1_epi16(value);
         for (int k = 0; k < 8; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + 8 * k), o);
@@ -289,18 +331,7 @@ void ownrj_DCTQuantInv8x8LS_SSE2(const int16_t* pSrc, uint8_t* pDst, int dstStep
                                  const uint16_t* pQuantInvTable) {
   inverseBlock(
       pSrc, pQuantInvTable,
-      [pDst, dstStep](const __m128i* r) {
-        // Outputs lie in -1024..1023: + 128 cannot saturate, and the unsigned
-        // pack clamps to 0..255.  Rows are written in order, so with a step
-        // below 8 a later row overwrites the bytes it shares with the rows
-        // before it.
-        const __m128i bias = _mm_set1_epi16(128);
-        for (int k = 0; k < 8; k += 2) {
-          const __m128i b = _mm_packus_epi16(_mm_add_epi16(r[k], bias), _mm_add_epi16(r[k + 1], bias));
-          _mm_storel_epi64(reinterpret_cast<__m128i*>(ownrj_Row(pDst, dstStep, k)), b);
-          _mm_storel_epi64(reinterpret_cast<__m128i*>(ownrj_Row(pDst, dstStep, k + 1)), _mm_srli_si128(b, 8));
-        }
-      },
+      [pDst, dstStep](const Half& h, int row) { storeRows8(h, ownrj_Row(pDst, dstStep, row), dstStep); },
       [pDst, dstStep](int16_t value) {
         // One value, + 128 and limited to 0..255, in all 64 bytes.
         const int o = value + 128;
