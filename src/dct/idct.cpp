@@ -206,9 +206,9 @@ inline void storeRows8(const Half& h, uint8_t* pDst, int dstStep) {
   const __m128i hi = _mm_unpackhi_epi8(u, w);   // P4..P7 of rows 0..3
   const __m128i r01 = _mm_unpacklo_epi32(lo, hi), r23 = _mm_unpackhi_epi32(lo, hi);
   _mm_storel_epi64(reinterpret_cast<__m128i*>(ownrj_Row(pDst, dstStep, 0)), r01);
-  _mm_storeh_pd(reinterpret_cast<double*>(ownrj_Row(pDst, dstStep, 1)), _mm_castsi128_pd(r01));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(ownrj_Row(pDst, dstStep, 1)), _mm_unpackhi_epi64(r01, r01));
   _mm_storel_epi64(reinterpret_cast<__m128i*>(ownrj_Row(pDst, dstStep, 2)), r23);
-  _mm_storeh_pd(reinterpret_cast<double*>(ownrj_Row(pDst, dstStep, 3)), _mm_castsi128_pd(r23));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(ownrj_Row(pDst, dstStep, 3)), _mm_unpackhi_epi64(r23, r23));
 }
 
 // Dequantisation of the first n coefficient rows c into v.
