@@ -77,58 +77,216 @@ inline void idctHalf(__m128i x17, __m128i x35, __m128i x26, __m128i x04, __m128i
   ownrj_InvButterfly(E0, E1, E2, E3, o0, o1, o2, o3, h);
 }
 
-// One pass over eight vectors x0..x7 (each lane one column or one row).
-template <bool kColumn>
-inline void idctPassSSE2(__m128i x[8]) {
-  const __m128i bias = _mm_set1_epi32(kColumn ? 2048 : (1 << 20));
-  Half lo, hi;
-  idctHalf(_mm_unpacklo_epi16(x[1], x[7]), _mm_unpacklo_epi16(x[3], x[5]),
-           _mm_unpacklo_epi16(x[2], x[6]), _mm_unpacklo_epi16(x[0], x[4]), bias, lo);
-  idctHalf(_mm_unpackhi_epi16(x[1], x[7]), _mm_unpackhi_epi16(x[3], x[5]),
-           _mm_unpackhi_epi16(x[2], x[6]), _mm_unpackhi_epi16(x[0], x[4]), bias, hi);
-  for (int n = 0; n < 8; ++n) {
-    if (kColumn) {
-      // (P + 2048) >> 12 truncated to 16 bits: bits 12..27, sign-extended.
-      x[n] = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(lo.p[n], 4), 16),
-                             _mm_srai_epi32(_mm_slli_epi32(hi.p[n], 4), 16));
-    } else {
-      // (P + 2^20) >> 21 always fits 16 bits.
-      x[n] = _mm_packs_epi32(_mm_srai_epi32(lo.p[n], 21), _mm_srai_epi32(hi.p[n], 21));
-    }
-  }
+// T on four lanes whose inputs x4..x7 are 0: the same values, with the
+// terms of the zero inputs left out (x13 pairs x1 with x3, x02 x0 with x2).
+//   a + c = 32139 x1 + 27246 x3    a - c = 32139 x1 - 27246 x3
+//   b + d =  6393 x1 - 18205 x3    b - d =  6393 x1 + 18205 x3
+//   e2 = 42814 x2, e3 = 17734 x2, s = t = 32768 x0.
+inline void idctHalfUpperZero(__m128i x13, __m128i x02, __m128i bias, Half& h) {
+  const __m128i r12 = _mm_set1_epi32(2048);
+  const __m128i apc = _mm_madd_epi16(x13, ownrj_Pair(32139, 27246));
+  const __m128i bpd = _mm_madd_epi16(x13, ownrj_Pair(6393, -18205));
+  const __m128i amc = _mm_madd_epi16(x13, ownrj_Pair(32139, -27246));
+  const __m128i bmd = _mm_madd_epi16(x13, ownrj_Pair(6393, 18205));
+  const __m128i o0 = ownrj_MulLo32(_mm_srai_epi32(_mm_add_epi32(apc, r12), 12), 5793);
+  const __m128i o3 = ownrj_MulLo32(_mm_srai_epi32(_mm_add_epi32(bpd, r12), 12), 5793);
+  const __m128i o1 = _mm_add_epi32(amc, bmd), o2 = _mm_sub_epi32(amc, bmd);
+  const __m128i e2 = _mm_slli_epi32(_mm_madd_epi16(x02, ownrj_Pair(0, 21407)), 1);
+  const __m128i e3 = _mm_madd_epi16(x02, ownrj_Pair(0, 17734));
+  const __m128i s = _mm_add_epi32(_mm_srai_epi32(_mm_slli_epi32(x02, 16), 1), bias);
+  ownrj_InvButterfly(_mm_add_epi32(s, e2), _mm_add_epi32(s, e3), _mm_sub_epi32(s, e3), _mm_sub_epi32(s, e2), o0,
+                     o1, o2, o3, h);
 }
 
-// Dequantisation of the eight coefficient rows into v.
-inline void dequantSSE2(const int16_t* pSrc, const uint16_t* pTable, __m128i v[8]) {
-  for (int k = 0; k < 8; ++k) {
-    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc + 8 * k));
-    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pTable + 8 * k));
-    v[k] = ownrj_MulSat16(c, t);
-  }
+// Results p and q of four lanes l0..l3 of the column pass, kept as
+// (P + 2048) >> 12 truncated to 16 bits and interleaved: p l0, q l0, p l1,
+// q l1, ...  Those are bits 12..27 of P; shifted left by 4 they are the upper
+// half of the lane, where q's stay and p's move down.
+inline __m128i columnInterleave(__m128i p, __m128i q) {
+  return _mm_or_si128(_mm_srli_epi32(_mm_slli_epi32(p, 4), 16),
+                      _mm_and_si128(_mm_slli_epi32(q, 4), _mm_set1_epi32(static_cast<int32_t>(0xffff0000u))));
 }
 
-// True when every dequantised AC coefficient is 0.
-inline bool acZero(const __m128i v[8]) {
-  __m128i any = _mm_srli_si128(v[0], 2);
-  for (int k = 1; k < 8; ++k) any = _mm_or_si128(any, v[k]);
-  return _mm_movemask_epi8(_mm_cmpeq_epi16(any, _mm_setzero_si128())) == 0xFFFF;
+// The eight results of four lanes l0..l3 of the column pass, scaled,
+// turned into four vectors y[l] = P0..P7 of lane l: results interleaved in
+// pairs, then two rounds of interleaving.
+inline void packColumnHalf(const Half& h, __m128i y[4]) {
+  const __m128i a = columnInterleave(h.p[0], h.p[1]), b = columnInterleave(h.p[4], h.p[5]);
+  const __m128i c = columnInterleave(h.p[2], h.p[3]), d = columnInterleave(h.p[6], h.p[7]);
+  const __m128i e = _mm_unpacklo_epi32(a, c), f = _mm_unpackhi_epi32(a, c);  // P0..P3: l0 l1 / l2 l3
+  const __m128i g = _mm_unpacklo_epi32(b, d), k = _mm_unpackhi_epi32(b, d);  // P4..P7: l0 l1 / l2 l3
+  y[0] = _mm_unpacklo_epi64(e, g);
+  y[1] = _mm_unpackhi_epi64(e, g);
+  y[2] = _mm_unpacklo_epi64(f, k);
+  y[3] = _mm_unpackhi_epi64(f, k);
+}
+
+// The column pass over the dequantised rows x0..x7 (each lane one column)
+// into m: m[j] holds column j of the intermediate block.  kUpperZero: x4..x7
+// are 0 and not read.  kLowLanes: columns 4..7 are 0, so m[4..7] would be 0
+// (a zero column gives P = 2048, kept as 0) and are not formed.
+template <bool kUpperZero, bool kLowLanes>
+inline void columnPass(const __m128i x[8], __m128i m[8]) {
+  const __m128i bias = _mm_set1_epi32(2048);
+  Half h;
+  if (kUpperZero) {
+    idctHalfUpperZero(_mm_unpacklo_epi16(x[1], x[3]), _mm_unpacklo_epi16(x[0], x[2]), bias, h);
+    packColumnHalf(h, m);
+    if (kLowLanes) return;
+    idctHalfUpperZero(_mm_unpackhi_epi16(x[1], x[3]), _mm_unpackhi_epi16(x[0], x[2]), bias, h);
+    packColumnHalf(h, m + 4);
+    return;
+  }
+  idctHalf(_mm_unpacklo_epi16(x[1], x[7]), _mm_unpacklo_epi16(x[3], x[5]), _mm_unpacklo_epi16(x[2], x[6]),
+           _mm_unpacklo_epi16(x[0], x[4]), bias, h);
+  packColumnHalf(h, m);
+  if (kLowLanes) return;
+  idctHalf(_mm_unpackhi_epi16(x[1], x[7]), _mm_unpackhi_epi16(x[3], x[5]), _mm_unpackhi_epi16(x[2], x[6]),
+           _mm_unpackhi_epi16(x[0], x[4]), bias, h);
+  packColumnHalf(h, m + 4);
+}
+
+// The row pass over the columns m0..m7 of the intermediate block (each lane
+// one row); the results P0..P7 of rows 0..3, then of rows 4..7, go to
+// sink(h, first row), which keeps (P + 2^20) >> 21 (always within 16 bits).
+// kUpperZero: m4..m7 are 0 and not read.
+template <bool kUpperZero, typename Sink>
+inline void rowPass(const __m128i x[8], Sink sink) {
+  const __m128i bias = _mm_set1_epi32(1 << 20);
+  Half h;
+  if (kUpperZero) {
+    idctHalfUpperZero(_mm_unpacklo_epi16(x[1], x[3]), _mm_unpacklo_epi16(x[0], x[2]), bias, h);
+    sink(h, 0);
+    idctHalfUpperZero(_mm_unpackhi_epi16(x[1], x[3]), _mm_unpackhi_epi16(x[0], x[2]), bias, h);
+    sink(h, 4);
+    return;
+  }
+  idctHalf(_mm_unpacklo_epi16(x[1], x[7]), _mm_unpacklo_epi16(x[3], x[5]), _mm_unpacklo_epi16(x[2], x[6]),
+           _mm_unpacklo_epi16(x[0], x[4]), bias, h);
+  sink(h, 0);
+  idctHalf(_mm_unpackhi_epi16(x[1], x[7]), _mm_unpackhi_epi16(x[3], x[5]), _mm_unpackhi_epi16(x[2], x[6]),
+           _mm_unpackhi_epi16(x[0], x[4]), bias, h);
+  sink(h, 4);
+}
+
+// Row-pass results of two output columns p and q for four rows, scaled:
+// p's four values, then q's.
+inline __m128i rowPack(__m128i p, __m128i q) {
+  return _mm_packs_epi32(_mm_srai_epi32(p, 21), _mm_srai_epi32(q, 21));
+}
+
+// The 16-bit output rows first .. first + 3 from the row pass results.
+inline void storeRows16(const Half& h, int16_t* pDst) {
+  const __m128i y0 = rowPack(h.p[0], h.p[4]), y1 = rowPack(h.p[1], h.p[5]);
+  const __m128i y2 = rowPack(h.p[2], h.p[6]), y3 = rowPack(h.p[3], h.p[7]);
+  const __m128i a = _mm_unpacklo_epi16(y0, y1), b = _mm_unpackhi_epi16(y0, y1);  // P0 P1 / P4 P5 per row
+  const __m128i c = _mm_unpacklo_epi16(y2, y3), d = _mm_unpackhi_epi16(y2, y3);  // P2 P3 / P6 P7 per row
+  const __m128i e = _mm_unpacklo_epi32(a, c), f = _mm_unpackhi_epi32(a, c);      // P0..P3: rows 0 1 / 2 3
+  const __m128i g = _mm_unpacklo_epi32(b, d), k = _mm_unpackhi_epi32(b, d);      // P4..P7: rows 0 1 / 2 3
+  __m128i* out = reinterpret_cast<__m128i*>(pDst);
+  _mm_storeu_si128(out + 0, _mm_unpacklo_epi64(e, g));
+  _mm_storeu_si128(out + 1, _mm_unpackhi_epi64(e, g));
+  _mm_storeu_si128(out + 2, _mm_unpacklo_epi64(f, k));
+  _mm_storeu_si128(out + 3, _mm_unpackhi_epi64(f, k));
+}
+
+// The 8-bit output rows: + 128 (the results lie in -1024..1023, so this
+// cannot saturate) and the unsigned pack, which clamps to 0..255, then the
+// transposition done on bytes.  Rows are written in order, so with a step
+// below 8 a later row overwrites the bytes it shares with the rows before it.
+inline void storeRows8(const Half& h, uint8_t* pDst, int dstStep) {
+  const __m128i bias = _mm_set1_epi16(128);
+  const __m128i y0 = _mm_add_epi16(rowPack(h.p[0], h.p[4]), bias), y1 = _mm_add_epi16(rowPack(h.p[1], h.p[5]), bias);
+  const __m128i y2 = _mm_add_epi16(rowPack(h.p[2], h.p[6]), bias), y3 = _mm_add_epi16(rowPack(h.p[3], h.p[7]), bias);
+  const __m128i z0 = _mm_packus_epi16(y0, y1);  // P0, P4, P1, P5: four rows each
+  const __m128i z1 = _mm_packus_epi16(y2, y3);  // P2, P6, P3, P7
+  const __m128i u = _mm_unpacklo_epi8(z0, z1);  // P0 P2 per row, then P4 P6
+  const __m128i w = _mm_unpackhi_epi8(z0, z1);  // P1 P3 per row, then P5 P7
+  const __m128i lo = _mm_unpacklo_epi8(u, w);   // P0..P3 of rows 0..3
+  const __m128i hi = _mm_unpackhi_epi8(u, w);   // P4..P7 of rows 0..3
+  const __m128i r01 = _mm_unpacklo_epi32(lo, hi), r23 = _mm_unpackhi_epi32(lo, hi);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(ownrj_Row(pDst, dstStep, 0)), r01);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(ownrj_Row(pDst, dstStep, 1)), _mm_unpackhi_epi64(r01, r01));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(ownrj_Row(pDst, dstStep, 2)), r23);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(ownrj_Row(pDst, dstStep, 3)), _mm_unpackhi_epi64(r23, r23));
+}
+
+// Dequantisation of the first n coefficient rows c into v.
+inline void dequantSSE2(const __m128i c[8], const uint16_t* pTable, int n, __m128i v[8]) {
+  for (int k = 0; k < n; ++k)
+    v[k] = ownrj_MulSat16(c[k], _mm_loadu_si128(reinterpret_cast<const __m128i*>(pTable + 8 * k)));
+}
+
+// Which coefficients are 0 decides the path: terms of zero inputs are left
+// out, which changes no bit of any result.  A zero coefficient dequantises
+// to 0, so the coefficients are tested before their dequantisation (a
+// coefficient whose table entry is 0 merely keeps the block on a wider
+// path).
+enum Shape { kDcOnly, kCorner4x4, kLeft4Columns, kFull };
+
+inline Shape shapeOf(const __m128i v[8]) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i r47 = _mm_or_si128(_mm_or_si128(v[4], v[5]), _mm_or_si128(v[6], v[7]));
+  const __m128i r13 = _mm_or_si128(_mm_or_si128(v[1], v[2]), v[3]);
+  const __m128i ac = _mm_or_si128(_mm_or_si128(r13, r47), _mm_srli_si128(v[0], 2));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi16(ac, zero)) == 0xFFFF) return kDcOnly;
+  // Columns 4..7 of every row: the upper 8 bytes.
+  if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_or_si128(ac, v[0]), zero)) < 0xFF00) return kFull;
+  return _mm_movemask_epi8(_mm_cmpeq_epi16(r47, zero)) == 0xFFFF ? kCorner4x4 : kLeft4Columns;
 }
 
 // The value of all 64 outputs of a block whose AC coefficients are 0, as
-// the two passes give it: with only F = the dequantised DC, the column pass
-// leaves w = F x 8 truncated to 16 bits in column 0 of every row ((F 2^15 +
-// 2048) >> 12) and the row pass (w 2^15 + 2^20) >> 21 = (w + 32) >> 6.
-inline int16_t dcOnlyValue(__m128i v0) {
-  const int32_t w = ownrj_T16(static_cast<int32_t>(static_cast<uint32_t>(_mm_cvtsi128_si32(v0)) << 3));
+// the two passes give it: with only F = the dequantised DC (the saturated
+// product of the DC coefficient and the table entry read as signed), the
+// column pass leaves w = F x 8 truncated to 16 bits in column 0 of every
+// row ((F 2^15 + 2048) >> 12) and the row pass (w 2^15 + 2^20) >> 21 =
+// (w + 32) >> 6.
+inline int16_t dcOnlyValue(int16_t dc, uint16_t q) {
+  const int32_t p = int32_t(dc) * int16_t(q);
+  const int32_t f = p < -32768 ? -32768 : p > 32767 ? 32767 : p;
+  const int32_t w = ownrj_T16(static_cast<int32_t>(static_cast<uint32_t>(f) << 3));
   return static_cast<int16_t>((w + 32) >> 6);
 }
 
-// Both passes; v holds the dequantised rows and receives the output rows.
-inline void idctSSE2(__m128i v[8]) {
-  idctPassSSE2<true>(v);
-  ownrj_Transpose8x8(v);
-  idctPassSSE2<false>(v);
-  ownrj_Transpose8x8(v);
+// Both passes from the dequantised rows v, the results going to sink.  With
+// columns 4..7 of D zero, columns 4..7 of the intermediate block are zero,
+// so the row pass has x4..x7 = 0.
+template <Shape kShape, typename Sink>
+inline void idctSSE2(const __m128i v[8], Sink sink) {
+  __m128i m[8];
+  if (kShape == kFull) {
+    columnPass<false, false>(v, m);
+    rowPass<false>(m, sink);
+  } else {
+    columnPass<kShape == kCorner4x4, true>(v, m);
+    rowPass<true>(m, sink);
+  }
+}
+
+// Picks the path, dequantises and hands the row-pass results to sink (or,
+// for a block without AC coefficients, the one output value to flat).
+// Every input is read before sink or flat is called.
+template <typename Sink, typename Flat>
+inline void inverseBlock(const int16_t* pSrc, const uint16_t* pTable, Sink sink, Flat flat) {
+  __m128i c[8], v[8];
+  for (int k = 0; k < 8; ++k) c[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc + 8 * k));
+  switch (shapeOf(c)) {
+    case kDcOnly:
+      flat(dcOnlyValue(pSrc[0], pTable[0]));
+      return;
+    case kCorner4x4:  // rows 4..7 are 0 and not read
+      dequantSSE2(c, pTable, 4, v);
+      idctSSE2<kCorner4x4>(v, sink);
+      return;
+    case kLeft4Columns:
+      dequantSSE2(c, pTable, 8, v);
+      idctSSE2<kLeft4Columns>(v, sink);
+      return;
+    default:
+      dequantSSE2(c, pTable, 8, v);
+      idctSSE2<kFull>(v, sink);
+      return;
+  }
 }
 
 }  // namespace
@@ -160,39 +318,26 @@ RvxStatus ownrj_DCT8x8InvLS_16s8u_C1R(const int16_t* pSrc, uint8_t* pDst, int ds
 }
 
 void ownrj_DCTQuantInv8x8_SSE2(const int16_t* pSrc, int16_t* pDst, const uint16_t* pQuantInvTable) {
-  __m128i v[8];
-  dequantSSE2(pSrc, pQuantInvTable, v);
-  if (acZero(v)) {
-    // Written only after every input was read: pSrc may be pDst.
-    const __m128i o = _mm_set1_epi16(dcOnlyValue(v[0]));
-    for (int k = 0; k < 8; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + 8 * k), o);
-    return;
-  }
-  idctSSE2(v);
-  for (int k = 0; k < 8; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + 8 * k), v[k]);
+  // The source is read in full before the first store: pSrc may be pDst.
+  inverseBlock(
+      pSrc, pQuantInvTable, [pDst](const Half& h, int row) { storeRows16(h, pDst + 8 * row); },
+      [pDst](int16_t value) {
+        const __m128i o = _mm_set1_epi16(value);
+        for (int k = 0; k < 8; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + 8 * k), o);
+      });
 }
 
 void ownrj_DCTQuantInv8x8LS_SSE2(const int16_t* pSrc, uint8_t* pDst, int dstStep,
                                  const uint16_t* pQuantInvTable) {
-  __m128i v[8];
-  dequantSSE2(pSrc, pQuantInvTable, v);
-  if (acZero(v)) {
-    // One value, + 128 and limited to 0..255, in all 64 bytes.
-    const int o = dcOnlyValue(v[0]) + 128;
-    const __m128i b = _mm_set1_epi8(static_cast<char>(o < 0 ? 0 : o > 255 ? 255 : o));
-    for (int k = 0; k < 8; ++k) _mm_storel_epi64(reinterpret_cast<__m128i*>(ownrj_Row(pDst, dstStep, k)), b);
-    return;
-  }
-  idctSSE2(v);
-  // Outputs lie in -1024..1023: + 128 cannot saturate, and the unsigned pack
-  // clamps to 0..255.  Rows are written in order, so with a step below 8 a
-  // later row overwrites the bytes it shares with the rows before it.
-  const __m128i bias = _mm_set1_epi16(128);
-  for (int k = 0; k < 8; k += 2) {
-    const __m128i b = _mm_packus_epi16(_mm_add_epi16(v[k], bias), _mm_add_epi16(v[k + 1], bias));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(ownrj_Row(pDst, dstStep, k)), b);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(ownrj_Row(pDst, dstStep, k + 1)), _mm_srli_si128(b, 8));
-  }
+  inverseBlock(
+      pSrc, pQuantInvTable,
+      [pDst, dstStep](const Half& h, int row) { storeRows8(h, ownrj_Row(pDst, dstStep, row), dstStep); },
+      [pDst, dstStep](int16_t value) {
+        // One value, + 128 and limited to 0..255, in all 64 bytes.
+        const int o = value + 128;
+        const __m128i b = _mm_set1_epi8(static_cast<char>(o < 0 ? 0 : o > 255 ? 255 : o));
+        for (int k = 0; k < 8; ++k) _mm_storel_epi64(reinterpret_cast<__m128i*>(ownrj_Row(pDst, dstStep, k)), b);
+      });
 }
 
 // ---- exported functions: dequantisation (saturating products with the

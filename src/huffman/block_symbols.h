@@ -20,11 +20,18 @@ struct OwnHuffWriteSink {
   const uint32_t* ac;
   uint8_t* corr;  // the state's correction bytes
 
-  inline RvxStatus dcSym(int s, uint32_t extra) { return w.putSym(dc[s], extra, s); }
+  // extra: the difference, or the difference - 1 when negative (0 for s = 0).
+  inline RvxStatus dcSym(int s, uint32_t extra) {
+    if constexpr (requires { w.putCoef(0u, 0, 0); }) {
+      return w.putCoef(dc[s], static_cast<int32_t>(extra), s);
+    } else {
+      return w.putSym(dc[s], extra, s);
+    }
+  }
   inline RvxStatus acSym(int sym, uint32_t extra, int n) { return w.putSym(ac[sym], extra, n); }
   // A non-zero coefficient v of category s: ext is v, or v - 1 when v < 0,
   // sign-extended.
-  inline RvxStatus acCoef(uint32_t sym, int32_t ext, int s) {
+  inline RvxStatus acCoef(uint64_t sym, int32_t ext, int s) {
     if constexpr (requires { w.putCoef(0u, 0, 0); }) {
       return w.putCoef(ac[sym], ext, s);
     } else {
@@ -64,7 +71,7 @@ struct OwnHuffCountSink {
     ac[sym] += 1;
     return rvxStatusOk;
   }
-  inline RvxStatus acCoef(uint32_t sym, int32_t, int) {
+  inline RvxStatus acCoef(uint64_t sym, int32_t, int) {
     ac[sym] += 1;
     return rvxStatusOk;
   }
@@ -93,27 +100,28 @@ inline __m128i ownrj_Gather8(const int16_t* src) {
 }
 
 // The AC coefficients of a block in zig-zag order, prepared eight at a
-// time: category (number of significant bits of |v|) and extra bits (v, or
-// v - 1 when negative), and the mask of the non-zero ones.
+// time: magnitude |v| (32768 for -32768) and extra bits (v, or v - 1 when
+// negative), and the mask of the non-zero ones.  The category is taken from
+// the magnitude by a bit scan where a coefficient is coded.
 struct OwnZigzagBlock {
-  alignas(16) int16_t cat[64];
+  alignas(16) uint16_t mag[64];
   alignas(16) int16_t extra[64];
   uint64_t nonZero;
+  bool category16;  // an AC coefficient is -32768 (magnitude 32768)
 };
 
-// Returns the lanes that are zero (all ones there).
+// Returns the lanes that are zero (all ones there); ORs the magnitudes into
+// top.
 template <int G>
-inline __m128i ownrj_PrepareEight(const int16_t* src, OwnZigzagBlock& z) {
+inline __m128i ownrj_PrepareEight(const int16_t* src, OwnZigzagBlock& z, __m128i& top) {
   const __m128i v = ownrj_Gather8<G>(src);
   const __m128i zero = _mm_setzero_si128();
-  const __m128i sign = _mm_srai_epi16(v, 15);
-  const __m128i mag = _mm_sub_epi16(_mm_xor_si128(v, sign), sign);  // 32768 for -32768
-  // The exponent of |v| as a float is 126 + its number of bits (0 gives 0).
-  const __m128i explo = _mm_srli_epi32(_mm_castps_si128(_mm_cvtepi32_ps(_mm_unpacklo_epi16(mag, zero))), 23);
-  const __m128i exphi = _mm_srli_epi32(_mm_castps_si128(_mm_cvtepi32_ps(_mm_unpackhi_epi16(mag, zero))), 23);
-  const __m128i cat = _mm_max_epi16(_mm_sub_epi16(_mm_packs_epi32(explo, exphi), _mm_set1_epi16(126)), zero);
-  _mm_store_si128(reinterpret_cast<__m128i*>(z.cat + 8 * G), cat);
-  _mm_store_si128(reinterpret_cast<__m128i*>(z.extra + 8 * G), _mm_add_epi16(v, sign));
+  // max(v, -v) as unsigned words: -32768 stays 0x8000, its magnitude.
+  __m128i mag = _mm_max_epi16(v, _mm_sub_epi16(zero, v));
+  _mm_store_si128(reinterpret_cast<__m128i*>(z.mag + 8 * G), mag);
+  _mm_store_si128(reinterpret_cast<__m128i*>(z.extra + 8 * G), _mm_add_epi16(v, _mm_srai_epi16(v, 15)));
+  if constexpr (G == 0) mag = _mm_and_si128(mag, _mm_set_epi16(-1, -1, -1, -1, -1, -1, -1, 0));  // not the DC
+  top = _mm_or_si128(top, mag);
   return _mm_cmpeq_epi16(v, zero);
 }
 
@@ -123,11 +131,46 @@ inline uint64_t ownrj_ZeroBits16(__m128i a, __m128i b) {
 }
 
 [[gnu::always_inline]] inline void ownrj_PrepareBlock(const int16_t* src, OwnZigzagBlock& z) {
-  const uint64_t z01 = ownrj_ZeroBits16(ownrj_PrepareEight<0>(src, z), ownrj_PrepareEight<1>(src, z));
-  const uint64_t z23 = ownrj_ZeroBits16(ownrj_PrepareEight<2>(src, z), ownrj_PrepareEight<3>(src, z));
-  const uint64_t z45 = ownrj_ZeroBits16(ownrj_PrepareEight<4>(src, z), ownrj_PrepareEight<5>(src, z));
-  const uint64_t z67 = ownrj_ZeroBits16(ownrj_PrepareEight<6>(src, z), ownrj_PrepareEight<7>(src, z));
+  __m128i top = _mm_setzero_si128();
+  const uint64_t z01 = ownrj_ZeroBits16(ownrj_PrepareEight<0>(src, z, top), ownrj_PrepareEight<1>(src, z, top));
+  const uint64_t z23 = ownrj_ZeroBits16(ownrj_PrepareEight<2>(src, z, top), ownrj_PrepareEight<3>(src, z, top));
+  const uint64_t z45 = ownrj_ZeroBits16(ownrj_PrepareEight<4>(src, z, top), ownrj_PrepareEight<5>(src, z, top));
+  const uint64_t z67 = ownrj_ZeroBits16(ownrj_PrepareEight<6>(src, z, top), ownrj_PrepareEight<7>(src, z, top));
   z.nonZero = ~(z01 | z23 << 16 | z45 << 32 | z67 << 48);
+  // Only 32768 has the top bit of a magnitude set.
+  z.category16 = (_mm_movemask_epi8(top) & 0xAAAA) != 0;
+}
+
+// The AC symbols of a prepared block, categories up to acMax.  With
+// kCheck false the caller knows every category is 15 or less and acMax is
+// 15, so none is tested.
+template <bool kCheck, class Sink>
+[[gnu::always_inline]] inline RvxStatus ownrj_BaselineAc(const OwnZigzagBlock& z, int acMax, Sink& sink) {
+  RvxStatus st;
+  // Bit j of mask: zig-zag position k + j; the run before a coefficient is
+  // the count of zeros below its bit.
+  uint64_t mask = z.nonZero >> 1;
+  uint64_t k = 1;
+  while (mask != 0) {
+    uint64_t r = static_cast<uint64_t>(__builtin_ctzll(mask)) & 63;
+    mask = (mask >> r) >> 1;
+    k += r;
+    if (r > 15) [[unlikely]] {
+      do {
+        if ((st = sink.acSym(0xF0, 0, 0)) != rvxStatusOk) return st;
+        r -= 16;
+      } while (r > 15);
+    }
+    // The category, from the magnitude (not 0).
+    const uint64_t s = static_cast<unsigned>(__builtin_clz(z.mag[k]) ^ 31) + 1;
+    if (kCheck && s > static_cast<uint64_t>(acMax)) [[unlikely]] return rvxStatusHuffmanCodeError;
+    if ((st = sink.acCoef(r * 16 + s, z.extra[k], static_cast<int>(s))) != rvxStatusOk) [[unlikely]]
+      return st;
+    ++k;
+  }
+  // Zeros after the last coefficient: EOB.
+  if (static_cast<int64_t>(z.nonZero) >= 0) return sink.acSym(0x00, 0, 0);
+  return rvxStatusOk;
 }
 
 // One baseline block: the DC difference (category at most 15: a difference
@@ -147,26 +190,9 @@ template <class Sink>
 
   OwnZigzagBlock z;
   ownrj_PrepareBlock(src, z);
-  uint64_t mask = z.nonZero & ~uint64_t{1};
-  uint32_t next = 1;  // the zig-zag position after the last one coded
-  while (mask != 0) {
-    const uint32_t k = static_cast<uint32_t>(__builtin_ctzll(mask));
-    mask &= mask - 1;
-    uint32_t r = k - next;
-    next = k + 1;
-    if (r > 15) [[unlikely]] {
-      do {
-        if ((st = sink.acSym(0xF0, 0, 0)) != rvxStatusOk) return st;
-        r -= 16;
-      } while (r > 15);
-    }
-    const int s = z.cat[k];
-    if (s > acMax) [[unlikely]] return rvxStatusHuffmanCodeError;
-    if ((st = sink.acCoef(r * 16 + static_cast<uint32_t>(s), z.extra[k], s)) != rvxStatusOk) [[unlikely]]
-      return st;
-  }
-  if (next < 64) return sink.acSym(0x00, 0, 0);
-  return rvxStatusOk;
+  if (acMax == 15 && !z.category16) [[likely]]
+    return ownrj_BaselineAc<false>(z, 15, sink);
+  return ownrj_BaselineAc<true>(z, acMax, sink);
 }
 
 // One block of a first AC scan of band Ss..Se at bit position Al (G.1.2.2):

@@ -315,11 +315,11 @@ struct OwnHuffWriterFast {
   int pos;
   uint32_t window;
   int count;
-  uint64_t acc;  // the low nbits bits are pending, 0..63
-  int nbits;
+  uint64_t acc;  // the low 63 - room bits are pending, 0..63
+  int room;      // 63 - the pending bits: what a put may add without a store
 
   inline void start() {
-    nbits = count;
+    room = 63 - count;
     acc = (window >> (24 - count)) & ((1u << count) - 1);
   }
   inline void emitByte(uint32_t b) {
@@ -341,16 +341,17 @@ struct OwnHuffWriterFast {
   // only from a length in a corrupted table: taken while they fit the
   // accumulator, else refused (false) with nothing written.
   inline bool putRaw(uint64_t v, int n) {
-    if (nbits + n < 64) [[likely]] {
+    if (n <= room) [[likely]] {
+      room -= n;
       acc = (acc << n) | v;
-      nbits += n;
       return true;
     }
     if (n > 31) [[unlikely]] return false;
+    const int nbits = 63 - room;
     const int rem = nbits + n - 64;  // bits of v left over, 0..30
     emit64((acc << (64 - nbits)) | (v >> rem));
     acc = v;
-    nbits = rem;
+    room = 63 - rem;
     return true;
   }
   inline RvxStatus put(uint32_t value, int n) {
@@ -366,8 +367,9 @@ struct OwnHuffWriterFast {
                ? rvxStatusOk
                : rvxStatusBadHuffmanTable;
   }
-  // A code from a table entry and the s = 1..15 extra bits of a coefficient
-  // v, given as ext = v, or v - 1 when v < 0, sign-extended: the code is
+  // A code from a table entry and the s = 0..15 extra bits of a coefficient
+  // v, given as ext = v, or v - 1 when v < 0, sign-extended (0 for s = 0,
+  // v = 0): the code is
   // complemented for a negative v, so that XOR-ing ext both clears the ones
   // above the extra bits and restores the code, giving code << s | extra.
   inline RvxStatus putCoef(uint32_t entry, int32_t ext, int s) {
@@ -380,6 +382,7 @@ struct OwnHuffWriterFast {
   // wide: a call that succeeded, whose bytes at and after the position are
   // scratch; after a failure only the pending whole bytes are written.
   inline void finish(bool wide = true) {
+    int nbits = 63 - room;
     const int nb = nbits >> 3;  // whole bytes pending, 0..7
     const int rem = nbits & 7;
     // The nb bytes at the top of a word, zero bytes below them (none for

@@ -105,11 +105,9 @@ RVXJ_T1_INLINE void encodeIndexed(DirectCoder* e, uint8_t* cxIndex, uint32_t d, 
   const uint32_t um = 0u - upper;
   e->C += q & um;
   const uint32_t A = (a & um) | (q & ~um);
-  // next = isMps ? NMPS : NLPS, then x again when staying, by masks (a
-  // compiler branch here would follow the decision).
+  // An MPS with A' >= 0x8000 needs no renormalisation and keeps x.
   const uint32_t stay = isMps & (a >> 15);
-  const uint32_t next = s.nlps ^ ((s.nlps ^ s.nmps) & (0u - isMps));
-  cxIndex[cx] = static_cast<uint8_t>(next ^ ((next ^ x) & (0u - stay)));
+  cxIndex[cx] = rvxJ2KMQNext[4 * x + isMps + stay];
   const uint32_t n = static_cast<uint32_t>(__builtin_clz(A | 1u)) - 16;
   if (n < e->CT) {
     e->A = A << n;

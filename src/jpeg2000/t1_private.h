@@ -334,9 +334,8 @@ struct J2KMQDec {
     C -= (a << 16) & lm;
     const uint32_t na = (q & lm) | (a & ~lm);
     const uint32_t lps = (a < q ? 1u : 0u) ^ lower;
-    const uint32_t stay = (lps ^ 1u) & (na >> 15);
-    const uint32_t next = lps ? e.nlps : e.nmps;
-    xRef = static_cast<uint8_t>(stay ? x : next);
+    const uint32_t mps = lps ^ 1u;
+    xRef = rvxJ2KMQNext[4 * x + mps + (mps & (na >> 15))];
     const uint32_t n = static_cast<uint32_t>(__builtin_clz(na | 1u)) - 16;
     if (n < CT) {
       A = na << n;

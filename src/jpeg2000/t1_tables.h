@@ -51,6 +51,20 @@ constexpr std::array<RvxiMQIndexEntry, 94> rvxJ2KMakeMQIndex() {
   return t;
 }
 inline constexpr std::array<RvxiMQIndexEntry, 94> rvxJ2KMQIndex = rvxJ2KMakeMQIndex();
+// The next index of index x, at 4x + k: k = 0 after an LPS, 1 after an MPS
+// that renormalises, 2 after an MPS that does not (x itself); one load
+// instead of a choice that would follow the decision.
+constexpr std::array<uint8_t, 4 * 94> rvxJ2KMakeMQNext() {
+  std::array<uint8_t, 4 * 94> t{};
+  const std::array<RvxiMQIndexEntry, 94> e = rvxJ2KMakeMQIndex();
+  for (uint32_t x = 0; x < 94; ++x) {
+    t[4 * x] = e[x].nlps;
+    t[4 * x + 1] = e[x].nmps;
+    t[4 * x + 2] = t[4 * x + 3] = static_cast<uint8_t>(x);
+  }
+  return t;
+}
+inline constexpr std::array<uint8_t, 4 * 94> rvxJ2KMQNext = rvxJ2KMakeMQNext();
 
 // Context 0 uniform, 1 run-length, 2..10 zero coding, 11..15 sign, 16..18
 // refinement.

@@ -221,6 +221,47 @@ TEST(InverseDCT, DcOnlyBlocksForEveryDcValue) {
   }
 }
 
+// Blocks whose non-zero coefficients fill only part of the block (the top
+// left 4x4 corner, the left four columns, the top four rows, one row or
+// column, single positions on either side of the corner's edges), with
+// values over the whole 16-bit range, extreme values and full-range or
+// ordinary tables: all three forms give the bits of the scalar dequantiser
+// and kernel.
+TEST(InverseDCT, PartlyZeroBlocksEqualScalar) {
+  const uint64_t corner = 0x0f0f0f0full, left = 0x0f0f0f0f0f0f0f0full;
+  const uint64_t masks[] = {corner,        left,          0xffffffffull, 0xffull, 0x0101010101010101ull,
+                            corner | 1ull << 4, corner | 1ull << 32, left | 1ull << 63, 1ull << 3 | 1,
+                            1ull << 24 | 1, 1ull << 27, 1ull << 59, 1ull << 4, 1ull << 32, 0x0303ull};
+  std::mt19937 rng(44);
+  for (uint64_t mask : masks) {
+    for (int trial = 0; trial < 300; ++trial) {
+      Block coef{};
+      uint16_t table[64];
+      for (int i = 0; i < 64; ++i) {
+        int v = int16_t(rng());
+        if (trial % 3 == 1) v %= 256;
+        if (trial % 3 == 2) v = (rng() & 1) ? 32767 : -32768;
+        if (mask >> i & 1) coef.v[i] = int16_t(v);
+        table[i] = uint16_t(trial % 2 ? rng() : 1 + rng() % 255);
+      }
+      const Block want = scalarInv(coef, table);
+      Block out, inPlace = coef;
+      ASSERT_EQ(rvxiDCTQuantInv8x8_JPEG_16s_C1(coef.v, out.v, table), 0);
+      ASSERT_EQ(memcmp(out.v, want.v, 128), 0) << std::hex << mask << std::dec << " " << trial;
+      ASSERT_EQ(rvxiDCTQuantInv8x8_JPEG_16s_C1I(inPlace.v, table), 0);
+      ASSERT_EQ(memcmp(inPlace.v, want.v, 128), 0) << std::hex << mask << std::dec << " " << trial;
+      uint8_t px[8 * 11 + 8], ref[8 * 11 + 8];
+      memset(px, 0x5A, sizeof px);
+      memset(ref, 0x5A, sizeof ref);
+      ASSERT_EQ(rvxiDCTQuantInv8x8LS_JPEG_16s8u_C1R(coef.v, px, 11, table), 0);
+      Block deq;
+      ownrj_Mul_16s(coef.v, reinterpret_cast<const int16_t*>(table), deq.v, 64);
+      ASSERT_EQ(ownrj_DCT8x8InvLS_16s8u_C1R(deq.v, ref, 11, 128, 0, 255), 0);
+      ASSERT_EQ(memcmp(px, ref, sizeof px), 0) << std::hex << mask << std::dec << " " << trial;
+    }
+  }
+}
+
 TEST(InverseDCT, CheckOrder) {
   Block b{};
   uint8_t px[64] = {};
