@@ -222,16 +222,17 @@ inline void dequantSSE2(const __m128i c[8], const uint16_t* pTable, int n, __m12
 // to 0, so the coefficients are tested before their dequantisation (a
 // coefficient whose table entry is 0 merely keeps the block on a wider
 // path).
-enum Shape { kDcOnly, kCorner4x4, kLeft4Columns, kFull };
+enum Shape { kDcOnly, kRow0, kCorner4x4, kLeft4Columns, kFull };
 
 inline Shape shapeOf(const __m128i v[8]) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i r47 = _mm_or_si128(_mm_or_si128(v[4], v[5]), _mm_or_si128(v[6], v[7]));
   const __m128i r13 = _mm_or_si128(_mm_or_si128(v[1], v[2]), v[3]);
-  const __m128i ac = _mm_or_si128(_mm_or_si128(r13, r47), _mm_srli_si128(v[0], 2));
-  if (_mm_movemask_epi8(_mm_cmpeq_epi16(ac, zero)) == 0xFFFF) return kDcOnly;
+  const __m128i r17 = _mm_or_si128(r13, r47);
+  if (_mm_movemask_epi8(_mm_cmpeq_epi16(r17, zero)) == 0xFFFF)
+    return _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_srli_si128(v[0], 2), zero)) == 0xFFFF ? kDcOnly : kRow0;
   // Columns 4..7 of every row: the upper 8 bytes.
-  if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_or_si128(ac, v[0]), zero)) < 0xFF00) return kFull;
+  if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_or_si128(r17, v[0]), zero)) < 0xFF00) return kFull;
   return _mm_movemask_epi8(_mm_cmpeq_epi16(r47, zero)) == 0xFFFF ? kCorner4x4 : kLeft4Columns;
 }
 
@@ -263,6 +264,24 @@ inline void idctSSE2(const __m128i v[8], Sink sink) {
   }
 }
 
+// A block whose rows 1..7 are 0: with x1..x7 = 0 the column pass gives
+// P = 32768 x0 + 2048 in every row, kept as 8 x0 truncated to 16 bits, so
+// every row of the intermediate block is w = row 0 of D times 8 and every
+// output row is the row pass of w.  That is one half of the row pass with w
+// in all four lanes, handed to sink for rows 0..3 and again for rows 4..7.
+template <typename Sink>
+inline void idctRow0(__m128i d0, Sink sink) {
+  const __m128i w = _mm_slli_epi16(d0, 3);
+  // w0 w4 w1 w7 w2 w6 w3 w5: the four input pairs, one per 32-bit lane.
+  const __m128i partners = _mm_srli_si128(_mm_shufflehi_epi16(w, _MM_SHUFFLE(1, 2, 3, 0)), 8);
+  const __m128i pairs = _mm_unpacklo_epi16(w, partners);
+  Half h;
+  idctHalf(_mm_shuffle_epi32(pairs, 0x55), _mm_shuffle_epi32(pairs, 0xFF), _mm_shuffle_epi32(pairs, 0xAA),
+           _mm_shuffle_epi32(pairs, 0x00), _mm_set1_epi32(1 << 20), h);
+  sink(h, 0);
+  sink(h, 4);
+}
+
 // Picks the path, dequantises and hands the row-pass results to sink (or,
 // for a block without AC coefficients, the one output value to flat).
 // Every input is read before sink or flat is called.
@@ -273,6 +292,10 @@ inline void inverseBlock(const int16_t* pSrc, const uint16_t* pTable, Sink sink,
   switch (shapeOf(c)) {
     case kDcOnly:
       flat(dcOnlyValue(pSrc[0], pTable[0]));
+      return;
+    case kRow0:
+      dequantSSE2(c, pTable, 1, v);
+      idctRow0(v[0], sink);
       return;
     case kCorner4x4:  // rows 4..7 are 0 and not read
       dequantSSE2(c, pTable, 4, v);
