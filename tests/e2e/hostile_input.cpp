@@ -423,6 +423,9 @@ TEST(JpegExampleHostile, ProgressiveMemoryStaysAtTheCoefficientsSize) {
   ASSERT_EQ(pipe(fds), 0);
   pid_t pid = fork();
   if (pid == 0) {
+    // One thread: a worker started in the child would add its stack and
+    // thread-local pages to the peak, by an amount that depends on timing.
+    rvxcoreTestSetNumThreads(1);
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     long before = 0;
     FILE* fp = fopen("/proc/self/statm", "r");
@@ -447,7 +450,10 @@ TEST(JpegExampleHostile, ProgressiveMemoryStaysAtTheCoefficientsSize) {
   close(fds[0]);
   waitpid(pid, nullptr, 0);
   EXPECT_GT(growth, coefficientKiB / 2);  // the measurement sees the coefficients
-  EXPECT_LE(growth, coefficientKiB + coefficientKiB / 8) << "KiB; coefficients " << coefficientKiB << " KiB";
+  // The peak seen varies by a few hundred KiB between runs (3.1-3.4 MiB over
+  // 40 runs at once); holding the whole image's planes as well, as the
+  // decoder once did, takes it to about twice the coefficients.
+  EXPECT_LE(growth, coefficientKiB + coefficientKiB / 4) << "KiB; coefficients " << coefficientKiB << " KiB";
 }
 #endif
 
