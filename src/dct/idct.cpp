@@ -222,7 +222,7 @@ inline void dequantSSE2(const __m128i c[8], const uint16_t* pTable, int n, __m12
 // to 0, so the coefficients are tested before their dequantisation (a
 // coefficient whose table entry is 0 merely keeps the block on a wider
 // path).
-enum Shape { kDcOnly, kRow0, kCorner4x4, kLeft4Columns, kFull };
+enum Shape { kDcOnly, kRow0, kColumn0, kCorner4x4, kLeft4Columns, kFull };
 
 inline Shape shapeOf(const __m128i v[8]) {
   const __m128i zero = _mm_setzero_si128();
@@ -231,8 +231,10 @@ inline Shape shapeOf(const __m128i v[8]) {
   const __m128i r17 = _mm_or_si128(r13, r47);
   if (_mm_movemask_epi8(_mm_cmpeq_epi16(r17, zero)) == 0xFFFF)
     return _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_srli_si128(v[0], 2), zero)) == 0xFFFF ? kDcOnly : kRow0;
-  // Columns 4..7 of every row: the upper 8 bytes.
-  if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_or_si128(r17, v[0]), zero)) < 0xFF00) return kFull;
+  // Columns 4..7 of every row: the upper 8 bytes; columns 1..7: bytes 2..15.
+  const int zeroColumns = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_or_si128(r17, v[0]), zero));
+  if (zeroColumns < 0xFF00) return kFull;
+  if ((zeroColumns & 0xFFFC) == 0xFFFC) return kColumn0;
   return _mm_movemask_epi8(_mm_cmpeq_epi16(r47, zero)) == 0xFFFF ? kCorner4x4 : kLeft4Columns;
 }
 
@@ -282,6 +284,24 @@ inline void idctRow0(__m128i d0, Sink sink) {
   sink(h, 4);
 }
 
+// A block whose columns 1..7 are 0: so are columns 1..7 of the
+// intermediate block, and the row pass of row i, with x0 = M(i, 0) and
+// x1..x7 = 0, gives P = 32768 x0 + 2^20 for all eight outputs.
+template <typename Sink>
+inline void idctColumn0(const __m128i v[8], Sink sink) {
+  __m128i m[8];
+  columnPass<false, true>(v, m);
+  const __m128i bias = _mm_set1_epi32(1 << 20);
+  const __m128i zero = _mm_setzero_si128();
+  Half h;
+  const __m128i lo = _mm_add_epi32(_mm_srai_epi32(_mm_unpacklo_epi16(zero, m[0]), 1), bias);  // rows 0..3
+  for (auto& p : h.p) p = lo;
+  sink(h, 0);
+  const __m128i hi = _mm_add_epi32(_mm_srai_epi32(_mm_unpackhi_epi16(zero, m[0]), 1), bias);  // rows 4..7
+  for (auto& p : h.p) p = hi;
+  sink(h, 4);
+}
+
 // Picks the path, dequantises and hands the row-pass results to sink (or,
 // for a block without AC coefficients, the one output value to flat).
 // Every input is read before sink or flat is called.
@@ -296,6 +316,10 @@ inline void inverseBlock(const int16_t* pSrc, const uint16_t* pTable, Sink sink,
     case kRow0:
       dequantSSE2(c, pTable, 1, v);
       idctRow0(v[0], sink);
+      return;
+    case kColumn0:
+      dequantSSE2(c, pTable, 8, v);
+      idctColumn0(v, sink);
       return;
     case kCorner4x4:  // rows 4..7 are 0 and not read
       dequantSSE2(c, pTable, 4, v);
