@@ -16,9 +16,11 @@
 // beside them OpenJPEG coding a 64 x 64 image as one code block.
 #include <benchmark/benchmark.h>
 
+#include <math.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "common/testutil.h"
@@ -207,15 +209,17 @@ opj_stream_t* memStream(Mem* m, bool input) {
 // A side x side 8-bit grey image coded losslessly with 64 x 64 code blocks,
 // `levels` 5/3 levels and OpenJPEG's mode switches `mode`, in the calling
 // thread (no worker threads).
-bool opjEncode(const std::vector<int32_t>& samples, int side, int levels, int mode, Mem* out) {
+// With `lossy`: the irreversible 9/7 instead, one layer at compression ratio
+// 8 (1 bit per pixel).
+bool opjEncode(const std::vector<int32_t>& samples, int side, int levels, int mode, Mem* out, bool lossy = false) {
   opj_cparameters_t p;
   opj_set_default_encoder_parameters(&p);
   p.numresolution = levels + 1;
   p.cblockw_init = p.cblockh_init = 64;
   p.tcp_numlayers = 1;
-  p.tcp_rates[0] = 0;
+  p.tcp_rates[0] = lossy ? 8 : 0;
   p.cp_disto_alloc = 1;
-  p.irreversible = 0;
+  p.irreversible = lossy ? 1 : 0;
   p.mode = mode;
   opj_image_cmptparm_t cp;
   memset(&cp, 0, sizeof(cp));
@@ -425,7 +429,7 @@ struct PeerCodec {
   const std::vector<int32_t>& px;
   Mem coded;
   explicit PeerCodec(const std::vector<int32_t>& samples) : px(samples) {}
-  bool encode(int mode) { return opjEncode(px, kSide, kLevels, mode, &coded); }
+  bool encode(int mode, bool lossy = false) { return opjEncode(px, kSide, kLevels, mode, &coded, lossy); }
   // Decodes `coded`; the image is handed to `check` and destroyed.
   template <class F>
   bool decode(F&& check) {
@@ -478,6 +482,228 @@ void BM_Tile53Decode(benchmark::State& state) {
   if (!ok || !samePixels(px, ours.tile.data())) state.SkipWithError("decode failed or not lossless");
 }
 
+// ---- 9/7 lossy at 1 bit per pixel ----
+// Peer: OpenJPEG's whole in-memory codec, irreversible 9/7, 5 levels, 64 x 64
+// blocks, one layer at compression ratio 8.  Ours: the samples level-shifted
+// and scaled by 2^kFrac (the 32s 9/7 tile transform rounds every level's
+// outputs to integers: the scale keeps kFrac fraction bits), 5 levels of the
+// 9/7, dead-zone quantisation q = sign(c) floor(|c| / step) with one step per
+// subband, step = 2^kFrac / norm, norm the L2 norm of a synthesis basis
+// function of the subband (measured once with our inverse transform), so that
+// one index unit weighs as one grey level in the image's squared error in
+// every subband, as the JPEG 2000 default quantisation weighs them; every
+// block coded in full, then truncated: one slope threshold for all blocks
+// (each keeps the pass count that maximises distortion reduction - threshold
+// x rate, from the encoder's per-pass rates and distortions), found by
+// bisection so that the kept bytes reach the peer's codestream less its main
+// and tile-part headers.  Decoding: every block with its kept passes (the
+// reconstruction bits of the last plane kept: each sample in the middle of
+// the interval its decoded bits leave open), dequantisation, the inverse
+// 9/7, back to 8 bits.  Both encodes and both decodes are timed whole.
+constexpr int kFrac = 6;
+
+// Bytes of a codestream before the first tile-part's data (through SOD).
+size_t headerBytes(const std::vector<uint8_t>& cs) {
+  size_t pos = 2;  // SOC
+  while (pos + 4 <= cs.size()) {
+    const int marker = cs[pos] << 8 | cs[pos + 1];
+    if (marker == 0xFF93) return pos + 2;
+    pos += 2 + static_cast<size_t>(cs[pos + 2] << 8 | cs[pos + 3]);
+  }
+  return cs.size();
+}
+
+double psnr(const std::vector<int32_t>& a, const int32_t* b) {
+  double se = 0;
+  for (size_t i = 0; i < a.size(); ++i) se += static_cast<double>(a[i] - b[i]) * (a[i] - b[i]);
+  return 10 * log10(255.0 * 255.0 * static_cast<double>(a.size()) / se);
+}
+
+// kLevels levels of the 9/7 on the top-left side x side part of a tile with
+// row step kSide samples.
+void transform97(int32_t* tile, int side, uint8_t* buf, bool forward) {
+  int sizes[kLevels + 1];
+  for (int l = 0, s = side; l <= kLevels; ++l, s = (s + 1) / 2) sizes[l] = s;
+  for (int k = 0; k < kLevels; ++k) {
+    const int l = forward ? k : kLevels - 1 - k;
+    const RvxiTileRect r{0, 0, sizes[l], sizes[l]};
+    if (forward) rvxiWTFwd_D97_JPEG2K_32s_C1IR(tile, kSide * 4, &r, buf);
+    else rvxiWTInv_D97_JPEG2K_32s_C1IR(tile, kSide * 4, &r, buf);
+  }
+}
+
+// The buffers, blocks and encoder of the 5/3 codec, with the 9/7's work
+// buffer and room for the complete codewords.
+struct LossyCodec : OurCodec {
+  std::vector<float> step;                // per block
+  std::vector<std::vector<double>> dist;  // per block: distortion reduction after passes 1..n
+  std::vector<std::vector<int>> rate;     // per block: bytes after passes 1..n
+  std::vector<int> keep;                  // per block: passes kept
+  size_t budget = 0, kept = 0;
+  LossyCodec() : step(blocks.size()), dist(blocks.size()), rate(blocks.size()), keep(blocks.size()) {
+    const RvxiTileRect r{0, 0, kSide, kSide};
+    int n = 0;
+    rvxiWTGetBufSize_D97_JPEG2K_32s_C1IR(&r, &n);
+    wtBuf.resize(static_cast<size_t>(n) + 1);
+    bytes.resize(static_cast<size_t>(kSide) * kSide * 4);
+    // The norm of each subband: an impulse of 2^20 at the middle of the
+    // subband of a 512 x 512 tile (wide enough for the basis functions of
+    // the 5th level), inverse transformed.
+    constexpr int kProbe = 512;
+    int w = kSide, pw = kProbe;
+    for (int l = 0; l < kLevels; ++l) {
+      const int lw = (w + 1) / 2, plw = (pw + 1) / 2;
+      const int orient[3][2] = {{1, 0}, {0, 1}, {1, 1}};  // HL, LH, HH: quadrant x, y
+      for (int o = 0; o < 4; ++o) {
+        if (o == 3 && l != kLevels - 1) continue;  // LL only at the last level
+        const int qx = o < 3 ? orient[o][0] : 0, qy = o < 3 ? orient[o][1] : 0;
+        std::fill(tile.begin(), tile.end(), 0);
+        tile[static_cast<size_t>(qy * plw + plw / 2) * kSide + qx * plw + plw / 2] = 1 << 20;
+        transform97(tile.data(), kProbe, wtBuf.data(), false);
+        double e = 0;
+        for (int y = 0; y < kProbe; ++y)
+          for (int x = 0; x < kProbe; ++x) e += static_cast<double>(tile[static_cast<size_t>(y) * kSide + x]) *
+                                                tile[static_cast<size_t>(y) * kSide + x];
+        const float s = static_cast<float>((1 << kFrac) / (sqrt(e) / (1 << 20)));
+        for (size_t i = 0; i < blocks.size(); ++i) {
+          const TileBlock& b = blocks[i];
+          if (b.x >= qx * lw && b.x < (qx + 1) * lw && b.y >= qy * lw && b.y < (qy + 1) * lw &&
+              (o == 3 || b.x >= lw || b.y >= lw))
+            step[i] = s;
+        }
+      }
+      w = lw;
+      pw = plw;
+    }
+  }
+
+  void encode(const std::vector<int32_t>& px) {
+    for (size_t i = 0; i < tile.size(); ++i) tile[i] = (px[i] - 128) * (1 << kFrac);
+    transform97(tile.data(), kSide, wtBuf.data(), true);
+    size_t at = 0;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+      TileBlock& b = blocks[i];
+      int32_t* p = &tile[static_cast<size_t>(b.y) * kSide + b.x];
+      const float inv = 1.0f / step[i];
+      for (int y = 0; y < b.h; ++y)
+        for (int x = 0; x < b.w; ++x) {
+          int32_t& v = p[static_cast<size_t>(y) * kSide + x];
+          const int32_t q = static_cast<int32_t>(static_cast<float>(v < 0 ? -v : v) * inv);
+          v = v < 0 && q ? static_cast<int32_t>(0x80000000u | static_cast<uint32_t>(q)) : q;
+        }
+      int segs = 0;
+      rvxiEncodeLoadCodeBlock_JPEG2K_32s_C1R(p, kStep, {b.w, b.h}, enc, b.subband, 31, rvxMQTermStandard, 0, 0,
+                                             &b.sfBits, &b.passes, &segs);
+      int len = static_cast<int>(bytes.size() - at), notDone = 0;
+      rvxiEncodeStoreBits_JPEG2K_1u(&bytes[at], &len, enc, &notDone);
+      b.offset = at;
+      at += static_cast<size_t>(len);
+      dist[i].resize(static_cast<size_t>(b.passes));
+      rate[i].resize(static_cast<size_t>(b.passes));
+      for (int k = 0; k < b.passes; ++k) {
+        rvxiEncodeGetDist_JPEG2K(enc, k, &dist[i][static_cast<size_t>(k)]);
+        rvxiEncodeGetRate_JPEG2K(enc, k, &rate[i][static_cast<size_t>(k)]);
+      }
+    }
+    // The smallest slope threshold (bisection on its logarithm) whose pass
+    // choice fits the budget.
+    auto choose = [this](double lambda) {
+      size_t total = 0;
+      for (size_t i = 0; i < blocks.size(); ++i) {
+        double best = 0;
+        int n = 0;
+        for (size_t k = 0; k < dist[i].size(); ++k) {
+          const double j = dist[i][k] - lambda * rate[i][k];
+          if (j > best) {
+            best = j;
+            n = static_cast<int>(k) + 1;
+          }
+        }
+        keep[i] = n;
+        total += n ? static_cast<size_t>(rate[i][static_cast<size_t>(n - 1)]) : 0;
+      }
+      return total;
+    };
+    double lo = -40, hi = 80;  // log2 of the threshold
+    for (int it = 0; it < 50; ++it) {
+      const double mid = 0.5 * (lo + hi);
+      if (choose(exp2(mid)) > budget) lo = mid;
+      else hi = mid;
+    }
+    kept = choose(exp2(hi));
+  }
+
+  // Back to 8-bit samples in tile.
+  void decode() {
+    for (size_t i = 0; i < blocks.size(); ++i) {
+      const TileBlock& b = blocks[i];
+      int32_t* p = &tile[static_cast<size_t>(b.y) * kSide + b.x];
+      if (keep[i] == 0) {
+        for (int y = 0; y < b.h; ++y) memset(p + static_cast<size_t>(y) * kSide, 0, static_cast<size_t>(b.w) * 4);
+        continue;
+      }
+      const int len = rate[i][static_cast<size_t>(keep[i] - 1)];
+      rvxiDecodeCodeBlock_JPEG2K_1u32s_C1R(&bytes[b.offset], p, kStep, {b.w, b.h}, b.subband, b.sfBits, keep[i],
+                                           &len, 1, rvxJ2KDecKeepReconBits, nullptr, decBuf.data());
+      const float s = step[i];
+      for (int y = 0; y < b.h; ++y)
+        for (int x = 0; x < b.w; ++x) {
+          int32_t& v = p[static_cast<size_t>(y) * kSide + x];
+          const int32_t m = static_cast<int32_t>(static_cast<float>(v & 0x7FFFFFFF) * s + 0.5f);
+          v = v < 0 ? -m : m;
+        }
+    }
+    transform97(tile.data(), kSide, wtBuf.data(), false);
+    for (int32_t& v : tile) {
+      const int32_t s = ((v + (1 << (kFrac - 1))) >> kFrac) + 128;
+      v = s < 0 ? 0 : s > 255 ? 255 : s;
+    }
+  }
+};
+
+// The counters of both 9/7 rows: bytes (the peer's whole codestream, ours
+// the kept code-block bytes and the budget) and the PSNR of both decodings.
+void lossyCounters(benchmark::State& state, LossyCodec& ours, PeerCodec& peer, const std::vector<int32_t>& px) {
+  ours.decode();
+  double peerPsnr = 0;
+  const bool ok = peer.decode([&](opj_image_t* out) {
+    peerPsnr = psnr(px, out->comps[0].data);
+    return true;
+  });
+  if (!ok) state.SkipWithError("OpenJPEG decode failed");
+  state.counters["peer_bytes"] = static_cast<double>(peer.coded.data.size());
+  state.counters["budget"] = static_cast<double>(ours.budget);
+  state.counters["ours_bytes"] = static_cast<double>(ours.kept);
+  state.counters["peer_psnr"] = peerPsnr;
+  state.counters["ours_psnr"] = psnr(px, ours.tile.data());
+}
+
+void BM_Tile97Encode(benchmark::State& state) {
+  const std::vector<int32_t>& px = photo2048();
+  LossyCodec ours;
+  PeerCodec peer(px);
+  bool ok = peer.encode(0, true);
+  ours.budget = peer.coded.data.size() - headerBytes(peer.coded.data) - 2;  // less the EOC marker
+  rvxbench::alternate(
+      state, [&] { ours.encode(px); }, [&] { ok &= peer.encode(0, true); }, 1e6, "ms", true);
+  if (!ok) state.SkipWithError("OpenJPEG encode failed");
+  lossyCounters(state, ours, peer, px);
+}
+
+void BM_Tile97Decode(benchmark::State& state) {
+  const std::vector<int32_t>& px = photo2048();
+  LossyCodec ours;
+  PeerCodec peer(px);
+  bool ok = peer.encode(0, true);
+  ours.budget = peer.coded.data.size() - headerBytes(peer.coded.data) - 2;
+  ours.encode(px);
+  rvxbench::alternate(
+      state, [&] { ours.decode(); },
+      [&] { ok &= peer.decode([](opj_image_t*) { return true; }); }, 1e6, "ms", true);
+  if (!ok) state.SkipWithError("OpenJPEG decode failed");
+  lossyCounters(state, ours, peer, px);
+}
+
 int repetitions() {
   const char* e = getenv("RVXJ_BENCH_REPS");
   return e && atoi(e) > 0 ? atoi(e) : 9;
@@ -487,6 +713,8 @@ int repetitions() {
 // segmentation symbols, all of them).
 BENCHMARK(BM_Tile53Encode)->DenseRange(0, 6)->Iterations(repetitions())->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Tile53Decode)->DenseRange(0, 6)->Iterations(repetitions())->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Tile97Encode)->Iterations(repetitions())->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Tile97Decode)->Iterations(repetitions())->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace
