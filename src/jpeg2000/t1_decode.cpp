@@ -73,29 +73,54 @@ bool stepUsable(const RvxiDecodeCBProgrState_JPEG2K* s) {
 
 // The raw reader of a bypass segment: 0xFF past the end, and after an 0xFF
 // byte the next byte's most significant bit is a stuffed 0 and is skipped.
+// Whole bytes are taken into a 64-bit window at a time, so that a bit costs
+// no refill test per byte; between passes the reader is kept as the byte
+// position, the current byte and the index of its next bit.
 struct RawReader {
   const uint8_t* seg;
   int len;
-  int pos;
-  int bitIndex;
-  uint32_t cur;
-  void start(const uint8_t* s, int n) {
+  int pos;        // next byte to take into the window
+  int n;          // unread bits in the window
+  uint64_t buf;   // the unread bits, the next one at bit 63
+  uint32_t last;  // the last byte taken (0 before the first)
+  RVXJ_T1_INLINE uint32_t at(int i) const { return i < 0 ? 0u : i < len ? seg[i] : 0xFFu; }
+  // Bits a byte holds: 7 after an 0xFF byte, else 8.
+  RVXJ_T1_INLINE int bitsOf(int i) const { return at(i - 1) == 0xFFu ? 7 : 8; }
+  void load(const uint8_t* s, int length, int p, int bitIndex, uint32_t cur) {
     seg = s;
-    len = n < 0 ? 0 : n;
-    pos = 0;
-    bitIndex = -1;
-    cur = 0;
+    len = length < 0 ? 0 : length;
+    pos = p;
+    last = cur;
+    n = bitIndex < 0 ? 0 : bitIndex + 1;
+    buf = n ? static_cast<uint64_t>(cur & ((2u << bitIndex) - 1)) << (64 - n) : 0;
+  }
+  RVXJ_T1_INLINE void refill() {
+    do {
+      const uint32_t b = pos < len ? seg[pos] : 0xFFu;
+      const int k = last == 0xFFu ? 7 : 8;
+      buf |= static_cast<uint64_t>(b & ((1u << k) - 1)) << (64 - n - k);
+      n += k;
+      last = b;
+      ++pos;
+    } while (n <= 56);
   }
   RVXJ_T1_INLINE uint32_t bit() {
-    if (bitIndex < 0) {
-      bitIndex = cur == 0xFF ? 6 : 7;
-      cur = pos < len ? seg[pos] : 0xFFu;
-      ++pos;
-    }
-    return (cur >> bitIndex--) & 1;
+    if (n == 0) refill();
+    const uint32_t d = static_cast<uint32_t>(buf >> 63);
+    buf <<= 1;
+    --n;
+    return d;
   }
-  // The unread bits of the last byte must be 0101... (the encoder's padding).
-  bool checkTerm() const {
+  // Gives back the bytes of the window not yet started: the byte state.
+  void save(int* pPos, int* pBitIndex, uint8_t* pCur) const {
+    int p = pos, m = n;
+    while (m > 0 && m >= bitsOf(p - 1)) m -= bitsOf(--p);
+    *pPos = p;
+    *pBitIndex = m - 1;
+    *pCur = static_cast<uint8_t>(at(p - 1));
+  }
+  // The unread bits of the current byte must be 0101... (the encoder's padding).
+  static bool checkTerm(int bitIndex, uint32_t cur) {
     if (bitIndex < 0) return true;
     const uint32_t m = (2u << bitIndex) - 1;
     return (cur & m) == ((0x55u >> (7 - bitIndex)) & m);
@@ -234,18 +259,12 @@ template <Pass P>
 bool rawPass(RvxiDecodeCBProgrState_JPEG2K* s, bool checkTerm) {
   DecOp<RawSource> op;
   initOp(op, s);
-  op.src.rd.seg = s->rawSeg;
-  op.src.rd.len = s->rawLen;
-  op.src.rd.pos = s->rawPos;
-  op.src.rd.bitIndex = s->rawBitIndex;
-  op.src.rd.cur = s->rawByte;
+  op.src.rd.load(s->rawSeg, s->rawLen, s->rawPos, s->rawBitIndex, s->rawByte);
   const J2KWalk g = walkOf(s);
   if (P == Pass::SigProp) ownrj_J2KSigPropPass(op, g);
   else ownrj_J2KMagRefPass(op, g);
-  s->rawPos = op.src.rd.pos;
-  s->rawBitIndex = op.src.rd.bitIndex;
-  s->rawByte = static_cast<uint8_t>(op.src.rd.cur);
-  return checkTerm && !op.src.rd.checkTerm();
+  op.src.rd.save(&s->rawPos, &s->rawBitIndex, &s->rawByte);
+  return checkTerm && !RawReader::checkTerm(s->rawBitIndex, s->rawByte);
 }
 
 void mqStart(RvxiDecodeCBProgrState_JPEG2K* s, const uint8_t* seg, int len) {
