@@ -84,19 +84,47 @@ struct OwnHuffCountSink {
   inline void storeCorr(int, int) {}
 };
 
-// Eight coefficients in zig-zag order from position 8 * G, gathered with
-// word inserts (no store to reload).
-template <int G>
-inline __m128i ownrj_Gather8(const int16_t* src) {
-  __m128i v = _mm_cvtsi32_si128(static_cast<uint16_t>(src[rvxNaturalOrder[8 * G]]));
-  v = _mm_insert_epi16(v, src[rvxNaturalOrder[8 * G + 1]], 1);
-  v = _mm_insert_epi16(v, src[rvxNaturalOrder[8 * G + 2]], 2);
-  v = _mm_insert_epi16(v, src[rvxNaturalOrder[8 * G + 3]], 3);
-  v = _mm_insert_epi16(v, src[rvxNaturalOrder[8 * G + 4]], 4);
-  v = _mm_insert_epi16(v, src[rvxNaturalOrder[8 * G + 5]], 5);
-  v = _mm_insert_epi16(v, src[rvxNaturalOrder[8 * G + 6]], 6);
-  v = _mm_insert_epi16(v, src[rvxNaturalOrder[8 * G + 7]], 7);
+// The 64 coefficients in zig-zag order, eight per vector: each group starts
+// from one pair of rows interleaved by an unpack and shuffled so that three
+// to six of its lanes hold their coefficients; a word insert from memory
+// fills each other lane (no store to reload).
+template <int G, int... L>
+inline __m128i ownrj_ZigzagFill(__m128i v, const int16_t* src) {
+  ((v = _mm_insert_epi16(v, src[rvxNaturalOrder[8 * G + L]], L)), ...);
   return v;
+}
+
+inline void ownrj_Zigzag64(const int16_t* src, __m128i g[8]) {
+  const __m128i* row = reinterpret_cast<const __m128i*>(src);
+  const __m128i r0 = _mm_loadu_si128(row), r1 = _mm_loadu_si128(row + 1), r2 = _mm_loadu_si128(row + 2),
+                r3 = _mm_loadu_si128(row + 3), r4 = _mm_loadu_si128(row + 4), r5 = _mm_loadu_si128(row + 5),
+                r6 = _mm_loadu_si128(row + 6), r7 = _mm_loadu_si128(row + 7);
+  // 0 1 8 . . 2 3 10 from 0 8 1 9 2 10 3 11.
+  __m128i v = _mm_unpacklo_epi16(r0, r1);
+  v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 1, 2, 0)), _MM_SHUFFLE(1, 2, 0, 0));
+  g[0] = ownrj_ZigzagFill<0, 3, 4>(v, src);
+  // 17 24 . 25 18 . . . from 16 24 17 25 18 26 19 27.
+  v = _mm_shufflelo_epi16(_mm_unpacklo_epi16(r2, r3), _MM_SHUFFLE(3, 0, 1, 2));
+  g[1] = ownrj_ZigzagFill<1, 2, 5, 6, 7>(v, src);
+  // . . . . 40 48 41 . from 40 48 41 49 (the low dwords in the high half).
+  v = _mm_shuffle_epi32(_mm_unpacklo_epi16(r5, r6), _MM_SHUFFLE(1, 0, 1, 0));
+  g[2] = ownrj_ZigzagFill<2, 0, 1, 2, 3, 7>(v, src);
+  // . . 13 6 7 14 . . from 4 12 5 13 6 14 7 15 moved down a word.
+  v = _mm_shufflehi_epi16(_mm_srli_si128(_mm_unpackhi_epi16(r0, r1), 2), _MM_SHUFFLE(3, 2, 0, 1));
+  g[3] = ownrj_ZigzagFill<3, 0, 1, 6, 7>(v, src);
+  // . . 49 56 57 50 . . from 48 56 49 57 50 58 51 59 moved up a word.
+  v = _mm_shufflelo_epi16(_mm_slli_si128(_mm_unpacklo_epi16(r6, r7), 2), _MM_SHUFFLE(2, 3, 1, 0));
+  g[4] = ownrj_ZigzagFill<4, 0, 1, 6, 7>(v, src);
+  // . 22 15 23 . . . . from 12 20 13 21 14 22 15 23 (the high dwords low).
+  v = _mm_shuffle_epi32(_mm_unpackhi_epi16(r1, r2), _MM_SHUFFLE(3, 2, 3, 2));
+  g[5] = ownrj_ZigzagFill<5, 0, 4, 5, 6, 7>(v, src);
+  // . . . 45 38 . 39 46 from 36 44 37 45 38 46 39 47.
+  v = _mm_shufflehi_epi16(_mm_unpackhi_epi16(r4, r5), _MM_SHUFFLE(1, 2, 0, 0));
+  g[6] = ownrj_ZigzagFill<6, 0, 1, 2, 5>(v, src);
+  // 53 60 61 . . 55 62 63 from 52 60 53 61 54 62 55 63.
+  v = _mm_unpackhi_epi16(r6, r7);
+  v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 1, 2)), _MM_SHUFFLE(3, 1, 2, 0));
+  g[7] = ownrj_ZigzagFill<7, 3, 4>(v, src);
 }
 
 // The AC coefficients of a block in zig-zag order, prepared eight at a
@@ -113,8 +141,7 @@ struct OwnZigzagBlock {
 // Returns the lanes that are zero (all ones there); ORs the magnitudes into
 // top.
 template <int G>
-inline __m128i ownrj_PrepareEight(const int16_t* src, OwnZigzagBlock& z, __m128i& top) {
-  const __m128i v = ownrj_Gather8<G>(src);
+inline __m128i ownrj_PrepareEight(__m128i v, OwnZigzagBlock& z, __m128i& top) {
   const __m128i zero = _mm_setzero_si128();
   // max(v, -v) as unsigned words: -32768 stays 0x8000, its magnitude.
   __m128i mag = _mm_max_epi16(v, _mm_sub_epi16(zero, v));
@@ -131,11 +158,13 @@ inline uint64_t ownrj_ZeroBits16(__m128i a, __m128i b) {
 }
 
 [[gnu::always_inline]] inline void ownrj_PrepareBlock(const int16_t* src, OwnZigzagBlock& z) {
+  __m128i g[8];
+  ownrj_Zigzag64(src, g);
   __m128i top = _mm_setzero_si128();
-  const uint64_t z01 = ownrj_ZeroBits16(ownrj_PrepareEight<0>(src, z, top), ownrj_PrepareEight<1>(src, z, top));
-  const uint64_t z23 = ownrj_ZeroBits16(ownrj_PrepareEight<2>(src, z, top), ownrj_PrepareEight<3>(src, z, top));
-  const uint64_t z45 = ownrj_ZeroBits16(ownrj_PrepareEight<4>(src, z, top), ownrj_PrepareEight<5>(src, z, top));
-  const uint64_t z67 = ownrj_ZeroBits16(ownrj_PrepareEight<6>(src, z, top), ownrj_PrepareEight<7>(src, z, top));
+  const uint64_t z01 = ownrj_ZeroBits16(ownrj_PrepareEight<0>(g[0], z, top), ownrj_PrepareEight<1>(g[1], z, top));
+  const uint64_t z23 = ownrj_ZeroBits16(ownrj_PrepareEight<2>(g[2], z, top), ownrj_PrepareEight<3>(g[3], z, top));
+  const uint64_t z45 = ownrj_ZeroBits16(ownrj_PrepareEight<4>(g[4], z, top), ownrj_PrepareEight<5>(g[5], z, top));
+  const uint64_t z67 = ownrj_ZeroBits16(ownrj_PrepareEight<6>(g[6], z, top), ownrj_PrepareEight<7>(g[7], z, top));
   z.nonZero = ~(z01 | z23 << 16 | z45 << 32 | z67 << 48);
   // Only 32768 has the top bit of a magnitude set.
   z.category16 = (_mm_movemask_epi8(top) & 0xAAAA) != 0;
