@@ -1814,28 +1814,28 @@ int jcParsePnm(const uint8_t* data, size_t size, JcImage* img) {
   return JC_OK;
 }
 
-int jcReadPnm(const char* path, JcImage* img) {
+int jcReadFile(const char* path, uint8_t** data, size_t* size) {
   FILE* fp;
-  uint8_t *data = NULL, *p;
-  size_t size = 0, capacity = 0;
+  uint8_t *buf = NULL, *p;
+  size_t n = 0, capacity = 0;
   int status = JC_OK, e = 0;
-  if (!path || !img) return JC_ERR_ARGUMENT;
-  memset(img, 0, sizeof *img);
+  if (!path || !data || !size) return JC_ERR_ARGUMENT;
   fp = fopen(path, "rb");
   if (!fp) return JC_ERR_IO;
   /* Read in growing pieces: also from pipes, and a directory fails here. */
   for (;;) {
-    if (size == capacity) {
+    if (n == capacity) {
       capacity = capacity ? 2 * capacity : 65536;
-      p = (uint8_t*)realloc(data, capacity);
+      p = (uint8_t*)realloc(buf, capacity);
       if (!p) {
         status = JC_ERR_NO_MEMORY;
+        e = ENOMEM;
         break;
       }
-      data = p;
+      buf = p;
     }
     errno = 0;
-    size += fread(data + size, 1, capacity - size, fp);
+    n += fread(buf + n, 1, capacity - n, fp);
     if (ferror(fp)) {
       status = JC_ERR_IO;
       e = errno ? errno : EIO;
@@ -1844,9 +1844,26 @@ int jcReadPnm(const char* path, JcImage* img) {
     if (feof(fp)) break;
   }
   fclose(fp);
-  if (status == JC_OK) status = jcParsePnm(data, size, img);
+  if (status != JC_OK) {
+    free(buf);
+    errno = e;
+    return status;
+  }
+  *data = buf;
+  *size = n;
+  return JC_OK;
+}
+
+int jcReadPnm(const char* path, JcImage* img) {
+  uint8_t* data = NULL;
+  size_t size = 0;
+  int status;
+  if (!path || !img) return JC_ERR_ARGUMENT;
+  memset(img, 0, sizeof *img);
+  status = jcReadFile(path, &data, &size);
+  if (status != JC_OK) return status;
+  status = jcParsePnm(data, size, img);
   free(data);
-  if (e) errno = e;
   return status;
 }
 

@@ -123,6 +123,11 @@ int jcEncode(const JcImage* img, const JcEncodeParams* params, uint8_t** pData, 
  * After a warning the image is there; after an error *img is empty. */
 int jcDecode(const uint8_t* data, size_t size, const JcDecodeParams* params, JcImage* img);
 
+/* A whole file (a stream, a pipe) into *data (from malloc; free it), its
+ * length in *size.  JC_ERR_IO leaves errno as the failed system call set it;
+ * on an error nothing is returned. */
+int jcReadFile(const char* path, uint8_t** data, size_t* size);
+
 /* Binary PGM/PPM files.  JC_ERR_IO leaves errno as the failed system call
  * set it. */
 int jcReadPnm(const char* path, JcImage* img);

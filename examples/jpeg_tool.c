@@ -81,7 +81,7 @@ static int read_image(const char* path, JcImage* img) {
   return 0;
 }
 
-/* Both return 0 with errno set on failure. */
+/* Returns 0 with errno set on failure. */
 static int write_file(const char* path, const uint8_t* data, size_t size) {
   FILE* fp = fopen(path, "wb");
   int ok, e;
@@ -92,41 +92,6 @@ static int write_file(const char* path, const uint8_t* data, size_t size) {
   ok &= fclose(fp) == 0;
   if (!ok && errno == 0) errno = e;
   return ok;
-}
-
-static uint8_t* read_file(const char* path, size_t* size) {
-  FILE* fp = fopen(path, "rb");
-  uint8_t *data = NULL, *p;
-  size_t n = 0, capacity = 0;
-  int e = 0;
-  if (!fp) return NULL;
-  /* Read in growing pieces: also from pipes, and a directory fails here. */
-  for (;;) {
-    if (n == capacity) {
-      capacity = capacity ? 2 * capacity : 65536;
-      p = (uint8_t*)realloc(data, capacity);
-      if (!p) {
-        e = ENOMEM;
-        break;
-      }
-      data = p;
-    }
-    errno = 0;
-    n += fread(data + n, 1, capacity - n, fp);
-    if (ferror(fp)) {
-      e = errno ? errno : EIO;
-      break;
-    }
-    if (feof(fp)) break;
-  }
-  fclose(fp);
-  if (e) {
-    free(data);
-    errno = e;
-    return NULL;
-  }
-  *size = n;
-  return data;
 }
 
 int main(int argc, char** argv) {
@@ -198,9 +163,10 @@ int main(int argc, char** argv) {
   if (!strcmp(cmd, "decode")) {
     JcImage img;
     size_t size;
-    uint8_t* jpg = read_file(files[0], &size);
-    if (!jpg) {
-      fprintf(stderr, "%s: %s\n", files[0], strerror(errno));
+    uint8_t* jpg = NULL;
+    st = jcReadFile(files[0], &jpg, &size);
+    if (st != JC_OK) {
+      fprintf(stderr, "%s: %s\n", files[0], reason(st, NULL, errno));
       return 1;
     }
     st = jcDecode(jpg, size, &dec, &img);
