@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/testutil.h"
+#include "e2e/close_to_peer.h"
 #include "e2e/peer.h"
 
 
@@ -207,16 +208,7 @@ TEST(JpegExample, DecoderMatchesPeerDecoding) {
         for (int back = JC_BACK_MCU; back <= JC_BACK_PLANE; ++back) {
           SCOPED_TRACE(c.name + ", " + m.name + ", quality " + std::to_string(quality) +
                        (back == JC_BACK_MCU ? ", MCU back end" : ", plane back end"));
-          int st = -100;
-          Img ours = e2e::ourDecode(jpg, back, &st);
-          ASSERT_EQ(st, JC_OK);
-          Img theirs = e2e::peerDecode(jpg, back == JC_BACK_PLANE);
-          ASSERT_EQ(ours.width, theirs.width);
-          ASSERT_EQ(ours.height, theirs.height);
-          ASSERT_EQ(ours.channels, theirs.channels);
-          EXPECT_LE(e2e::maxDiff(ours, theirs), ours.channels == 1 ? 2 : back == JC_BACK_PLANE ? 3 : 4);
-          EXPECT_LE(double(e2e::countAbove(ours, theirs, 2)), (back == JC_BACK_PLANE ? 1e-3 : 3e-3) * double(ours.px.size()));
-          EXPECT_GE(e2e::psnr(ours, theirs), 45.0);
+          e2e::expectCloseToPeer(jpg, back);
         }
       }
 }

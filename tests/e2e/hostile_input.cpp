@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "common/testutil.h"
+#include "e2e/close_to_peer.h"
 #include "e2e/peer.h"
 
 
@@ -182,21 +183,6 @@ size_t findMarker(const std::vector<uint8_t>& j, int code, size_t from = 2) {
   return 0;
 }
 
-// Our decoding (one back end) beside the peer's with the same chroma
-// up-sampling: the bounds of DecoderMatchesPeerDecoding (codec_vs_peer.cpp).
-void expectCloseToPeer(const std::vector<uint8_t>& jpg, int back, int expectedStatus = JC_OK) {
-  SCOPED_TRACE(back == JC_BACK_MCU ? "MCU back end" : "plane back end");
-  int st = -100;
-  Img ours = e2e::ourDecode(jpg, back, &st);
-  ASSERT_EQ(st, expectedStatus);
-  Img theirs = e2e::peerDecode(jpg, back == JC_BACK_PLANE);
-  ASSERT_EQ(ours.width, theirs.width);
-  ASSERT_EQ(ours.height, theirs.height);
-  ASSERT_EQ(ours.channels, theirs.channels);
-  EXPECT_LE(e2e::maxDiff(ours, theirs), back == JC_BACK_PLANE ? 3 : 4);
-  EXPECT_GE(e2e::psnr(ours, theirs), 45.0);
-}
-
 Img photoCrop(int w, int h) {
   rvxtest::Image p = rvxtest::readPhoto("chelsea.ppm");
   Img src;
@@ -270,7 +256,7 @@ TEST(JpegExampleHostile, RgbStreamsFollowThePeersConventions) {
       for (const auto& v : variants) {
         SCOPED_TRACE(std::string(v.first) + (sampling == JC_SAMPLING_444 ? ", 4:4:4" : ", 4:2:0") +
                      (progressive ? ", progressive" : ""));
-        for (int back = JC_BACK_MCU; back <= JC_BACK_PLANE; ++back) expectCloseToPeer(*v.second, back);
+        for (int back = JC_BACK_MCU; back <= JC_BACK_PLANE; ++back) e2e::expectCloseToPeer(*v.second, back);
       }
       // The RGB decoding is the image itself, as near as the quantisation
       // allows (decoded as YCbCr it would be far off).
@@ -293,7 +279,7 @@ TEST(JpegExampleHostile, SixteenBitQuantisationTables) {
       size_t dqt = findMarker(jpg, 0xDB);
       ASSERT_NE(dqt, 0u);
       ASSERT_EQ(jpg[dqt + 4] >> 4, 1);  // Pq = 1: 16-bit steps
-      for (int back = JC_BACK_MCU; back <= JC_BACK_PLANE; ++back) expectCloseToPeer(jpg, back);
+      for (int back = JC_BACK_MCU; back <= JC_BACK_PLANE; ++back) e2e::expectCloseToPeer(jpg, back);
     }
 }
 
@@ -327,7 +313,7 @@ TEST(JpegExampleHostile, StreamsThatEndEarly) {
       SCOPED_TRACE(share);
       size_t from = progressive ? lastSos + 14 : findMarker(jpg, 0xDA) + 14;
       std::vector<uint8_t> cut(jpg.begin(), jpg.begin() + from + size_t(share * double(jpg.size() - 2 - from)));
-      for (int back = JC_BACK_MCU; back <= JC_BACK_PLANE; ++back) expectCloseToPeer(cut, back, JC_WARN_TRUNCATED);
+      for (int back = JC_BACK_MCU; back <= JC_BACK_PLANE; ++back) e2e::expectCloseToPeer(cut, back, JC_WARN_TRUNCATED);
       EXPECT_NE(decodeMessage(cut, JC_WARN_TRUNCATED).find("inside a scan"), std::string::npos);
       Img part = e2e::ourDecode(cut, JC_BACK_PLANE);
       size_t lastRow = (size_t)(img.height - 1) * img.width * 3;
