@@ -428,15 +428,15 @@ static void enc_quant_tables(Encoder* e) {
   }
 }
 
-/* One coefficient quantised as the library's quantisers do it: c x e / 32768
- * for the forward-table entry e, rounded to nearest with ties to even and
- * limited to the int16_t range.  (|c x e| < 2^31 for the DC coefficients of
- * 8-bit samples.) */
-static int16_t quant_coef(int c, unsigned e) {
-  long p = (long)c * (long)e, a = p < 0 ? -p : p, q = a >> 15, rem = a & 32767;
-  if (rem > 16384 || (rem == 16384 && (q & 1))) ++q;
-  if (p < 0) q = -q;
-  return (int16_t)(q > 32767 ? 32767 : q < -32768 ? -32768 : q);
+/* A DC coefficient quantised as the library's quantisers do it: c x e /
+ * 32768 for the forward-table entry e, rounded to nearest with ties to even
+ * (the floor of (c e + 16383 + b) / 32768, b the lowest bit of the floor of
+ * c e / 32768).  Here |c| <= 1028 and e <= 32768, so the quotient needs no
+ * limiting, and with 2^27 added the product is positive and below 2^31. */
+static int16_t quant_dc(int c, unsigned e) {
+  const long k = 1L << 27;
+  const long p = (long)c * (long)e + k;
+  return (int16_t)(((p + 16383 + ((p >> 15) & 1)) >> 15) - (k >> 15));
 }
 
 /* --- Front ends: pixels to quantised coefficient blocks -------------------- */
@@ -587,7 +587,7 @@ static void enc_mcu_blocks(Encoder* e, int mx, int my, int16_t* out[3]) {
       for (x = 0; x < k->h * k->v; ++x) {
         int16_t* blk = out[c] + x * 64;
         if (!enc_check(e, rvxiDCTQuantFwd8x8_JPEG_16s_C1I(blk, e->quantDc1[t]))) return;
-        blk[0] = quant_coef(blk[0] + 4, e->quantFwd[t][0]);
+        blk[0] = quant_dc(blk[0] + 4, e->quantFwd[t][0]);
       }
     }
   }
