@@ -381,7 +381,7 @@ typedef struct Encoder {
   Frame f;
   uint8_t quantRaw[2][64];   /* scaled tables in zig-zag order, as written in DQT */
   uint16_t quantFwd[2][64];  /* Q15 reciprocals in natural order, for the forward DCT */
-  uint16_t quantUnit[64];    /* the same for steps of 1: the DCT without quantisation */
+  uint16_t quantDc1[2][64];  /* the same with a DC step of 1 (JC_FRONT_MCU, see enc_mcu_blocks) */
   RvxiEncodeHuffmanSpec dc[2], ac[2]; /* slot 0: luminance, slot 1: chrominance */
   RvxiEncodeHuffmanState state;
   /* JC_FRONT_PLANE and greyscale: one MCU row as Y, Cb, Cr rows padded to
@@ -415,16 +415,28 @@ static int enc_check(Encoder* e, RvxStatus st) {
  * to 1..255), then derive the reciprocals that the forward DCT multiplies
  * by.  Both builders take and keep the zig-zag order of the raw table. */
 static void enc_quant_tables(Encoder* e) {
-  uint8_t ones[64];
+  uint8_t raw[64];
   int t;
-  memset(ones, 1, sizeof ones);
-  if (!enc_check(e, rvxiQuantFwdTableInit_JPEG_8u16u(ones, e->quantUnit))) return;
   memcpy(e->quantRaw[0], kLumaQuantRaw, 64);
   memcpy(e->quantRaw[1], kChromaQuantRaw, 64);
   for (t = 0; t < 2; ++t) {
     if (!enc_check(e, rvxiQuantFwdRawTableInit_JPEG_8u(e->quantRaw[t], e->par.quality))) return;
     if (!enc_check(e, rvxiQuantFwdTableInit_JPEG_8u16u(e->quantRaw[t], e->quantFwd[t]))) return;
+    memcpy(raw, e->quantRaw[t], 64);
+    raw[0] = 1; /* the DC step comes first in zig-zag order as in natural order */
+    if (!enc_check(e, rvxiQuantFwdTableInit_JPEG_8u16u(raw, e->quantDc1[t]))) return;
   }
+}
+
+/* A DC coefficient quantised as the library's quantisers do it: c x e /
+ * 32768 for the forward-table entry e, rounded to nearest with ties to even
+ * (the floor of (c e + 16383 + b) / 32768, b the lowest bit of the floor of
+ * c e / 32768).  Here |c| <= 1028 and e <= 32768, so the quotient needs no
+ * limiting, and with 2^27 added the product is positive and below 2^31. */
+static int16_t quant_dc(int c, unsigned e) {
+  const long k = 1L << 27;
+  const long p = (long)c * (long)e + k;
+  return (int16_t)(((p + 16383 + ((p >> 15) & 1)) >> 15) - (k >> 15));
 }
 
 /* --- Front ends: pixels to quantised coefficient blocks -------------------- */
@@ -551,8 +563,9 @@ static void enc_mcu_blocks(Encoder* e, int mx, int my, int16_t* out[3]) {
    * These conversions round every value down, so their samples are on
    * average half a level below the exact ones.  A DC coefficient is 8 times
    * the mean of its block (A.3.3), so adding 4 to it before quantisation
-   * puts the mean back: each block is transformed with steps of 1 (the
-   * plain DCT), its DC raised by 4, and then quantised. */
+   * puts the mean back: each block is transformed and quantised in one call
+   * with a table whose DC step is 1 (a step of 1 leaves a coefficient as it
+   * is), and its DC, raised by 4, is then quantised with the real step. */
   {
     uint8_t edge[16 * 16 * 3];
     const uint8_t* src = img->pixels + ((size_t)my * f->mcuH * img->width + (size_t)mx * f->mcuW) * 3;
@@ -570,11 +583,11 @@ static void enc_mcu_blocks(Encoder* e, int mx, int my, int16_t* out[3]) {
     if (!enc_check(e, st)) return;
     for (c = 0; c < 3; ++c) {
       const Component* k = &f->comp[c];
+      const int t = c ? 1 : 0;
       for (x = 0; x < k->h * k->v; ++x) {
         int16_t* blk = out[c] + x * 64;
-        if (!enc_check(e, rvxiDCTQuantFwd8x8_JPEG_16s_C1I(blk, e->quantUnit))) return;
-        blk[0] = (int16_t)(blk[0] + 4);
-        if (!enc_check(e, rvxiQuantFwd8x8_JPEG_16s_C1I(blk, e->quantFwd[c ? 1 : 0]))) return;
+        if (!enc_check(e, rvxiDCTQuantFwd8x8_JPEG_16s_C1I(blk, e->quantDc1[t]))) return;
+        blk[0] = quant_dc(blk[0] + 4, e->quantFwd[t][0]);
       }
     }
   }
