@@ -381,7 +381,7 @@ typedef struct Encoder {
   Frame f;
   uint8_t quantRaw[2][64];   /* scaled tables in zig-zag order, as written in DQT */
   uint16_t quantFwd[2][64];  /* Q15 reciprocals in natural order, for the forward DCT */
-  uint16_t quantDc1[2][64];  /* the same with a DC step of 1 (JC_FRONT_MCU, see enc_mcu_blocks) */
+  uint16_t quantDc1[2][64];  /* the same with a DC step of 1 (JC_FRONT_MCU, see enc_quant_tables) */
   RvxiEncodeHuffmanSpec dc[2], ac[2]; /* slot 0: luminance, slot 1: chrominance */
   RvxiEncodeHuffmanState state;
   /* JC_FRONT_PLANE and greyscale: one MCU row as Y, Cb, Cr rows padded to
@@ -415,16 +415,17 @@ static int enc_check(Encoder* e, RvxStatus st) {
  * to 1..255), then derive the reciprocals that the forward DCT multiplies
  * by.  Both builders take and keep the zig-zag order of the raw table. */
 static void enc_quant_tables(Encoder* e) {
-  uint8_t raw[64];
   int t;
   memcpy(e->quantRaw[0], kLumaQuantRaw, 64);
   memcpy(e->quantRaw[1], kChromaQuantRaw, 64);
   for (t = 0; t < 2; ++t) {
     if (!enc_check(e, rvxiQuantFwdRawTableInit_JPEG_8u(e->quantRaw[t], e->par.quality))) return;
     if (!enc_check(e, rvxiQuantFwdTableInit_JPEG_8u16u(e->quantRaw[t], e->quantFwd[t]))) return;
-    memcpy(raw, e->quantRaw[t], 64);
-    raw[0] = 1; /* the DC step comes first in zig-zag order as in natural order */
-    if (!enc_check(e, rvxiQuantFwdTableInit_JPEG_8u16u(raw, e->quantDc1[t]))) return;
+    /* The DC entry 32767 instead of 32768 (a step of 1): c x 32767 / 32768
+     * rounds to c for every |c| below 16384, and a table without entries of
+     * 32768 takes the quantiser's shorter path. */
+    memcpy(e->quantDc1[t], e->quantFwd[t], sizeof e->quantDc1[t]);
+    e->quantDc1[t][0] = 32767;
   }
 }
 
