@@ -543,16 +543,19 @@ static void enc_mcu_blocks(Encoder* e, int mx, int my, int16_t* out[3]) {
      * 8-bit samples (the level shift, A.3.1), transforms it and quantises
      * it, in one call per block. */
     if (mx == 0) enc_prepare_strip(e, my);
-    for (c = 0; c < f->ncomp && e->status == JC_OK; ++c) {
+    if (e->status != JC_OK) return;
+    for (c = 0; c < f->ncomp; ++c) {
       const Component* k = &f->comp[c];
       const uint16_t* q = e->quantFwd[c ? 1 : 0];
-      for (y = 0; y < k->v; ++y)
-        for (x = 0; x < k->h; ++x) {
-          const uint8_t* src =
-              e->plane[c] + (size_t)(y * 8) * e->planeStep[c] + (mx * k->h + x) * 8;
-          if (!enc_check(e, rvxiDCTQuantFwd8x8LS_JPEG_8u16s_C1R(src, e->planeStep[c], out[c] + (y * k->h + x) * 64, q)))
+      const int step = e->planeStep[c];
+      const uint8_t* src = e->plane[c] + (size_t)mx * k->h * 8;
+      int16_t* blk = out[c];
+      for (y = 0; y < k->v; ++y, src += (size_t)8 * step)
+        for (x = 0; x < k->h; ++x, blk += 64)
+          if (rvxiDCTQuantFwd8x8LS_JPEG_8u16s_C1R(src + x * 8, step, blk, q) < 0) {
+            enc_fail(e, JC_ERR_LIBRARY);
             return;
-        }
+          }
     }
     return;
   }
@@ -587,7 +590,10 @@ static void enc_mcu_blocks(Encoder* e, int mx, int my, int16_t* out[3]) {
       const int t = c ? 1 : 0;
       for (x = 0; x < k->h * k->v; ++x) {
         int16_t* blk = out[c] + x * 64;
-        if (!enc_check(e, rvxiDCTQuantFwd8x8_JPEG_16s_C1I(blk, e->quantDc1[t]))) return;
+        if (rvxiDCTQuantFwd8x8_JPEG_16s_C1I(blk, e->quantDc1[t]) < 0) {
+          enc_fail(e, JC_ERR_LIBRARY);
+          return;
+        }
         blk[0] = quant_dc(blk[0] + 4, e->quantFwd[t][0]);
       }
     }
@@ -755,49 +761,59 @@ static RvxStatus enc_code_block(Encoder* e, int kind, const Scan* s, const int16
  * scan with the Annex K tables), are made MCU by MCU as the scan goes. */
 static void enc_code_scan(Encoder* e, const Scan* s, int kind) {
   Frame* f = &e->f;
+  Buffer* b = &e->out;
   int16_t mcu[6 * 64];
   int16_t* blocks[10];
+  int16_t* out[3];
   int comps[10];
-  int mcus = scan_mcu_count(f, s), cols = scan_mcu_cols(f, s), m, i, n, c, ri = e->par.restartInterval;
-  int mx = 0, my = 0, inInterval = 0, rst = 0;
+  int mcus = scan_mcu_count(f, s), cols = scan_mcu_cols(f, s), m, i, n = 0, c, ri = e->par.restartInterval;
+  int mx = 0, my = 0, inInterval = 0, rst = 0, streamed = !f->comp[0].coef;
   RvxStatus st = rvxStatusOk;
 
-  write_sos(&e->out, f, s);
+  write_sos(b, f, s);
   for (i = 0; i < f->ncomp; ++i) f->comp[i].lastDC = 0;
   rvxiEncodeHuffmanStateInit_JPEG_8u(&e->state);
+  if (streamed) { /* the blocks of one MCU, in MCU order, made as the scan goes */
+    out[0] = mcu;
+    out[1] = mcu + f->comp[0].h * f->comp[0].v * 64;
+    out[2] = out[1] + 64;
+    for (c = 0; c < f->ncomp; ++c)
+      for (i = 0; i < f->comp[c].h * f->comp[c].v; ++i, ++n) {
+        blocks[n] = out[c] + i * 64;
+        comps[n] = c;
+      }
+  }
   for (m = 0; m < mcus && st >= 0 && e->status == JC_OK; ++m) {
     if (ri && inInterval == ri) {
       st = enc_code_block(e, kind, s, NULL, NULL, 1);
-      put_marker(&e->out, M_RST0 + (rst++ & 7));
+      put_marker(b, M_RST0 + (rst++ & 7));
       for (i = 0; i < f->ncomp; ++i) f->comp[i].lastDC = 0;
       inInterval = 0;
     }
     ++inInterval;
-    if (f->comp[0].coef) {
-      n = scan_mcu_blocks(f, s, mx, my, blocks, comps);
-    } else {
-      int16_t* out[3];
-      out[0] = mcu;
-      out[1] = mcu + f->comp[0].h * f->comp[0].v * 64;
-      out[2] = out[1] + 64;
-      enc_mcu_blocks(e, mx, my, out);
-      for (c = 0, n = 0; c < f->ncomp; ++c)
-        for (i = 0; i < f->comp[c].h * f->comp[c].v; ++i, ++n) {
-          blocks[n] = out[c] + i * 64;
-          comps[n] = c;
-        }
-    }
+    if (streamed) enc_mcu_blocks(e, mx, my, out);
+    else n = scan_mcu_blocks(f, s, mx, my, blocks, comps);
     if (++mx == cols) {
       mx = 0;
       ++my;
     }
-    if (!buf_reserve(&e->out, (size_t)n * JC_BLOCK_BYTES_MAX + JC_FLUSH_BYTES_MAX)) break;
-    for (i = 0; i < n && st >= 0; ++i) st = enc_code_block(e, kind, s, blocks[i], &f->comp[comps[i]], 0);
+    if (!buf_reserve(b, (size_t)n * JC_BLOCK_BYTES_MAX + JC_FLUSH_BYTES_MAX)) break;
+    if (kind == SCAN_SEQUENTIAL) { /* the common case, without enc_code_block's dispatch */
+      int pos = (int)b->size;
+      for (i = 0; i < n && st >= 0; ++i) {
+        Component* k = &f->comp[comps[i]];
+        st = rvxiEncodeHuffman8x8_JPEG_16s1u_C1(blocks[i], b->data, (int)b->capacity, &pos, &k->lastDC, &e->dc[k->td],
+                                                &e->ac[k->ta], &e->state, 0);
+      }
+      b->size = (size_t)pos;
+    } else {
+      for (i = 0; i < n && st >= 0; ++i) st = enc_code_block(e, kind, s, blocks[i], &f->comp[comps[i]], 0);
+    }
   }
-  if (st >= 0 && e->status == JC_OK && buf_reserve(&e->out, JC_FLUSH_BYTES_MAX))
+  if (st >= 0 && e->status == JC_OK && buf_reserve(b, JC_FLUSH_BYTES_MAX))
     st = enc_code_block(e, kind, s, NULL, NULL, 1);
   enc_check(e, st);
-  if (e->out.failed) enc_fail(e, JC_ERR_NO_MEMORY);
+  if (b->failed) enc_fail(e, JC_ERR_NO_MEMORY);
 }
 
 /* The progressive scan script: a first pass over the DC coefficients with
