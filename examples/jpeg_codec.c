@@ -1323,17 +1323,15 @@ static void dec_emit_mcu(Decoder* d, int mx, int my, int16_t* const* blk) {
      * done by the inverse DCT itself. */
     for (c = 0; c < f->ncomp; ++c) {
       const Component* k = &f->comp[c];
+      const int step = d->planeStep[c];
       /* MCU row my goes into half my % 2 of the two-row buffer. */
-      uint8_t* dst = d->plane[c] + (size_t)((my & 1) * k->v * 8) * d->planeStep[c] + (size_t)mx * k->h * 8;
-      for (y = 0; y < k->v; ++y)
-        for (x = 0; x < k->h; ++x, ++n) {
-          st = rvxiDCTQuantInv8x8LS_JPEG_16s8u_C1R(blk[n], dst + (size_t)y * 8 * d->planeStep[c] + x * 8,
-                                                   d->planeStep[c], d->compQuant[c]);
-          if (st < 0) {
+      uint8_t* dst = d->plane[c] + (size_t)((my & 1) * k->v * 8) * step + (size_t)mx * k->h * 8;
+      for (y = 0; y < k->v; ++y, dst += (size_t)8 * step)
+        for (x = 0; x < k->h; ++x, ++n)
+          if (rvxiDCTQuantInv8x8LS_JPEG_16s8u_C1R(blk[n], dst + x * 8, step, d->compQuant[c]) < 0) {
             dec_fail(d, JC_ERR_LIBRARY);
             return;
           }
-        }
     }
     return;
   }
@@ -1566,6 +1564,10 @@ static void dec_sos(Decoder* d) {
   int16_t mcuCoef[6 * 64];
   int16_t* blocks[10];
   int comps[10];
+  /* Streamed: the DC predictor and the tables of each block of the MCU. */
+  int16_t* lastDC[10];
+  const RvxiDecodeHuffmanSpec* dcTable[10];
+  const RvxiDecodeHuffmanSpec* acTable[10];
   RvxStatus st = rvxStatusOk;
 
   if (!dec_segment(d, &p, &end)) return;
@@ -1643,7 +1645,9 @@ static void dec_sos(Decoder* d) {
     for (i = 0; i < f->ncomp; ++i)
       for (j = 0; j < f->comp[i].h * f->comp[i].v; ++j, ++n) {
         blocks[n] = mcuCoef + n * 64;
-        comps[n] = i;
+        lastDC[n] = &f->comp[i].lastDC;
+        dcTable[n] = &d->dc[f->comp[i].td];
+        acTable[n] = &d->ac[f->comp[i].ta];
       }
   nStreamed = n;
 
@@ -1692,12 +1696,11 @@ static void dec_sos(Decoder* d) {
         st = dec_block(d, kind, &s, src, len, &srcPos, &marker, blocks[i], &f->comp[comps[i]]);
     } else {
       /* A sequential scan of all components (the kind is known). */
-      for (i = 0; i < nStreamed && st >= 0; ++i) {
-        Component* k = &f->comp[comps[i]];
-        if (d->truncated) memset(blocks[i], 0, 64 * sizeof(int16_t));
-        else st = rvxiDecodeHuffman8x8_JPEG_1u16s_C1(src, len, &srcPos, blocks[i], &k->lastDC, &marker, &d->dc[k->td],
-                                                     &d->ac[k->ta], &d->state);
-      }
+      if (d->truncated) memset(mcuCoef, 0, (size_t)nStreamed * 64 * sizeof(int16_t));
+      else
+        for (i = 0; i < nStreamed && st >= 0; ++i)
+          st = rvxiDecodeHuffman8x8_JPEG_1u16s_C1(src, len, &srcPos, blocks[i], lastDC[i], &marker, dcTable[i],
+                                                  acTable[i], &d->state);
       if (st >= 0) dec_emit_mcu(d, mx, my, blocks);
       if (st >= 0 && d->plane[0] && mx == cols - 1 && d->status == JC_OK) dec_plane_rows(d, my);
     }
