@@ -391,6 +391,12 @@ typedef struct Encoder {
   uint8_t* full[3];
   uint8_t* plane[3];
   int planeStep[3];
+  /* The same for each block of an MCU, in MCU order: its first sample in the
+   * MCU at column 0, its row step, the columns per MCU and its table. */
+  const uint8_t* blockSrc[10];
+  int blockStep[10], blockAdvance[10];
+  const uint16_t* blockQuant[10];
+  int mcuBlocks;
   Buffer out;
   int status;                /* first error met */
 } Encoder;
@@ -472,12 +478,13 @@ static void copy_edge_area(const uint8_t* src, int srcStep, int w, int h, int bp
 static int enc_alloc_strips(Encoder* e) {
   const Frame* f = &e->f;
   size_t padW = (size_t)f->mcusX * f->mcuW, rows = (size_t)f->mcuH;
-  int c;
+  int c, n, x, y;
   /* One allocation: per component the full-size rows, then (chroma) the
    * sampled rows behind them. */
   e->work = (uint8_t*)malloc(padW * rows * 2 * (size_t)f->ncomp);
   if (!e->work) return enc_fail(e, JC_ERR_NO_MEMORY);
-  for (c = 0; c < f->ncomp; ++c) {
+  for (c = 0, n = 0; c < f->ncomp; ++c) {
+    const Component* k = &f->comp[c];
     e->full[c] = e->work + padW * rows * 2 * (size_t)c;
     e->plane[c] = e->full[c];
     e->planeStep[c] = (int)padW;
@@ -485,7 +492,15 @@ static int enc_alloc_strips(Encoder* e) {
       e->plane[c] = e->full[c] + padW * rows;
       e->planeStep[c] = (int)padW / 2;
     }
+    for (y = 0; y < k->v; ++y)
+      for (x = 0; x < k->h; ++x, ++n) {
+        e->blockSrc[n] = e->plane[c] + (size_t)(y * 8) * e->planeStep[c] + x * 8;
+        e->blockStep[n] = e->planeStep[c];
+        e->blockAdvance[n] = k->h * 8;
+        e->blockQuant[n] = e->quantFwd[c ? 1 : 0];
+      }
   }
+  e->mcuBlocks = n;
   return JC_OK;
 }
 
@@ -536,7 +551,7 @@ static void enc_prepare_strip(Encoder* e, int my) {
 static void enc_mcu_blocks(Encoder* e, int mx, int my, int16_t* out[3]) {
   const Frame* f = &e->f;
   const JcImage* img = e->img;
-  int c, x, y;
+  int c, x;
 
   if (e->par.frontEnd == JC_FRONT_PLANE || f->ncomp == 1) {
     /* rvxiDCTQuantFwd8x8LS_JPEG_8u16s_C1R: subtracts 128 from an 8x8 area of
@@ -544,19 +559,12 @@ static void enc_mcu_blocks(Encoder* e, int mx, int my, int16_t* out[3]) {
      * it, in one call per block. */
     if (mx == 0) enc_prepare_strip(e, my);
     if (e->status != JC_OK) return;
-    for (c = 0; c < f->ncomp; ++c) {
-      const Component* k = &f->comp[c];
-      const uint16_t* q = e->quantFwd[c ? 1 : 0];
-      const int step = e->planeStep[c];
-      const uint8_t* src = e->plane[c] + (size_t)mx * k->h * 8;
-      int16_t* blk = out[c];
-      for (y = 0; y < k->v; ++y, src += (size_t)8 * step)
-        for (x = 0; x < k->h; ++x, blk += 64)
-          if (rvxiDCTQuantFwd8x8LS_JPEG_8u16s_C1R(src + x * 8, step, blk, q) < 0) {
-            enc_fail(e, JC_ERR_LIBRARY);
-            return;
-          }
-    }
+    for (x = 0; x < e->mcuBlocks; ++x) /* out[] holds the MCU's blocks one after another */
+      if (rvxiDCTQuantFwd8x8LS_JPEG_8u16s_C1R(e->blockSrc[x] + (size_t)mx * e->blockAdvance[x], e->blockStep[x],
+                                              out[0] + 64 * x, e->blockQuant[x]) < 0) {
+        enc_fail(e, JC_ERR_LIBRARY);
+        return;
+      }
     return;
   }
 
@@ -766,6 +774,10 @@ static void enc_code_scan(Encoder* e, const Scan* s, int kind) {
   int16_t* blocks[10];
   int16_t* out[3];
   int comps[10];
+  /* Sequential scans: the DC predictor and the tables of each block. */
+  int16_t* lastDC[10];
+  const RvxiEncodeHuffmanSpec* dcTable[10];
+  const RvxiEncodeHuffmanSpec* acTable[10];
   int mcus = scan_mcu_count(f, s), cols = scan_mcu_cols(f, s), m, i, n = 0, c, ri = e->par.restartInterval;
   int mx = 0, my = 0, inInterval = 0, rst = 0, streamed = !f->comp[0].coef;
   RvxStatus st = rvxStatusOk;
@@ -781,6 +793,9 @@ static void enc_code_scan(Encoder* e, const Scan* s, int kind) {
       for (i = 0; i < f->comp[c].h * f->comp[c].v; ++i, ++n) {
         blocks[n] = out[c] + i * 64;
         comps[n] = c;
+        lastDC[n] = &f->comp[c].lastDC;
+        dcTable[n] = &e->dc[f->comp[c].td];
+        acTable[n] = &e->ac[f->comp[c].ta];
       }
   }
   for (m = 0; m < mcus && st >= 0 && e->status == JC_OK; ++m) {
@@ -800,11 +815,16 @@ static void enc_code_scan(Encoder* e, const Scan* s, int kind) {
     if (!buf_reserve(b, (size_t)n * JC_BLOCK_BYTES_MAX + JC_FLUSH_BYTES_MAX)) break;
     if (kind == SCAN_SEQUENTIAL) { /* the common case, without enc_code_block's dispatch */
       int pos = (int)b->size;
-      for (i = 0; i < n && st >= 0; ++i) {
-        Component* k = &f->comp[comps[i]];
-        st = rvxiEncodeHuffman8x8_JPEG_16s1u_C1(blocks[i], b->data, (int)b->capacity, &pos, &k->lastDC, &e->dc[k->td],
-                                                &e->ac[k->ta], &e->state, 0);
-      }
+      if (!streamed)
+        for (i = 0; i < n; ++i) {
+          Component* k = &f->comp[comps[i]];
+          lastDC[i] = &k->lastDC;
+          dcTable[i] = &e->dc[k->td];
+          acTable[i] = &e->ac[k->ta];
+        }
+      for (i = 0; i < n && st >= 0; ++i)
+        st = rvxiEncodeHuffman8x8_JPEG_16s1u_C1(blocks[i], b->data, (int)b->capacity, &pos, lastDC[i], dcTable[i],
+                                                acTable[i], &e->state, 0);
       b->size = (size_t)pos;
     } else {
       for (i = 0; i < n && st >= 0; ++i) st = enc_code_block(e, kind, s, blocks[i], &f->comp[comps[i]], 0);
