@@ -1042,6 +1042,15 @@ typedef struct Decoder {
   uint8_t* plane[3];
   int planeStep[3];
   uint8_t* upRow[2];
+  /* Each block of an MCU, in MCU order: its component's dequantisation
+   * table, and (greyscale, JC_BACK_PLANE) its first sample at MCU column 0
+   * in each half of the plane buffer, its row step and the columns per MCU. */
+  const uint16_t* blockQuant[10];
+  uint8_t* blockDst[2][10];
+  int blockStep[10], blockAdvance[10];
+  int mcuBlocks;
+  /* JC_BACK_MCU: the conversion of an MCU of samples to pixels. */
+  RvxStatus (*mcuToPixels)(const int16_t* const pSrcMCU[3], uint8_t* pDst, int dstStep);
   int status;
 } Decoder;
 
@@ -1218,7 +1227,7 @@ static int dec_hold_coefficients(Decoder* d) {
 static void dec_sof(Decoder* d, int progressive) {
   Frame* f = &d->f;
   size_t p, end, pixels;
-  int c, i;
+  int c, i, n;
   if (!dec_segment(d, &p, &end)) return;
   if (d->haveFrame) {
     dec_fail(d, JC_ERR_CORRUPT);
@@ -1317,6 +1326,20 @@ static void dec_sof(Decoder* d, int progressive) {
     d->upRow[0] = q;
     d->upRow[1] = q + upBytes;
   }
+  for (c = 0, n = 0; c < f->ncomp; ++c) {
+    const Component* k = &f->comp[c];
+    int x, y;
+    for (y = 0; y < k->v; ++y)
+      for (x = 0; x < k->h; ++x, ++n) {
+        d->blockQuant[n] = d->compQuant[c];
+        if (!d->work) continue;
+        for (i = 0; i < 2; ++i) /* MCU row my goes into half my % 2 */
+          d->blockDst[i][n] = d->plane[c] + (size_t)((i * k->v + y) * 8) * d->planeStep[c] + x * 8;
+        d->blockStep[n] = d->planeStep[c];
+        d->blockAdvance[n] = k->h * 8;
+      }
+  }
+  d->mcuBlocks = n;
   if (progressive) dec_hold_coefficients(d);
 }
 
@@ -1335,34 +1358,29 @@ static void clamp_samples(int16_t* s) {
  * in MCU order: component 0's h x v blocks, then component 1, then 2. */
 static void dec_emit_mcu(Decoder* d, int mx, int my, int16_t* const* blk) {
   const Frame* f = &d->f;
-  int c, i, x, y, n = 0;
-  RvxStatus st = rvxStatusOk;
+  int n, y;
 
   if (f->ncomp == 1 || d->par.backEnd == JC_BACK_PLANE) {
     /* Into the component planes, with the level shift and clamping to 8 bits
      * done by the inverse DCT itself. */
-    for (c = 0; c < f->ncomp; ++c) {
-      const Component* k = &f->comp[c];
-      const int step = d->planeStep[c];
-      /* MCU row my goes into half my % 2 of the two-row buffer. */
-      uint8_t* dst = d->plane[c] + (size_t)((my & 1) * k->v * 8) * step + (size_t)mx * k->h * 8;
-      for (y = 0; y < k->v; ++y, dst += (size_t)8 * step)
-        for (x = 0; x < k->h; ++x, ++n)
-          if (rvxiDCTQuantInv8x8LS_JPEG_16s8u_C1R(blk[n], dst + x * 8, step, d->compQuant[c]) < 0) {
-            dec_fail(d, JC_ERR_LIBRARY);
-            return;
-          }
-    }
+    uint8_t* const* dst = d->blockDst[my & 1];
+    for (n = 0; n < d->mcuBlocks; ++n)
+      if (rvxiDCTQuantInv8x8LS_JPEG_16s8u_C1R(blk[n], dst[n] + (size_t)mx * d->blockAdvance[n], d->blockStep[n],
+                                              d->blockQuant[n]) < 0) {
+        dec_fail(d, JC_ERR_LIBRARY);
+        return;
+      }
     return;
   }
 
   /* JC_BACK_MCU: the inverse DCT gives level-shifted 16-bit samples; one
    * call then adds the level shift back, converts YCbCr to RGB, repeats each
    * chroma sample over the 1, 2 or 4 pixels it covers and writes the MCU's
-   * pixels into the image.  An MCU that runs past the right or bottom edge
-   * is written into a scratch area first and its visible part copied. */
+   * pixels into the image (d->mcuToPixels).  An MCU that runs past the right
+   * or bottom edge is written into a scratch area first and its visible part
+   * copied. */
   {
-    int16_t samples[6 * 64];
+    int16_t samples[6 * 64]; /* the MCU's blocks one after another */
     const int16_t* planes[3];
     uint8_t edge[16 * 16 * 3];
     JcImage* img = d->out;
@@ -1371,34 +1389,21 @@ static void dec_emit_mcu(Decoder* d, int mx, int my, int16_t* const* blk) {
     int step = img->width * 3;
     int partial = w < f->mcuW || h < f->mcuH;
 
-    for (c = 0; c < 3; ++c) {
-      const Component* k = &f->comp[c];
-      int16_t* s = samples + (c == 0 ? 0 : (f->comp[0].h * f->comp[0].v + c - 1) * 64);
-      planes[c] = s;
-      for (i = 0; i < k->h * k->v; ++i, ++n) {
-        if (rvxiDCTQuantInv8x8_JPEG_16s_C1(blk[n], s + i * 64, d->compQuant[c]) < 0) {
-          dec_fail(d, JC_ERR_LIBRARY);
-          return;
-        }
-        clamp_samples(s + i * 64);
+    for (n = 0; n < d->mcuBlocks; ++n) {
+      if (rvxiDCTQuantInv8x8_JPEG_16s_C1(blk[n], samples + 64 * n, d->blockQuant[n]) < 0) {
+        dec_fail(d, JC_ERR_LIBRARY);
+        return;
       }
+      clamp_samples(samples + 64 * n);
     }
+    planes[0] = samples;
+    planes[1] = samples + 64 * (d->mcuBlocks - 2);
+    planes[2] = samples + 64 * (d->mcuBlocks - 1);
     if (partial) {
       dst = edge;
       step = f->mcuW * 3;
     }
-    if (d->rgb) { /* R, G, B: level shift and sample replication only */
-      if (f->sampling == JC_SAMPLING_420) st = rvxiSampleUp411LS_MCU_16s8u_P3C3R(planes, dst, step);
-      else if (f->sampling == JC_SAMPLING_422) st = rvxiSampleUp422LS_MCU_16s8u_P3C3R(planes, dst, step);
-      else st = rvxiSampleUp444LS_MCU_16s8u_P3C3R(planes, dst, step);
-    } else if (f->sampling == JC_SAMPLING_420) {
-      st = rvxiYCbCr411ToRGBLS_MCU_16s8u_P3C3R(planes, dst, step);
-    } else if (f->sampling == JC_SAMPLING_422) {
-      st = rvxiYCbCr422ToRGBLS_MCU_16s8u_P3C3R(planes, dst, step);
-    } else {
-      st = rvxiYCbCr444ToRGBLS_MCU_16s8u_P3C3R(planes, dst, step);
-    }
-    if (st < 0) {
+    if (d->mcuToPixels(planes, dst, step) < 0) {
       dec_fail(d, JC_ERR_LIBRARY);
       return;
     }
@@ -1544,6 +1549,13 @@ static void dec_colour_space(Decoder* d) {
   if (d->sawJfif) d->rgb = 0;
   else if (d->sawAdobe) d->rgb = d->adobeTransform == 0;
   else d->rgb = f->comp[0].id == 'R' && f->comp[1].id == 'G' && f->comp[2].id == 'B';
+  /* R, G, B: level shift and sample replication only. */
+  if (f->sampling == JC_SAMPLING_420)
+    d->mcuToPixels = d->rgb ? rvxiSampleUp411LS_MCU_16s8u_P3C3R : rvxiYCbCr411ToRGBLS_MCU_16s8u_P3C3R;
+  else if (f->sampling == JC_SAMPLING_422)
+    d->mcuToPixels = d->rgb ? rvxiSampleUp422LS_MCU_16s8u_P3C3R : rvxiYCbCr422ToRGBLS_MCU_16s8u_P3C3R;
+  else
+    d->mcuToPixels = d->rgb ? rvxiSampleUp444LS_MCU_16s8u_P3C3R : rvxiYCbCr444ToRGBLS_MCU_16s8u_P3C3R;
 }
 
 /* The last part of the data, from byte `from` on, copied with JC_TAIL_BYTES
