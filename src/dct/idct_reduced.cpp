@@ -53,8 +53,15 @@ inline __m128i loadRow(const void* p, int k) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(static_cast<const int16_t*>(p) + 8 * k));
 }
 
-// True when every 16-bit lane of v is 0.
-inline bool allZero(__m128i v) { return _mm_movemask_epi8(_mm_cmpeq_epi16(v, _mm_setzero_si128())) == 0xFFFF; }
+// Four coefficients of row k (half 0: columns 0..3, half 1: columns 4..7) as
+// one 64-bit word (column 4h + i in bits 16i..16i+15).  The tests that
+// choose the path run on these words in general registers, beside the
+// vector work.
+inline uint64_t rowWord(const int16_t* p, int k, int half) {
+  uint64_t w;
+  memcpy(&w, p + 8 * k + 4 * half, 8);
+  return w;
+}
 
 // Lanes 0..3 (the low 64 bits) of a and of b in one register.
 inline __m128i lowHalves(__m128i a, __m128i b) { return _mm_unpacklo_epi64(a, b); }
@@ -107,10 +114,12 @@ inline void store4x4(const __m128i Q[4], uint8_t* pDst, int dstStep) {
   const __m128i lo = _mm_unpacklo_epi16(p02, p13), hi = _mm_unpackhi_epi16(p02, p13);
   const __m128i b = _mm_xor_si128(_mm_packs_epi16(_mm_unpacklo_epi32(lo, hi), _mm_unpackhi_epi32(lo, hi)),
                                   _mm_set1_epi8(static_cast<char>(0x80)));
-  for (int r = 0; r < 4; ++r) {
-    const uint32_t word = static_cast<uint32_t>(_mm_cvtsi128_si32(r == 0 ? b : _mm_shuffle_epi32(b, r)));
-    memcpy(ownrj_Row(pDst, dstStep, r), &word, 4);
-  }
+  // Rows 0 and 1, 2 and 3 through two 64-bit registers.
+  const uint64_t r01 = static_cast<uint64_t>(_mm_cvtsi128_si64(b));
+  const uint64_t r23 = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(b, b)));
+  const uint32_t rows[4] = {static_cast<uint32_t>(r01), static_cast<uint32_t>(r01 >> 32), static_cast<uint32_t>(r23),
+                            static_cast<uint32_t>(r23 >> 32)};
+  for (int r = 0; r < 4; ++r) memcpy(ownrj_Row(pDst, dstStep, r), &rows[r], 4);
 }
 
 // The 4x4 form.  Corner: rows 5..7 and columns 5..7 of the block are 0 (row
@@ -119,12 +128,14 @@ inline void store4x4(const __m128i Q[4], uint8_t* pDst, int dstStep) {
 [[gnu::always_inline]] inline void reduced4x4SSE2(const int16_t* pSrc, uint8_t* pDst, int dstStep, const uint16_t* pTable) {
   __m128i c[8];
   for (int k = 0; k < 8; ++k) c[k] = k == 4 ? _mm_setzero_si128() : loadRow(pSrc, k);
-  const __m128i r03 = _mm_or_si128(_mm_or_si128(c[0], c[1]), _mm_or_si128(c[2], c[3]));
-  const __m128i r57 = _mm_or_si128(_mm_or_si128(c[5], c[6]), c[7]);
-  const __m128i outside = _mm_or_si128(_mm_and_si128(r03, _mm_set_epi16(-1, -1, -1, 0, 0, 0, 0, 0)),
-                                       _mm_and_si128(r57, _mm_set_epi16(-1, -1, -1, 0, -1, -1, -1, -1)));
+  // Columns 5..7 of rows 0..3 and rows 5..7 but column 4.
+  const uint64_t cols57 = 0xffffffffffff0000ull;
+  const uint64_t outside = ((rowWord(pSrc, 0, 1) | rowWord(pSrc, 1, 1) | rowWord(pSrc, 2, 1) | rowWord(pSrc, 3, 1) |
+                             rowWord(pSrc, 5, 1) | rowWord(pSrc, 6, 1) | rowWord(pSrc, 7, 1)) &
+                            cols57) |
+                           rowWord(pSrc, 5, 0) | rowWord(pSrc, 6, 0) | rowWord(pSrc, 7, 0);
   __m128i Q[4];
-  if (allZero(outside)) {
+  if (outside == 0) {
     // Rows 0 and 1, rows 2 and 3 of the corner in one register each.
     const __m128i d01 = ownrj_MulSat16(lowHalves(c[0], c[1]), lowHalves(loadRow(pTable, 0), loadRow(pTable, 1)));
     const __m128i d23 = ownrj_MulSat16(lowHalves(c[2], c[3]), lowHalves(loadRow(pTable, 2), loadRow(pTable, 3)));
@@ -194,6 +205,22 @@ inline void store2x2(__m128i v, uint8_t* pDst, int dstStep) {
   memcpy(ownrj_Row(pDst, dstStep, 1), &row1, 2);
 }
 
+// Row pass of the 2x2 form from the intermediate values t (top) and b
+// (bottom) as pairs: p03 = (t0, t1), (b0, b1), (t2, t3), (b2, b3) and p47 the
+// same for columns 4..7.  O of the top and of the bottom row is the sum of
+// lanes 0 and 2, 1 and 3 of the madds (t0, t2, t4, t6 weigh 0; t1 * 65536
+// added in lane 0), S = t0 * 65536.
+inline void row2x2(__m128i p03, __m128i p47, uint8_t* pDst, int dstStep) {
+  const int16_t w1 = static_cast<int16_t>(59384 - 65536);
+  const __m128i z = _mm_add_epi32(
+      _mm_add_epi32(_mm_madd_epi16(p03, _mm_set_epi16(-20853, 0, -20853, 0, w1, 0, w1, 0)),
+                    _mm_madd_epi16(p47, _mm_set_epi16(-11812, 0, -11812, 0, 13932, 0, 13932, 0))),
+      _mm_and_si128(p03, _mm_set_epi32(0, 0, static_cast<int32_t>(0xffff0000u), static_cast<int32_t>(0xffff0000u))));
+  const __m128i O = _mm_add_epi32(z, _mm_unpackhi_epi64(z, z));  // lanes 0, 1: top, bottom
+  const __m128i S = _mm_add_epi32(_mm_slli_epi32(p03, 16), _mm_set1_epi32(1 << 21));
+  store2x2(_mm_srai_epi32(_mm_unpacklo_epi32(_mm_add_epi32(S, O), _mm_sub_epi32(S, O)), 22), pDst, dstStep);
+}
+
 // The 2x2 form.  Corner: rows 5 and 7 and columns 5 and 7 of the block are 0
 // (rows and columns 2, 4 and 6 are not read), so the column pass has
 // x5 = x7 = 0 and forms columns 0..3 only (column 2 in its lane, never
@@ -201,18 +228,15 @@ inline void store2x2(__m128i v, uint8_t* pDst, int dstStep) {
 [[gnu::always_inline]] inline void reduced2x2SSE2(const int16_t* pSrc, uint8_t* pDst, int dstStep, const uint16_t* pTable) {
   const __m128i c0 = loadRow(pSrc, 0), c1 = loadRow(pSrc, 1), c3 = loadRow(pSrc, 3);
   const __m128i c5 = loadRow(pSrc, 5), c7 = loadRow(pSrc, 7);
-  const __m128i outside = _mm_or_si128(
-      _mm_and_si128(_mm_or_si128(_mm_or_si128(c0, c1), c3), _mm_set_epi16(-1, 0, -1, 0, 0, 0, 0, 0)),
-      _mm_and_si128(_mm_or_si128(c5, c7), _mm_set_epi16(-1, 0, -1, 0, -1, 0, -1, -1)));
+  // Columns 5 and 7 of rows 0, 1, 3, 5, 7 and columns 0, 1, 3 of rows 5 and 7.
+  const uint64_t cols57 = 0xffff0000ffff0000ull, cols013 = 0xffff0000ffffffffull;
+  const uint64_t outside = ((rowWord(pSrc, 0, 1) | rowWord(pSrc, 1, 1) | rowWord(pSrc, 3, 1) | rowWord(pSrc, 5, 1) |
+                             rowWord(pSrc, 7, 1)) &
+                            cols57) |
+                           ((rowWord(pSrc, 5, 0) | rowWord(pSrc, 7, 0)) & cols013);
   const __m128i r13 = _mm_set1_epi16(4096);  // low halves: x0 * 65536 + 4096
   const __m128i z = _mm_setzero_si128();
-  // Per row (top, bottom) the four lanes whose sum is O of the row pass:
-  // the pairs (t0, t1), (t2, t3), (t4, t5), (t6, t7) with t1 * 65536 added
-  // in lane 0 (t0, t2, t4, t6 weigh 0).
-  const __m128i W = _mm_set_epi16(-11812, 0, 13932, 0, -20853, 0, static_cast<int16_t>(59384 - 65536), 0);
-  const __m128i lane0Hi = _mm_set_epi32(0, 0, 0, static_cast<int32_t>(0xffff0000u));
-  __m128i top, bottom;
-  if (allZero(outside)) {
+  if (outside == 0) {
     const __m128i d01 = ownrj_MulSat16(lowHalves(c0, c1), lowHalves(loadRow(pTable, 0), loadRow(pTable, 1)));
     const __m128i d3 = ownrj_MulSat16(c3, loadRow(pTable, 3));
     const __m128i x13 = _mm_unpacklo_epi16(_mm_srli_si128(d01, 8), d3);
@@ -221,8 +245,7 @@ inline void store2x2(__m128i v, uint8_t* pDst, int dstStep) {
         _mm_add_epi32(_mm_madd_epi16(x13, ownrj_Pair(59384 - 65536, -20853)), ownrj_LoTimes65536(x13));
     // (S +- O + 4096) >> 13 truncated to 16 bits: bits 13..28, sign-extended.
     const __m128i tb = _mm_packs_epi32(bits16<13>(_mm_add_epi32(S, O)), bits16<13>(_mm_sub_epi32(S, O)));
-    top = _mm_move_epi64(tb);  // t4..t7 = 0
-    bottom = _mm_srli_si128(tb, 8);
+    row2x2(_mm_unpacklo_epi32(tb, _mm_srli_si128(tb, 8)), z, pDst, dstStep);  // t4..t7, b4..b7 = 0
   } else {
     const __m128i x0 = ownrj_MulSat16(c0, loadRow(pTable, 0)), x1 = ownrj_MulSat16(c1, loadRow(pTable, 1));
     const __m128i x3 = ownrj_MulSat16(c3, loadRow(pTable, 3)), x5 = ownrj_MulSat16(c5, loadRow(pTable, 5));
@@ -236,16 +259,9 @@ inline void store2x2(__m128i v, uint8_t* pDst, int dstStep) {
       t[half] = bits16<13>(_mm_add_epi32(S, O));
       b[half] = bits16<13>(_mm_sub_epi32(S, O));
     }
-    top = _mm_packs_epi32(t[0], t[1]);
-    bottom = _mm_packs_epi32(b[0], b[1]);
+    const __m128i top = _mm_packs_epi32(t[0], t[1]), bottom = _mm_packs_epi32(b[0], b[1]);
+    row2x2(_mm_unpacklo_epi32(top, bottom), _mm_unpackhi_epi32(top, bottom), pDst, dstStep);
   }
-  // Row pass: O of each row as the sum of four lanes, S = t0 * 65536.
-  const __m128i zt = _mm_add_epi32(_mm_madd_epi16(top, W), _mm_and_si128(top, lane0Hi));
-  const __m128i zb = _mm_add_epi32(_mm_madd_epi16(bottom, W), _mm_and_si128(bottom, lane0Hi));
-  const __m128i s = _mm_add_epi32(_mm_unpacklo_epi32(zt, zb), _mm_unpackhi_epi32(zt, zb));
-  const __m128i O = _mm_add_epi32(s, _mm_unpackhi_epi64(s, s));  // lanes 0, 1: top, bottom
-  const __m128i S = _mm_add_epi32(_mm_unpacklo_epi16(z, _mm_unpacklo_epi16(top, bottom)), _mm_set1_epi32(1 << 21));
-  store2x2(_mm_srai_epi32(_mm_unpacklo_epi32(_mm_add_epi32(S, O), _mm_sub_epi32(S, O)), 22), pDst, dstStep);
 }
 
 // Checks, then the same bytes as dequantising into a work block, the kernel
