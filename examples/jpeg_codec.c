@@ -381,7 +381,7 @@ typedef struct Encoder {
   Frame f;
   uint8_t quantRaw[2][64];   /* scaled tables in zig-zag order, as written in DQT */
   uint16_t quantFwd[2][64];  /* Q15 reciprocals in natural order, for the forward DCT */
-  uint16_t quantUnit[64];    /* the same for steps of 1: the DCT without quantisation */
+  uint16_t quantDc1[2][64];  /* the same with a DC step of 1 (JC_FRONT_MCU, see enc_quant_tables) */
   RvxiEncodeHuffmanSpec dc[2], ac[2]; /* slot 0: luminance, slot 1: chrominance */
   RvxiEncodeHuffmanState state;
   /* JC_FRONT_PLANE and greyscale: one MCU row as Y, Cb, Cr rows padded to
@@ -415,16 +415,29 @@ static int enc_check(Encoder* e, RvxStatus st) {
  * to 1..255), then derive the reciprocals that the forward DCT multiplies
  * by.  Both builders take and keep the zig-zag order of the raw table. */
 static void enc_quant_tables(Encoder* e) {
-  uint8_t ones[64];
   int t;
-  memset(ones, 1, sizeof ones);
-  if (!enc_check(e, rvxiQuantFwdTableInit_JPEG_8u16u(ones, e->quantUnit))) return;
   memcpy(e->quantRaw[0], kLumaQuantRaw, 64);
   memcpy(e->quantRaw[1], kChromaQuantRaw, 64);
   for (t = 0; t < 2; ++t) {
     if (!enc_check(e, rvxiQuantFwdRawTableInit_JPEG_8u(e->quantRaw[t], e->par.quality))) return;
     if (!enc_check(e, rvxiQuantFwdTableInit_JPEG_8u16u(e->quantRaw[t], e->quantFwd[t]))) return;
+    /* The DC entry 32767 instead of 32768 (a step of 1): c x 32767 / 32768
+     * rounds to c for every |c| below 16384, and a table without entries of
+     * 32768 takes the quantiser's shorter path. */
+    memcpy(e->quantDc1[t], e->quantFwd[t], sizeof e->quantDc1[t]);
+    e->quantDc1[t][0] = 32767;
   }
+}
+
+/* A DC coefficient quantised as the library's quantisers do it: c x e /
+ * 32768 for the forward-table entry e, rounded to nearest with ties to even
+ * (the floor of (c e + 16383 + b) / 32768, b the lowest bit of the floor of
+ * c e / 32768).  Here |c| <= 1028 and e <= 32768, so the quotient needs no
+ * limiting, and with 2^27 added the product is positive and below 2^31. */
+static int16_t quant_dc(int c, unsigned e) {
+  const long k = 1L << 27;
+  const long p = (long)c * (long)e + k;
+  return (int16_t)(((p + 16383 + ((p >> 15) & 1)) >> 15) - (k >> 15));
 }
 
 /* --- Front ends: pixels to quantised coefficient blocks -------------------- */
@@ -530,16 +543,19 @@ static void enc_mcu_blocks(Encoder* e, int mx, int my, int16_t* out[3]) {
      * 8-bit samples (the level shift, A.3.1), transforms it and quantises
      * it, in one call per block. */
     if (mx == 0) enc_prepare_strip(e, my);
-    for (c = 0; c < f->ncomp && e->status == JC_OK; ++c) {
+    if (e->status != JC_OK) return;
+    for (c = 0; c < f->ncomp; ++c) {
       const Component* k = &f->comp[c];
       const uint16_t* q = e->quantFwd[c ? 1 : 0];
-      for (y = 0; y < k->v; ++y)
-        for (x = 0; x < k->h; ++x) {
-          const uint8_t* src =
-              e->plane[c] + (size_t)(y * 8) * e->planeStep[c] + (mx * k->h + x) * 8;
-          if (!enc_check(e, rvxiDCTQuantFwd8x8LS_JPEG_8u16s_C1R(src, e->planeStep[c], out[c] + (y * k->h + x) * 64, q)))
+      const int step = e->planeStep[c];
+      const uint8_t* src = e->plane[c] + (size_t)mx * k->h * 8;
+      int16_t* blk = out[c];
+      for (y = 0; y < k->v; ++y, src += (size_t)8 * step)
+        for (x = 0; x < k->h; ++x, blk += 64)
+          if (rvxiDCTQuantFwd8x8LS_JPEG_8u16s_C1R(src + x * 8, step, blk, q) < 0) {
+            enc_fail(e, JC_ERR_LIBRARY);
             return;
-        }
+          }
     }
     return;
   }
@@ -551,8 +567,9 @@ static void enc_mcu_blocks(Encoder* e, int mx, int my, int16_t* out[3]) {
    * These conversions round every value down, so their samples are on
    * average half a level below the exact ones.  A DC coefficient is 8 times
    * the mean of its block (A.3.3), so adding 4 to it before quantisation
-   * puts the mean back: each block is transformed with steps of 1 (the
-   * plain DCT), its DC raised by 4, and then quantised. */
+   * puts the mean back: each block is transformed and quantised in one call
+   * with a table whose DC step is 1 (a step of 1 leaves a coefficient as it
+   * is), and its DC, raised by 4, is then quantised with the real step. */
   {
     uint8_t edge[16 * 16 * 3];
     const uint8_t* src = img->pixels + ((size_t)my * f->mcuH * img->width + (size_t)mx * f->mcuW) * 3;
@@ -570,11 +587,14 @@ static void enc_mcu_blocks(Encoder* e, int mx, int my, int16_t* out[3]) {
     if (!enc_check(e, st)) return;
     for (c = 0; c < 3; ++c) {
       const Component* k = &f->comp[c];
+      const int t = c ? 1 : 0;
       for (x = 0; x < k->h * k->v; ++x) {
         int16_t* blk = out[c] + x * 64;
-        if (!enc_check(e, rvxiDCTQuantFwd8x8_JPEG_16s_C1I(blk, e->quantUnit))) return;
-        blk[0] = (int16_t)(blk[0] + 4);
-        if (!enc_check(e, rvxiQuantFwd8x8_JPEG_16s_C1I(blk, e->quantFwd[c ? 1 : 0]))) return;
+        if (rvxiDCTQuantFwd8x8_JPEG_16s_C1I(blk, e->quantDc1[t]) < 0) {
+          enc_fail(e, JC_ERR_LIBRARY);
+          return;
+        }
+        blk[0] = quant_dc(blk[0] + 4, e->quantFwd[t][0]);
       }
     }
   }
@@ -741,49 +761,59 @@ static RvxStatus enc_code_block(Encoder* e, int kind, const Scan* s, const int16
  * scan with the Annex K tables), are made MCU by MCU as the scan goes. */
 static void enc_code_scan(Encoder* e, const Scan* s, int kind) {
   Frame* f = &e->f;
+  Buffer* b = &e->out;
   int16_t mcu[6 * 64];
   int16_t* blocks[10];
+  int16_t* out[3];
   int comps[10];
-  int mcus = scan_mcu_count(f, s), cols = scan_mcu_cols(f, s), m, i, n, c, ri = e->par.restartInterval;
-  int mx = 0, my = 0, inInterval = 0, rst = 0;
+  int mcus = scan_mcu_count(f, s), cols = scan_mcu_cols(f, s), m, i, n = 0, c, ri = e->par.restartInterval;
+  int mx = 0, my = 0, inInterval = 0, rst = 0, streamed = !f->comp[0].coef;
   RvxStatus st = rvxStatusOk;
 
-  write_sos(&e->out, f, s);
+  write_sos(b, f, s);
   for (i = 0; i < f->ncomp; ++i) f->comp[i].lastDC = 0;
   rvxiEncodeHuffmanStateInit_JPEG_8u(&e->state);
+  if (streamed) { /* the blocks of one MCU, in MCU order, made as the scan goes */
+    out[0] = mcu;
+    out[1] = mcu + f->comp[0].h * f->comp[0].v * 64;
+    out[2] = out[1] + 64;
+    for (c = 0; c < f->ncomp; ++c)
+      for (i = 0; i < f->comp[c].h * f->comp[c].v; ++i, ++n) {
+        blocks[n] = out[c] + i * 64;
+        comps[n] = c;
+      }
+  }
   for (m = 0; m < mcus && st >= 0 && e->status == JC_OK; ++m) {
     if (ri && inInterval == ri) {
       st = enc_code_block(e, kind, s, NULL, NULL, 1);
-      put_marker(&e->out, M_RST0 + (rst++ & 7));
+      put_marker(b, M_RST0 + (rst++ & 7));
       for (i = 0; i < f->ncomp; ++i) f->comp[i].lastDC = 0;
       inInterval = 0;
     }
     ++inInterval;
-    if (f->comp[0].coef) {
-      n = scan_mcu_blocks(f, s, mx, my, blocks, comps);
-    } else {
-      int16_t* out[3];
-      out[0] = mcu;
-      out[1] = mcu + f->comp[0].h * f->comp[0].v * 64;
-      out[2] = out[1] + 64;
-      enc_mcu_blocks(e, mx, my, out);
-      for (c = 0, n = 0; c < f->ncomp; ++c)
-        for (i = 0; i < f->comp[c].h * f->comp[c].v; ++i, ++n) {
-          blocks[n] = out[c] + i * 64;
-          comps[n] = c;
-        }
-    }
+    if (streamed) enc_mcu_blocks(e, mx, my, out);
+    else n = scan_mcu_blocks(f, s, mx, my, blocks, comps);
     if (++mx == cols) {
       mx = 0;
       ++my;
     }
-    if (!buf_reserve(&e->out, (size_t)n * JC_BLOCK_BYTES_MAX + JC_FLUSH_BYTES_MAX)) break;
-    for (i = 0; i < n && st >= 0; ++i) st = enc_code_block(e, kind, s, blocks[i], &f->comp[comps[i]], 0);
+    if (!buf_reserve(b, (size_t)n * JC_BLOCK_BYTES_MAX + JC_FLUSH_BYTES_MAX)) break;
+    if (kind == SCAN_SEQUENTIAL) { /* the common case, without enc_code_block's dispatch */
+      int pos = (int)b->size;
+      for (i = 0; i < n && st >= 0; ++i) {
+        Component* k = &f->comp[comps[i]];
+        st = rvxiEncodeHuffman8x8_JPEG_16s1u_C1(blocks[i], b->data, (int)b->capacity, &pos, &k->lastDC, &e->dc[k->td],
+                                                &e->ac[k->ta], &e->state, 0);
+      }
+      b->size = (size_t)pos;
+    } else {
+      for (i = 0; i < n && st >= 0; ++i) st = enc_code_block(e, kind, s, blocks[i], &f->comp[comps[i]], 0);
+    }
   }
-  if (st >= 0 && e->status == JC_OK && buf_reserve(&e->out, JC_FLUSH_BYTES_MAX))
+  if (st >= 0 && e->status == JC_OK && buf_reserve(b, JC_FLUSH_BYTES_MAX))
     st = enc_code_block(e, kind, s, NULL, NULL, 1);
   enc_check(e, st);
-  if (e->out.failed) enc_fail(e, JC_ERR_NO_MEMORY);
+  if (b->failed) enc_fail(e, JC_ERR_NO_MEMORY);
 }
 
 /* The progressive scan script: a first pass over the DC coefficients with
@@ -1293,17 +1323,15 @@ static void dec_emit_mcu(Decoder* d, int mx, int my, int16_t* const* blk) {
      * done by the inverse DCT itself. */
     for (c = 0; c < f->ncomp; ++c) {
       const Component* k = &f->comp[c];
+      const int step = d->planeStep[c];
       /* MCU row my goes into half my % 2 of the two-row buffer. */
-      uint8_t* dst = d->plane[c] + (size_t)((my & 1) * k->v * 8) * d->planeStep[c] + (size_t)mx * k->h * 8;
-      for (y = 0; y < k->v; ++y)
-        for (x = 0; x < k->h; ++x, ++n) {
-          st = rvxiDCTQuantInv8x8LS_JPEG_16s8u_C1R(blk[n], dst + (size_t)y * 8 * d->planeStep[c] + x * 8,
-                                                   d->planeStep[c], d->compQuant[c]);
-          if (st < 0) {
+      uint8_t* dst = d->plane[c] + (size_t)((my & 1) * k->v * 8) * step + (size_t)mx * k->h * 8;
+      for (y = 0; y < k->v; ++y, dst += (size_t)8 * step)
+        for (x = 0; x < k->h; ++x, ++n)
+          if (rvxiDCTQuantInv8x8LS_JPEG_16s8u_C1R(blk[n], dst + x * 8, step, d->compQuant[c]) < 0) {
             dec_fail(d, JC_ERR_LIBRARY);
             return;
           }
-        }
     }
     return;
   }
@@ -1536,6 +1564,10 @@ static void dec_sos(Decoder* d) {
   int16_t mcuCoef[6 * 64];
   int16_t* blocks[10];
   int comps[10];
+  /* Streamed: the DC predictor and the tables of each block of the MCU. */
+  int16_t* lastDC[10];
+  const RvxiDecodeHuffmanSpec* dcTable[10];
+  const RvxiDecodeHuffmanSpec* acTable[10];
   RvxStatus st = rvxStatusOk;
 
   if (!dec_segment(d, &p, &end)) return;
@@ -1613,7 +1645,9 @@ static void dec_sos(Decoder* d) {
     for (i = 0; i < f->ncomp; ++i)
       for (j = 0; j < f->comp[i].h * f->comp[i].v; ++j, ++n) {
         blocks[n] = mcuCoef + n * 64;
-        comps[n] = i;
+        lastDC[n] = &f->comp[i].lastDC;
+        dcTable[n] = &d->dc[f->comp[i].td];
+        acTable[n] = &d->ac[f->comp[i].ta];
       }
   nStreamed = n;
 
@@ -1662,12 +1696,11 @@ static void dec_sos(Decoder* d) {
         st = dec_block(d, kind, &s, src, len, &srcPos, &marker, blocks[i], &f->comp[comps[i]]);
     } else {
       /* A sequential scan of all components (the kind is known). */
-      for (i = 0; i < nStreamed && st >= 0; ++i) {
-        Component* k = &f->comp[comps[i]];
-        if (d->truncated) memset(blocks[i], 0, 64 * sizeof(int16_t));
-        else st = rvxiDecodeHuffman8x8_JPEG_1u16s_C1(src, len, &srcPos, blocks[i], &k->lastDC, &marker, &d->dc[k->td],
-                                                     &d->ac[k->ta], &d->state);
-      }
+      if (d->truncated) memset(mcuCoef, 0, (size_t)nStreamed * 64 * sizeof(int16_t));
+      else
+        for (i = 0; i < nStreamed && st >= 0; ++i)
+          st = rvxiDecodeHuffman8x8_JPEG_1u16s_C1(src, len, &srcPos, blocks[i], lastDC[i], &marker, dcTable[i],
+                                                  acTable[i], &d->state);
       if (st >= 0) dec_emit_mcu(d, mx, my, blocks);
       if (st >= 0 && d->plane[0] && mx == cols - 1 && d->status == JC_OK) dec_plane_rows(d, my);
     }

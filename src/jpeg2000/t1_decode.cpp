@@ -73,8 +73,8 @@ bool stepUsable(const RvxiDecodeCBProgrState_JPEG2K* s) {
 
 // The raw reader of a bypass segment: 0xFF past the end, and after an 0xFF
 // byte the next byte's most significant bit is a stuffed 0 and is skipped.
-// Whole bytes are taken into a 64-bit window at a time, so that a bit costs
-// no refill test per byte; between passes the reader is kept as the byte
+// Whole bytes are taken into a 64-bit window at a time (the passes refill it
+// once per stripe column); between passes the reader is kept as the byte
 // position, the current byte and the index of its next bit.
 struct RawReader {
   const uint8_t* seg;
@@ -103,13 +103,6 @@ struct RawReader {
       last = b;
       ++pos;
     } while (n <= 56);
-  }
-  RVXJ_T1_INLINE uint32_t bit() {
-    if (n == 0) refill();
-    const uint32_t d = static_cast<uint32_t>(buf >> 63);
-    buf <<= 1;
-    --n;
-    return d;
   }
   // Gives back the bytes of the window not yet started: the byte state.
   void save(int* pPos, int* pBitIndex, uint8_t* pCur) const {
@@ -147,13 +140,6 @@ struct MQSource {
   }
 };
 
-struct RawSource {
-  RawReader rd;
-  static constexpr bool kSetsRefined = false;
-  RVXJ_T1_INLINE uint32_t bit(uint32_t) { return rd.bit(); }
-  RVXJ_T1_INLINE uint32_t sign(uint32_t) { return rd.bit(); }
-};
-
 // Decoding policy of the pass walker: decisions from Src, samples
 // reconstructed in the destination at plane p.
 template <class Src>
@@ -186,13 +172,19 @@ struct DecOp {
   }
 };
 
-template <class Src>
-void initOp(DecOp<Src>& op, RvxiDecodeCBProgrState_JPEG2K* s) {
+// The per-pass values of the current plane, kept in the record.
+uint32_t planeValues(RvxiDecodeCBProgrState_JPEG2K* s) {
   const uint32_t p = static_cast<uint32_t>(s->bitPlane);
   s->planeOne = 1u << p;
   s->planeHalfway = (3u << p) >> 1;
   s->planeHalf = (1u << p) >> 1;
   s->planeMask = p >= 31 ? 0u : ~0u << (p + 1);
+  return p;
+}
+
+template <class Src>
+void initOp(DecOp<Src>& op, RvxiDecodeCBProgrState_JPEG2K* s) {
+  const uint32_t p = planeValues(s);
   op.dst = reinterpret_cast<uint8_t*>(s->pDst);
   op.step = s->dstStep;
   op.stripeBase = op.dst;
@@ -255,15 +247,150 @@ bool mqPass(RvxiDecodeCBProgrState_JPEG2K* s, bool checkTerm) {
   return bad;
 }
 
+// ---- raw (bypass) passes ----
+// Raw bits are as likely 1 as 0, so the raw passes take no branch on a
+// bit or on a sample's eligibility: within a stripe column that has work,
+// every sample takes 0 or 1 bits by its eligibility, a decision becomes an
+// all-ones or all-zero mask, and the sample and flag updates are applied
+// through it.  The column's own two words stay in registers, the side
+// words' updates are gathered and stored once per column.  The window is
+// refilled once per column (a column takes at most 8 bits).
+
+// Takes one bit when e is 1, none when e is 0.
+RVXJ_T1_INLINE uint32_t rawTake(RawReader& rd, uint32_t e) {
+  const uint32_t d = static_cast<uint32_t>(rd.buf >> 63) & e;
+  rd.buf <<= e;
+  rd.n -= static_cast<int>(e);
+  return d;
+}
+
+// The eligible halves of a word for significance propagation: bit 15
+// (upper) and bit 31 (lower) of the result.
+RVXJ_T1_INLINE uint32_t spEligible(uint32_t W) { return ~W & (W << 2) & 0x80008000u; }
+
+// Geometry of one stripe: its sample rows (rows past the block repeat its
+// last row; their halves are never eligible, so they are written back
+// unchanged) and the halves that exist.
+struct RawStripe {
+  uint32_t* row[4];
+  uint32_t existA, existB;  // bits 15 and 31 of the halves that exist
+  void set(uint8_t* dst, ptrdiff_t step, int y, int nr) {
+    for (int r = 0; r < 4; ++r) row[r] = reinterpret_cast<uint32_t*>(dst + (y + (r < nr ? r : nr - 1)) * step);
+    existA = nr > 1 ? 0x80008000u : 0x8000u;
+    existB = nr > 3 ? 0x80008000u : nr > 2 ? 0x8000u : 0u;
+  }
+};
+
+// Significance propagation of the sample at *smp with eligibility e: the
+// bit, then the sign bit when it is 1; returns the decision mask.
+RVXJ_T1_INLINE uint32_t rawSpSample(RawReader& rd, uint32_t e, uint32_t* smp, uint32_t halfway, uint32_t& neg) {
+  const uint32_t d = rawTake(rd, e);
+  neg = rawTake(rd, d);
+  const uint32_t m = 0u - d;
+  const uint32_t old = *smp;
+  *smp = old ^ ((old ^ ((neg << 31) | halfway)) & m);
+  return m;
+}
+
+// One stripe column of the raw significance-propagation pass: words a
+// (rows 0-1) and a + sw (rows 2-3); the updates are those of
+// ownrj_J2KSigUpper / ownrj_J2KSigLower.
+RVXJ_T1_INLINE void rawSpColumn(RawReader& rd, uint32_t* a, ptrdiff_t sw, const RawStripe& st, int c,
+                                uint32_t halfway, bool skipUp) {
+  uint32_t* b = a + sw;
+  uint32_t A = *a, B = *b;
+  if (((spEligible(A) & st.existA) | (spEligible(B) & st.existB)) == 0) return;
+  if (rd.n < 8) rd.refill();
+  uint32_t aL = 0, aR = 0, bL = 0, bR = 0, neg, m, e;
+  // Row 0: upper half of a.
+  e = (spEligible(A) & st.existA & 0x8000u) >> 15;
+  m = rawSpSample(rd, e, st.row[0] + c, halfway, neg);
+  A |= (e << 14) | ((0x20208000u | (neg << 26)) & m);
+  aR |= (0x20082080u | (neg << 12)) & m;
+  aL |= (0x20042040u | (neg << 11)) & m;
+  if (!skipUp) {
+    a[-sw] |= (0x20100000u | (neg << 25)) & m;
+    a[-sw - 1] |= 0x20010000u & m;
+    a[-sw + 1] |= 0x20020000u & m;
+  }
+  // Row 1: lower half of a.
+  e = (spEligible(A) & st.existA) >> 31;
+  m = rawSpSample(rd, e, st.row[1] + c, halfway, neg);
+  A |= (e << 30) | ((0x80002010u | (neg << 9)) & m);
+  B |= (0x2020u | (neg << 10)) & m;
+  bL |= 0x2004u & m;
+  bR |= 0x2008u & m;
+  aR |= (0x20802002u | (neg << 28)) & m;
+  aL |= (0x20402001u | (neg << 27)) & m;
+  // Row 2: upper half of b.
+  e = (spEligible(B) & st.existB & 0x8000u) >> 15;
+  m = rawSpSample(rd, e, st.row[2] + c, halfway, neg);
+  B |= (e << 14) | ((0x20208000u | (neg << 26)) & m);
+  bR |= (0x20082080u | (neg << 12)) & m;
+  bL |= (0x20042040u | (neg << 11)) & m;
+  A |= (0x20100000u | (neg << 25)) & m;
+  aL |= 0x20010000u & m;
+  aR |= 0x20020000u & m;
+  // Row 3: lower half of b.
+  e = (spEligible(B) & st.existB) >> 31;
+  m = rawSpSample(rd, e, st.row[3] + c, halfway, neg);
+  B |= (e << 30) | ((0x80002010u | (neg << 9)) & m);
+  if (st.existB >> 31) {  // the word row below exists only under a whole stripe
+    b[sw] |= (0x2020u | (neg << 10)) & m;
+    b[sw - 1] |= 0x2004u & m;
+    b[sw + 1] |= 0x2008u & m;
+  }
+  bR |= (0x20802002u | (neg << 28)) & m;
+  bL |= (0x20402001u | (neg << 27)) & m;
+  *a = A;
+  *b = B;
+  a[-1] |= aL;
+  a[1] |= aR;
+  b[-1] |= bL;
+  b[1] |= bR;
+}
+
+// Refinement of the sample at *smp when e is 1; unchanged when 0.
+RVXJ_T1_INLINE void rawRefine(RawReader& rd, uint32_t e, uint32_t* smp, uint32_t p, uint32_t half, uint32_t mask) {
+  const uint32_t d = rawTake(rd, e);
+  const uint32_t old = *smp;
+  const uint32_t nv = (old & mask) | (d << p) | half;
+  *smp = old ^ ((old ^ nv) & (0u - e));
+}
+
+// One stripe column of the raw refinement pass (significant, not visited).
+RVXJ_T1_INLINE void rawMrColumn(RawReader& rd, const uint32_t* a, ptrdiff_t sw, const RawStripe& st, int c, uint32_t p,
+                                uint32_t half, uint32_t mask) {
+  const uint32_t A = a[0], B = a[sw];
+  const uint32_t eA = (A >> 1) & ~A & (st.existA >> 1), eB = (B >> 1) & ~B & (st.existB >> 1);
+  if ((eA | eB) == 0) return;
+  if (rd.n < 4) rd.refill();
+  rawRefine(rd, (eA >> 14) & 1, st.row[0] + c, p, half, mask);
+  rawRefine(rd, eA >> 30, st.row[1] + c, p, half, mask);
+  rawRefine(rd, (eB >> 14) & 1, st.row[2] + c, p, half, mask);
+  rawRefine(rd, eB >> 30, st.row[3] + c, p, half, mask);
+}
+
 template <Pass P>
 bool rawPass(RvxiDecodeCBProgrState_JPEG2K* s, bool checkTerm) {
-  DecOp<RawSource> op;
-  initOp(op, s);
-  op.src.rd.load(s->rawSeg, s->rawLen, s->rawPos, s->rawBitIndex, s->rawByte);
+  const uint32_t p = planeValues(s);
+  const uint32_t halfway = s->planeHalfway, half = s->planeHalf, mask = s->planeMask;
+  RawReader rd;
+  rd.load(s->rawSeg, s->rawLen, s->rawPos, s->rawBitIndex, s->rawByte);
   const J2KWalk g = walkOf(s);
-  if (P == Pass::SigProp) ownrj_J2KSigPropPass(op, g);
-  else ownrj_J2KMagRefPass(op, g);
-  op.src.rd.save(&s->rawPos, &s->rawBitIndex, &s->rawByte);
+  uint8_t* dst = reinterpret_cast<uint8_t*>(s->pDst);
+  const ptrdiff_t step = s->dstStep;
+  RawStripe st;
+  for (int j = 0, y = 0; y < g.h; ++j, y += 4) {
+    st.set(dst, step, y, g.h - y < 4 ? g.h - y : 4);
+    uint32_t* f0 = g.F + 2 * j * g.sw;
+    if (P == Pass::SigProp) {
+      for (int c = 0; c < g.w; ++c) rawSpColumn(rd, f0 + c, g.sw, st, c, halfway, g.causal);
+    } else {
+      for (int c = 0; c < g.w; ++c) rawMrColumn(rd, f0 + c, g.sw, st, c, p, half, mask);
+    }
+  }
+  rd.save(&s->rawPos, &s->rawBitIndex, &s->rawByte);
   return checkTerm && !RawReader::checkTerm(s->rawBitIndex, s->rawByte);
 }
 
