@@ -74,11 +74,11 @@ struct EncOp {
   }
   // Magnitude refinement of the samples of word fw at rows r0, r0 + 1 (n
   // of them exist) that are significant and not visited: both halves are
-  // coded with masks, not branches on the sample flags.
+  // coded with masks, not branches on the sample flags (a word with none
+  // records nothing).
   RVXJ_T1_INLINE void mrWord(uint32_t* fw, int r0, int n, int c) {
     const uint32_t W = *fw;
     const uint32_t t = ((W >> 1) & ~W) & (n > 1 ? 0x40004000u : 0x4000u);
-    if (t == 0) return;
     const uint32_t m0 = (t >> 14) & 1, m1 = t >> 30;
     const uint8_t* row0 = stripeBase + r0 * step;
     const uint32_t x0 = reinterpret_cast<const uint32_t*>(row0)[c];
@@ -193,6 +193,8 @@ void modelPass(Model& m, int p) {
     s->pDistTable = op.mrTable;
     s->indexMask = 127;
     ownrj_J2KWalk(op, m.g, [](EncOp<RAW>& o, uint32_t* a, uint32_t* b, int nr, int c) {
+      // One test for the column: are any of its samples to refine?
+      if (nr == 4 && ((((*a >> 1) & ~*a) | ((*b >> 1) & ~*b)) & 0x40004000u) == 0) return;
       o.mrWord(a, 0, nr < 2 ? nr : 2, c);
       if (nr > 2) o.mrWord(b, 2, nr - 2, c);
     });
@@ -330,8 +332,10 @@ RVXJ_EXPORT RvxStatus rvxiEncodeLoadCodeBlock_JPEG2K_32s_C1R(
   const int w = codeBlockSize.width, h = codeBlockSize.height;
   const int S = static_cast<int>(ownrj_J2KFlagStride(w));
   const int rows = static_cast<int>(ownrj_J2KFlagRows(h));
-  uint8_t* f = reinterpret_cast<uint8_t*>(s->pFlags);
-  for (int r = 0; r < rows; ++r) ownrj_Zero_8u(f + static_cast<ptrdiff_t>(r) * S, 4 * w + 8);
+  // The rows lie back to back: one call clears them (the stride of a
+  // narrower block and its rows stay inside the buffer made for the
+  // maximum size).
+  ownrj_Zero_8u(reinterpret_cast<uint8_t*>(s->pFlags), S * rows);
 
   Model m;
   m.s = s;
