@@ -412,7 +412,7 @@ RVXJ_EXPORT RvxStatus rvxiDecodeHuffman8x8_Direct_JPEG_1u16s_C1(
   if (*pNumValidPrefetchedBits < 0 || *pNumValidPrefetchedBits > 32) return rvxStatusBadArgument;
   if (!pDcTable || !pAcTable) return rvxStatusNullPointer;
 
-  ownrj_ZeroBytes(pDst, 128);
+  zeroBlock(pDst);
   DirectReader r{pSrc, *pSrcBitsLen >> 3, *pMarker, *pPrefetchedBits, *pNumValidPrefetchedBits};
   RvxStatus st = rvxStatusOk;
   bool storePos = true;
@@ -464,8 +464,7 @@ RVXJ_EXPORT RvxStatus rvxiDecodeHuffman8x8_Direct_JPEG_1u16s_C1(
       }
       // k <= 63 before the symbol: k + run lies inside the table.
       const int32_t b = static_cast<int32_t>(r.take(s));
-      pDst[rvxNaturalOrder[k + run]] =
-          static_cast<int16_t>(b + ((b - rvxHuffExtendLimit[s]) >> 31 & rvxHuffExtendOffset[s]));
+      pDst[rvxNaturalOrder[k + run]] = static_cast<int16_t>(extendBits(b, s));
       k += run + 1;
     }
     if (k >= 64) break;
