@@ -22,8 +22,8 @@ struct OwnHuffWriteSink {
 
   // extra: the difference, or the difference - 1 when negative (0 for s = 0).
   inline RvxStatus dcSym(int s, uint32_t extra) {
-    if constexpr (requires { w.putCoef(0u, 0, 0); }) {
-      return w.putCoef(dc[s], static_cast<int32_t>(extra), s);
+    if constexpr (requires { w.putCoef(dc, 0, 0); }) {
+      return w.putCoef(dc + s, static_cast<int32_t>(extra), s);
     } else {
       return w.putSym(dc[s], extra, s);
     }
@@ -32,8 +32,8 @@ struct OwnHuffWriteSink {
   // A non-zero coefficient v of category s: ext is v, or v - 1 when v < 0,
   // sign-extended.
   inline RvxStatus acCoef(uint64_t sym, int32_t ext, int s) {
-    if constexpr (requires { w.putCoef(0u, 0, 0); }) {
-      return w.putCoef(ac[sym], ext, s);
+    if constexpr (requires { w.putCoef(ac, 0, 0); }) {
+      return w.putCoef(ac + sym, ext, s);
     } else {
       return w.putSym(ac[sym], static_cast<uint32_t>(ext), s);
     }
@@ -128,12 +128,16 @@ inline void ownrj_Zigzag64(const int16_t* src, __m128i g[8]) {
 }
 
 // The AC coefficients of a block in zig-zag order, prepared eight at a
-// time: magnitude |v| (32768 for -32768) and extra bits (v, or v - 1 when
-// negative), and the mask of the non-zero ones.  The category is taken from
-// the magnitude by a bit scan where a coefficient is coded.
+// time: per position 2 |v| + 1, whose bit scan is the category of v
+// (1..15; 0 for -32768, whose 2 |v| + 1 does not fit a word, and which
+// no other non-zero value gives), beside the extra bits (v, or v - 1 when
+// negative); and the mask of the non-zero ones.
+struct OwnZigzagCoef {
+  uint16_t odd;   // 2 |v| + 1, modulo 2^16
+  int16_t extra;  // v, or v - 1 when v < 0
+};
 struct OwnZigzagBlock {
-  alignas(16) uint16_t mag[64];
-  alignas(16) int16_t extra[64];
+  alignas(16) OwnZigzagCoef coef[64];
   uint64_t nonZero;
   bool category16;  // an AC coefficient is -32768 (magnitude 32768)
 };
@@ -142,14 +146,17 @@ struct OwnZigzagBlock {
 // top.
 template <int G>
 inline __m128i ownrj_PrepareEight(__m128i v, OwnZigzagBlock& z, __m128i& top) {
-  const __m128i zero = _mm_setzero_si128();
-  // max(v, -v) as unsigned words: -32768 stays 0x8000, its magnitude.
-  __m128i mag = _mm_max_epi16(v, _mm_sub_epi16(zero, v));
-  _mm_store_si128(reinterpret_cast<__m128i*>(z.mag + 8 * G), mag);
-  _mm_store_si128(reinterpret_cast<__m128i*>(z.extra + 8 * G), _mm_add_epi16(v, _mm_srai_epi16(v, 15)));
+  const __m128i sign = _mm_srai_epi16(v, 15);
+  const __m128i extra = _mm_add_epi16(v, sign);
+  // v - 1 = ~|v| for v < 0, so the magnitude is extra ^ sign (-32768 gives
+  // 0x8000).
+  __m128i mag = _mm_xor_si128(extra, sign);
+  const __m128i odd = _mm_or_si128(_mm_add_epi16(mag, mag), _mm_set1_epi16(1));
+  _mm_store_si128(reinterpret_cast<__m128i*>(z.coef + 8 * G), _mm_unpacklo_epi16(odd, extra));
+  _mm_store_si128(reinterpret_cast<__m128i*>(z.coef + 8 * G + 4), _mm_unpackhi_epi16(odd, extra));
   if constexpr (G == 0) mag = _mm_and_si128(mag, _mm_set_epi16(-1, -1, -1, -1, -1, -1, -1, 0));  // not the DC
   top = _mm_or_si128(top, mag);
-  return _mm_cmpeq_epi16(v, zero);
+  return _mm_cmpeq_epi16(v, _mm_setzero_si128());
 }
 
 // The zero lanes of groups G and G + 1 as 16 bits.
@@ -176,26 +183,25 @@ inline uint64_t ownrj_ZeroBits16(__m128i a, __m128i b) {
 template <bool kCheck, class Sink>
 [[gnu::always_inline]] inline RvxStatus ownrj_BaselineAc(const OwnZigzagBlock& z, int acMax, Sink& sink) {
   RvxStatus st;
-  // Bit j of mask: zig-zag position k + j; the run before a coefficient is
-  // the count of zeros below its bit.
-  uint64_t mask = z.nonZero >> 1;
-  uint64_t k = 1;
+  // Bit k of mask: zig-zag position k, cleared once coded; the run before
+  // a coefficient is the count of positions since the last one.
+  uint64_t mask = z.nonZero & ~1ull;
+  uint64_t next = 1;  // the position after the last coefficient coded
   while (mask != 0) {
-    uint64_t r = static_cast<uint64_t>(__builtin_ctzll(mask)) & 63;
-    mask = (mask >> r) >> 1;
-    k += r;
+    const uint64_t k = static_cast<uint32_t>(__builtin_ctzll(mask));
+    mask &= mask - 1;
+    uint64_t r = k - next;
+    next = k + 1;
     if (r > 15) [[unlikely]] {
       do {
         if ((st = sink.acSym(0xF0, 0, 0)) != rvxStatusOk) return st;
         r -= 16;
       } while (r > 15);
     }
-    // The category, from the magnitude (not 0).
-    const uint64_t s = static_cast<unsigned>(__builtin_clz(z.mag[k]) ^ 31) + 1;
-    if (kCheck && s > static_cast<uint64_t>(acMax)) [[unlikely]] return rvxStatusHuffmanCodeError;
-    if ((st = sink.acCoef(r * 16 + s, z.extra[k], static_cast<int>(s))) != rvxStatusOk) [[unlikely]]
+    const uint64_t s = static_cast<uint32_t>(__builtin_clz(z.coef[k].odd) ^ 31);
+    if (kCheck && (s == 0 || s > static_cast<uint64_t>(acMax))) [[unlikely]] return rvxStatusHuffmanCodeError;
+    if ((st = sink.acCoef(r * 16 + s, z.coef[k].extra, static_cast<int>(s))) != rvxStatusOk) [[unlikely]]
       return st;
-    ++k;
   }
   // Zeros after the last coefficient: EOB.
   if (static_cast<int64_t>(z.nonZero) >= 0) return sink.acSym(0x00, 0, 0);
@@ -212,7 +218,9 @@ template <class Sink>
                                                               Sink& sink) {
   const int32_t diff = static_cast<int32_t>(src[0]) - *pLastDC;
   *pLastDC = src[0];
-  const int sdc = ownrj_HuffBits(ownrj_HuffMagnitude(diff));
+  // The category without a branch on a zero difference: the bit scan of
+  // 2 |diff| + 1 (0 for 0).
+  const int sdc = __builtin_clz(2 * ownrj_HuffMagnitude(diff) + 1) ^ 31;
   if (sdc > 15) return rvxStatusHuffmanCodeError;
   RvxStatus st;
   if ((st = sink.dcSym(sdc, ownrj_HuffExtraBits(diff))) != rvxStatusOk) return st;

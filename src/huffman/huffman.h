@@ -367,17 +367,20 @@ struct OwnHuffWriterFast {
                ? rvxStatusOk
                : rvxStatusBadHuffmanTable;
   }
-  // A code from a table entry and the s = 0..15 extra bits of a coefficient
+  // The code of a table entry and the s = 0..15 extra bits of a coefficient
   // v, given as ext = v, or v - 1 when v < 0, sign-extended (0 for s = 0,
-  // v = 0): the code is
-  // complemented for a negative v, so that XOR-ing ext both clears the ones
-  // above the extra bits and restores the code, giving code << s | extra.
-  inline RvxStatus putCoef(uint32_t entry, int32_t ext, int s) {
-    const int len = static_cast<int>(entry >> 16);
+  // v = 0): code << s | the low s bits of ext.
+  inline RvxStatus putCoef(const uint32_t* entry, int32_t ext, int s) {
+    // The code and its length as the two halves of the entry, each loaded
+    // on its own (no shift to split them).
+    using Half = uint16_t __attribute__((may_alias));
+    const Half* h = reinterpret_cast<const Half*>(entry);
+    const uint32_t code = h[0];
+    const int len = h[1];
     if (len == 0) [[unlikely]] return rvxStatusBadHuffmanTable;
-    const uint32_t sign = static_cast<uint32_t>(ext >> 31);
-    return putRaw((((entry & 0xFFFF) ^ sign) << s) ^ static_cast<uint32_t>(ext), len + s) ? rvxStatusOk
-                                                                                           : rvxStatusBadHuffmanTable;
+    return putRaw((code << s) | (static_cast<uint32_t>(ext) & OwnHuffReader::kLowBits[s]), len + s)
+               ? rvxStatusOk
+               : rvxStatusBadHuffmanTable;
   }
   // wide: a call that succeeded, whose bytes at and after the position are
   // scratch; after a failure only the pending whole bytes are written.
