@@ -391,6 +391,15 @@ typedef struct Encoder {
   uint8_t* full[3];
   uint8_t* plane[3];
   int planeStep[3];
+  /* The same for each block of an MCU, in MCU order: its first sample in the
+   * MCU at column 0, its row step, the columns per MCU, its table, and for
+   * JC_FRONT_MCU its table with a DC step of 1 and its DC entry. */
+  const uint8_t* blockSrc[10];
+  int blockStep[10], blockAdvance[10];
+  const uint16_t* blockQuant[10];
+  const uint16_t* blockQuantDc1[10];
+  unsigned blockDcEntry[10];
+  int mcuBlocks;
   Buffer out;
   int status;                /* first error met */
 } Encoder;
@@ -472,12 +481,13 @@ static void copy_edge_area(const uint8_t* src, int srcStep, int w, int h, int bp
 static int enc_alloc_strips(Encoder* e) {
   const Frame* f = &e->f;
   size_t padW = (size_t)f->mcusX * f->mcuW, rows = (size_t)f->mcuH;
-  int c;
+  int c, n, x, y;
   /* One allocation: per component the full-size rows, then (chroma) the
    * sampled rows behind them. */
   e->work = (uint8_t*)malloc(padW * rows * 2 * (size_t)f->ncomp);
   if (!e->work) return enc_fail(e, JC_ERR_NO_MEMORY);
-  for (c = 0; c < f->ncomp; ++c) {
+  for (c = 0, n = 0; c < f->ncomp; ++c) {
+    const Component* k = &f->comp[c];
     e->full[c] = e->work + padW * rows * 2 * (size_t)c;
     e->plane[c] = e->full[c];
     e->planeStep[c] = (int)padW;
@@ -485,8 +495,28 @@ static int enc_alloc_strips(Encoder* e) {
       e->plane[c] = e->full[c] + padW * rows;
       e->planeStep[c] = (int)padW / 2;
     }
+    for (y = 0; y < k->v; ++y)
+      for (x = 0; x < k->h; ++x, ++n) {
+        e->blockSrc[n] = e->plane[c] + (size_t)(y * 8) * e->planeStep[c] + x * 8;
+        e->blockStep[n] = e->planeStep[c];
+        e->blockAdvance[n] = k->h * 8;
+      }
   }
   return JC_OK;
+}
+
+/* The tables of each block of an MCU (both front ends). */
+static void enc_block_tables(Encoder* e) {
+  const Frame* f = &e->f;
+  int c, i, n;
+  for (c = 0, n = 0; c < f->ncomp; ++c)
+    for (i = 0; i < f->comp[c].h * f->comp[c].v; ++i, ++n) {
+      const int t = c ? 1 : 0;
+      e->blockQuant[n] = e->quantFwd[t];
+      e->blockQuantDc1[n] = e->quantDc1[t];
+      e->blockDcEntry[n] = e->quantFwd[t][0];
+    }
+  e->mcuBlocks = n;
 }
 
 /* The planes of MCU row my. */
@@ -536,7 +566,7 @@ static void enc_prepare_strip(Encoder* e, int my) {
 static void enc_mcu_blocks(Encoder* e, int mx, int my, int16_t* out[3]) {
   const Frame* f = &e->f;
   const JcImage* img = e->img;
-  int c, x, y;
+  int x;
 
   if (e->par.frontEnd == JC_FRONT_PLANE || f->ncomp == 1) {
     /* rvxiDCTQuantFwd8x8LS_JPEG_8u16s_C1R: subtracts 128 from an 8x8 area of
@@ -544,19 +574,12 @@ static void enc_mcu_blocks(Encoder* e, int mx, int my, int16_t* out[3]) {
      * it, in one call per block. */
     if (mx == 0) enc_prepare_strip(e, my);
     if (e->status != JC_OK) return;
-    for (c = 0; c < f->ncomp; ++c) {
-      const Component* k = &f->comp[c];
-      const uint16_t* q = e->quantFwd[c ? 1 : 0];
-      const int step = e->planeStep[c];
-      const uint8_t* src = e->plane[c] + (size_t)mx * k->h * 8;
-      int16_t* blk = out[c];
-      for (y = 0; y < k->v; ++y, src += (size_t)8 * step)
-        for (x = 0; x < k->h; ++x, blk += 64)
-          if (rvxiDCTQuantFwd8x8LS_JPEG_8u16s_C1R(src + x * 8, step, blk, q) < 0) {
-            enc_fail(e, JC_ERR_LIBRARY);
-            return;
-          }
-    }
+    for (x = 0; x < e->mcuBlocks; ++x) /* out[] holds the MCU's blocks one after another */
+      if (rvxiDCTQuantFwd8x8LS_JPEG_8u16s_C1R(e->blockSrc[x] + (size_t)mx * e->blockAdvance[x], e->blockStep[x],
+                                              out[0] + 64 * x, e->blockQuant[x]) < 0) {
+        enc_fail(e, JC_ERR_LIBRARY);
+        return;
+      }
     return;
   }
 
@@ -585,17 +608,13 @@ static void enc_mcu_blocks(Encoder* e, int mx, int my, int16_t* out[3]) {
     else if (f->sampling == JC_SAMPLING_422) st = rvxiRGBToYCbCr422LS_MCU_8u16s_C3P3R(src, srcStep, out);
     else st = rvxiRGBToYCbCr444LS_MCU_8u16s_C3P3R(src, srcStep, out);
     if (!enc_check(e, st)) return;
-    for (c = 0; c < 3; ++c) {
-      const Component* k = &f->comp[c];
-      const int t = c ? 1 : 0;
-      for (x = 0; x < k->h * k->v; ++x) {
-        int16_t* blk = out[c] + x * 64;
-        if (rvxiDCTQuantFwd8x8_JPEG_16s_C1I(blk, e->quantDc1[t]) < 0) {
-          enc_fail(e, JC_ERR_LIBRARY);
-          return;
-        }
-        blk[0] = quant_dc(blk[0] + 4, e->quantFwd[t][0]);
+    for (x = 0; x < e->mcuBlocks; ++x) {
+      int16_t* blk = out[0] + 64 * x; /* out[] holds the MCU's blocks one after another */
+      if (rvxiDCTQuantFwd8x8_JPEG_16s_C1I(blk, e->blockQuantDc1[x]) < 0) {
+        enc_fail(e, JC_ERR_LIBRARY);
+        return;
       }
+      blk[0] = quant_dc(blk[0] + 4, e->blockDcEntry[x]);
     }
   }
 }
@@ -766,6 +785,10 @@ static void enc_code_scan(Encoder* e, const Scan* s, int kind) {
   int16_t* blocks[10];
   int16_t* out[3];
   int comps[10];
+  /* Sequential scans: the DC predictor and the tables of each block. */
+  int16_t* lastDC[10];
+  const RvxiEncodeHuffmanSpec* dcTable[10];
+  const RvxiEncodeHuffmanSpec* acTable[10];
   int mcus = scan_mcu_count(f, s), cols = scan_mcu_cols(f, s), m, i, n = 0, c, ri = e->par.restartInterval;
   int mx = 0, my = 0, inInterval = 0, rst = 0, streamed = !f->comp[0].coef;
   RvxStatus st = rvxStatusOk;
@@ -781,6 +804,9 @@ static void enc_code_scan(Encoder* e, const Scan* s, int kind) {
       for (i = 0; i < f->comp[c].h * f->comp[c].v; ++i, ++n) {
         blocks[n] = out[c] + i * 64;
         comps[n] = c;
+        lastDC[n] = &f->comp[c].lastDC;
+        dcTable[n] = &e->dc[f->comp[c].td];
+        acTable[n] = &e->ac[f->comp[c].ta];
       }
   }
   for (m = 0; m < mcus && st >= 0 && e->status == JC_OK; ++m) {
@@ -800,11 +826,16 @@ static void enc_code_scan(Encoder* e, const Scan* s, int kind) {
     if (!buf_reserve(b, (size_t)n * JC_BLOCK_BYTES_MAX + JC_FLUSH_BYTES_MAX)) break;
     if (kind == SCAN_SEQUENTIAL) { /* the common case, without enc_code_block's dispatch */
       int pos = (int)b->size;
-      for (i = 0; i < n && st >= 0; ++i) {
-        Component* k = &f->comp[comps[i]];
-        st = rvxiEncodeHuffman8x8_JPEG_16s1u_C1(blocks[i], b->data, (int)b->capacity, &pos, &k->lastDC, &e->dc[k->td],
-                                                &e->ac[k->ta], &e->state, 0);
-      }
+      if (!streamed)
+        for (i = 0; i < n; ++i) {
+          Component* k = &f->comp[comps[i]];
+          lastDC[i] = &k->lastDC;
+          dcTable[i] = &e->dc[k->td];
+          acTable[i] = &e->ac[k->ta];
+        }
+      for (i = 0; i < n && st >= 0; ++i)
+        st = rvxiEncodeHuffman8x8_JPEG_16s1u_C1(blocks[i], b->data, (int)b->capacity, &pos, lastDC[i], dcTable[i],
+                                                acTable[i], &e->state, 0);
       b->size = (size_t)pos;
     } else {
       for (i = 0; i < n && st >= 0; ++i) st = enc_code_block(e, kind, s, blocks[i], &f->comp[comps[i]], 0);
@@ -918,6 +949,7 @@ int jcEncode(const JcImage* img, const JcEncodeParams* params, uint8_t** pData, 
   frame_layout(f);
 
   enc_quant_tables(e);
+  enc_block_tables(e);
   if (e->status == JC_OK && (e->par.frontEnd == JC_FRONT_PLANE || f->ncomp == 1)) enc_alloc_strips(e);
   if (e->status != JC_OK) goto done;
 
@@ -1022,6 +1054,15 @@ typedef struct Decoder {
   uint8_t* plane[3];
   int planeStep[3];
   uint8_t* upRow[2];
+  /* Each block of an MCU, in MCU order: its component's dequantisation
+   * table, and (greyscale, JC_BACK_PLANE) its first sample at MCU column 0
+   * in each half of the plane buffer, its row step and the columns per MCU. */
+  const uint16_t* blockQuant[10];
+  uint8_t* blockDst[2][10];
+  int blockStep[10], blockAdvance[10];
+  int mcuBlocks;
+  /* JC_BACK_MCU: the conversion of an MCU of samples to pixels. */
+  RvxStatus (*mcuToPixels)(const int16_t* const pSrcMCU[3], uint8_t* pDst, int dstStep);
   int status;
 } Decoder;
 
@@ -1198,7 +1239,7 @@ static int dec_hold_coefficients(Decoder* d) {
 static void dec_sof(Decoder* d, int progressive) {
   Frame* f = &d->f;
   size_t p, end, pixels;
-  int c, i;
+  int c, i, n;
   if (!dec_segment(d, &p, &end)) return;
   if (d->haveFrame) {
     dec_fail(d, JC_ERR_CORRUPT);
@@ -1297,6 +1338,20 @@ static void dec_sof(Decoder* d, int progressive) {
     d->upRow[0] = q;
     d->upRow[1] = q + upBytes;
   }
+  for (c = 0, n = 0; c < f->ncomp; ++c) {
+    const Component* k = &f->comp[c];
+    int x, y;
+    for (y = 0; y < k->v; ++y)
+      for (x = 0; x < k->h; ++x, ++n) {
+        d->blockQuant[n] = d->compQuant[c];
+        if (!d->work) continue;
+        for (i = 0; i < 2; ++i) /* MCU row my goes into half my % 2 */
+          d->blockDst[i][n] = d->plane[c] + (size_t)((i * k->v + y) * 8) * d->planeStep[c] + x * 8;
+        d->blockStep[n] = d->planeStep[c];
+        d->blockAdvance[n] = k->h * 8;
+      }
+  }
+  d->mcuBlocks = n;
   if (progressive) dec_hold_coefficients(d);
 }
 
@@ -1315,34 +1370,29 @@ static void clamp_samples(int16_t* s) {
  * in MCU order: component 0's h x v blocks, then component 1, then 2. */
 static void dec_emit_mcu(Decoder* d, int mx, int my, int16_t* const* blk) {
   const Frame* f = &d->f;
-  int c, i, x, y, n = 0;
-  RvxStatus st = rvxStatusOk;
+  int n, y;
 
   if (f->ncomp == 1 || d->par.backEnd == JC_BACK_PLANE) {
     /* Into the component planes, with the level shift and clamping to 8 bits
      * done by the inverse DCT itself. */
-    for (c = 0; c < f->ncomp; ++c) {
-      const Component* k = &f->comp[c];
-      const int step = d->planeStep[c];
-      /* MCU row my goes into half my % 2 of the two-row buffer. */
-      uint8_t* dst = d->plane[c] + (size_t)((my & 1) * k->v * 8) * step + (size_t)mx * k->h * 8;
-      for (y = 0; y < k->v; ++y, dst += (size_t)8 * step)
-        for (x = 0; x < k->h; ++x, ++n)
-          if (rvxiDCTQuantInv8x8LS_JPEG_16s8u_C1R(blk[n], dst + x * 8, step, d->compQuant[c]) < 0) {
-            dec_fail(d, JC_ERR_LIBRARY);
-            return;
-          }
-    }
+    uint8_t* const* dst = d->blockDst[my & 1];
+    for (n = 0; n < d->mcuBlocks; ++n)
+      if (rvxiDCTQuantInv8x8LS_JPEG_16s8u_C1R(blk[n], dst[n] + (size_t)mx * d->blockAdvance[n], d->blockStep[n],
+                                              d->blockQuant[n]) < 0) {
+        dec_fail(d, JC_ERR_LIBRARY);
+        return;
+      }
     return;
   }
 
   /* JC_BACK_MCU: the inverse DCT gives level-shifted 16-bit samples; one
    * call then adds the level shift back, converts YCbCr to RGB, repeats each
    * chroma sample over the 1, 2 or 4 pixels it covers and writes the MCU's
-   * pixels into the image.  An MCU that runs past the right or bottom edge
-   * is written into a scratch area first and its visible part copied. */
+   * pixels into the image (d->mcuToPixels).  An MCU that runs past the right
+   * or bottom edge is written into a scratch area first and its visible part
+   * copied. */
   {
-    int16_t samples[6 * 64];
+    int16_t samples[6 * 64]; /* the MCU's blocks one after another */
     const int16_t* planes[3];
     uint8_t edge[16 * 16 * 3];
     JcImage* img = d->out;
@@ -1351,34 +1401,21 @@ static void dec_emit_mcu(Decoder* d, int mx, int my, int16_t* const* blk) {
     int step = img->width * 3;
     int partial = w < f->mcuW || h < f->mcuH;
 
-    for (c = 0; c < 3; ++c) {
-      const Component* k = &f->comp[c];
-      int16_t* s = samples + (c == 0 ? 0 : (f->comp[0].h * f->comp[0].v + c - 1) * 64);
-      planes[c] = s;
-      for (i = 0; i < k->h * k->v; ++i, ++n) {
-        if (rvxiDCTQuantInv8x8_JPEG_16s_C1(blk[n], s + i * 64, d->compQuant[c]) < 0) {
-          dec_fail(d, JC_ERR_LIBRARY);
-          return;
-        }
-        clamp_samples(s + i * 64);
+    for (n = 0; n < d->mcuBlocks; ++n) {
+      if (rvxiDCTQuantInv8x8_JPEG_16s_C1(blk[n], samples + 64 * n, d->blockQuant[n]) < 0) {
+        dec_fail(d, JC_ERR_LIBRARY);
+        return;
       }
+      clamp_samples(samples + 64 * n);
     }
+    planes[0] = samples;
+    planes[1] = samples + 64 * (d->mcuBlocks - 2);
+    planes[2] = samples + 64 * (d->mcuBlocks - 1);
     if (partial) {
       dst = edge;
       step = f->mcuW * 3;
     }
-    if (d->rgb) { /* R, G, B: level shift and sample replication only */
-      if (f->sampling == JC_SAMPLING_420) st = rvxiSampleUp411LS_MCU_16s8u_P3C3R(planes, dst, step);
-      else if (f->sampling == JC_SAMPLING_422) st = rvxiSampleUp422LS_MCU_16s8u_P3C3R(planes, dst, step);
-      else st = rvxiSampleUp444LS_MCU_16s8u_P3C3R(planes, dst, step);
-    } else if (f->sampling == JC_SAMPLING_420) {
-      st = rvxiYCbCr411ToRGBLS_MCU_16s8u_P3C3R(planes, dst, step);
-    } else if (f->sampling == JC_SAMPLING_422) {
-      st = rvxiYCbCr422ToRGBLS_MCU_16s8u_P3C3R(planes, dst, step);
-    } else {
-      st = rvxiYCbCr444ToRGBLS_MCU_16s8u_P3C3R(planes, dst, step);
-    }
-    if (st < 0) {
+    if (d->mcuToPixels(planes, dst, step) < 0) {
       dec_fail(d, JC_ERR_LIBRARY);
       return;
     }
@@ -1524,6 +1561,13 @@ static void dec_colour_space(Decoder* d) {
   if (d->sawJfif) d->rgb = 0;
   else if (d->sawAdobe) d->rgb = d->adobeTransform == 0;
   else d->rgb = f->comp[0].id == 'R' && f->comp[1].id == 'G' && f->comp[2].id == 'B';
+  /* R, G, B: level shift and sample replication only. */
+  if (f->sampling == JC_SAMPLING_420)
+    d->mcuToPixels = d->rgb ? rvxiSampleUp411LS_MCU_16s8u_P3C3R : rvxiYCbCr411ToRGBLS_MCU_16s8u_P3C3R;
+  else if (f->sampling == JC_SAMPLING_422)
+    d->mcuToPixels = d->rgb ? rvxiSampleUp422LS_MCU_16s8u_P3C3R : rvxiYCbCr422ToRGBLS_MCU_16s8u_P3C3R;
+  else
+    d->mcuToPixels = d->rgb ? rvxiSampleUp444LS_MCU_16s8u_P3C3R : rvxiYCbCr444ToRGBLS_MCU_16s8u_P3C3R;
 }
 
 /* The last part of the data, from byte `from` on, copied with JC_TAIL_BYTES
