@@ -381,7 +381,7 @@ typedef struct Encoder {
   Frame f;
   uint8_t quantRaw[2][64];   /* scaled tables in zig-zag order, as written in DQT */
   uint16_t quantFwd[2][64];  /* Q15 reciprocals in natural order, for the forward DCT */
-  uint16_t quantDc1[2][64];  /* the same with a DC step of 1 (JC_FRONT_MCU, see enc_mcu_blocks) */
+  uint16_t quantDc1[2][64];  /* the same with a DC step of 1 (JC_FRONT_MCU, see enc_quant_tables) */
   RvxiEncodeHuffmanSpec dc[2], ac[2]; /* slot 0: luminance, slot 1: chrominance */
   RvxiEncodeHuffmanState state;
   /* JC_FRONT_PLANE and greyscale: one MCU row as Y, Cb, Cr rows padded to
@@ -391,6 +391,15 @@ typedef struct Encoder {
   uint8_t* full[3];
   uint8_t* plane[3];
   int planeStep[3];
+  /* The same for each block of an MCU, in MCU order: its first sample in the
+   * MCU at column 0, its row step, the columns per MCU, its table, and for
+   * JC_FRONT_MCU its table with a DC step of 1 and its DC entry. */
+  const uint8_t* blockSrc[10];
+  int blockStep[10], blockAdvance[10];
+  const uint16_t* blockQuant[10];
+  const uint16_t* blockQuantDc1[10];
+  unsigned blockDcEntry[10];
+  int mcuBlocks;
   Buffer out;
   int status;                /* first error met */
 } Encoder;
@@ -415,16 +424,17 @@ static int enc_check(Encoder* e, RvxStatus st) {
  * to 1..255), then derive the reciprocals that the forward DCT multiplies
  * by.  Both builders take and keep the zig-zag order of the raw table. */
 static void enc_quant_tables(Encoder* e) {
-  uint8_t raw[64];
   int t;
   memcpy(e->quantRaw[0], kLumaQuantRaw, 64);
   memcpy(e->quantRaw[1], kChromaQuantRaw, 64);
   for (t = 0; t < 2; ++t) {
     if (!enc_check(e, rvxiQuantFwdRawTableInit_JPEG_8u(e->quantRaw[t], e->par.quality))) return;
     if (!enc_check(e, rvxiQuantFwdTableInit_JPEG_8u16u(e->quantRaw[t], e->quantFwd[t]))) return;
-    memcpy(raw, e->quantRaw[t], 64);
-    raw[0] = 1; /* the DC step comes first in zig-zag order as in natural order */
-    if (!enc_check(e, rvxiQuantFwdTableInit_JPEG_8u16u(raw, e->quantDc1[t]))) return;
+    /* The DC entry 32767 instead of 32768 (a step of 1): c x 32767 / 32768
+     * rounds to c for every |c| below 16384, and a table without entries of
+     * 32768 takes the quantiser's shorter path. */
+    memcpy(e->quantDc1[t], e->quantFwd[t], sizeof e->quantDc1[t]);
+    e->quantDc1[t][0] = 32767;
   }
 }
 
@@ -471,12 +481,13 @@ static void copy_edge_area(const uint8_t* src, int srcStep, int w, int h, int bp
 static int enc_alloc_strips(Encoder* e) {
   const Frame* f = &e->f;
   size_t padW = (size_t)f->mcusX * f->mcuW, rows = (size_t)f->mcuH;
-  int c;
+  int c, n, x, y;
   /* One allocation: per component the full-size rows, then (chroma) the
    * sampled rows behind them. */
   e->work = (uint8_t*)malloc(padW * rows * 2 * (size_t)f->ncomp);
   if (!e->work) return enc_fail(e, JC_ERR_NO_MEMORY);
-  for (c = 0; c < f->ncomp; ++c) {
+  for (c = 0, n = 0; c < f->ncomp; ++c) {
+    const Component* k = &f->comp[c];
     e->full[c] = e->work + padW * rows * 2 * (size_t)c;
     e->plane[c] = e->full[c];
     e->planeStep[c] = (int)padW;
@@ -484,8 +495,28 @@ static int enc_alloc_strips(Encoder* e) {
       e->plane[c] = e->full[c] + padW * rows;
       e->planeStep[c] = (int)padW / 2;
     }
+    for (y = 0; y < k->v; ++y)
+      for (x = 0; x < k->h; ++x, ++n) {
+        e->blockSrc[n] = e->plane[c] + (size_t)(y * 8) * e->planeStep[c] + x * 8;
+        e->blockStep[n] = e->planeStep[c];
+        e->blockAdvance[n] = k->h * 8;
+      }
   }
   return JC_OK;
+}
+
+/* The tables of each block of an MCU (both front ends). */
+static void enc_block_tables(Encoder* e) {
+  const Frame* f = &e->f;
+  int c, i, n;
+  for (c = 0, n = 0; c < f->ncomp; ++c)
+    for (i = 0; i < f->comp[c].h * f->comp[c].v; ++i, ++n) {
+      const int t = c ? 1 : 0;
+      e->blockQuant[n] = e->quantFwd[t];
+      e->blockQuantDc1[n] = e->quantDc1[t];
+      e->blockDcEntry[n] = e->quantFwd[t][0];
+    }
+  e->mcuBlocks = n;
 }
 
 /* The planes of MCU row my. */
@@ -535,24 +566,20 @@ static void enc_prepare_strip(Encoder* e, int my) {
 static void enc_mcu_blocks(Encoder* e, int mx, int my, int16_t* out[3]) {
   const Frame* f = &e->f;
   const JcImage* img = e->img;
-  int c, x, y;
+  int x;
 
   if (e->par.frontEnd == JC_FRONT_PLANE || f->ncomp == 1) {
     /* rvxiDCTQuantFwd8x8LS_JPEG_8u16s_C1R: subtracts 128 from an 8x8 area of
      * 8-bit samples (the level shift, A.3.1), transforms it and quantises
      * it, in one call per block. */
     if (mx == 0) enc_prepare_strip(e, my);
-    for (c = 0; c < f->ncomp && e->status == JC_OK; ++c) {
-      const Component* k = &f->comp[c];
-      const uint16_t* q = e->quantFwd[c ? 1 : 0];
-      for (y = 0; y < k->v; ++y)
-        for (x = 0; x < k->h; ++x) {
-          const uint8_t* src =
-              e->plane[c] + (size_t)(y * 8) * e->planeStep[c] + (mx * k->h + x) * 8;
-          if (!enc_check(e, rvxiDCTQuantFwd8x8LS_JPEG_8u16s_C1R(src, e->planeStep[c], out[c] + (y * k->h + x) * 64, q)))
-            return;
-        }
-    }
+    if (e->status != JC_OK) return;
+    for (x = 0; x < e->mcuBlocks; ++x) /* out[] holds the MCU's blocks one after another */
+      if (rvxiDCTQuantFwd8x8LS_JPEG_8u16s_C1R(e->blockSrc[x] + (size_t)mx * e->blockAdvance[x], e->blockStep[x],
+                                              out[0] + 64 * x, e->blockQuant[x]) < 0) {
+        enc_fail(e, JC_ERR_LIBRARY);
+        return;
+      }
     return;
   }
 
@@ -581,14 +608,13 @@ static void enc_mcu_blocks(Encoder* e, int mx, int my, int16_t* out[3]) {
     else if (f->sampling == JC_SAMPLING_422) st = rvxiRGBToYCbCr422LS_MCU_8u16s_C3P3R(src, srcStep, out);
     else st = rvxiRGBToYCbCr444LS_MCU_8u16s_C3P3R(src, srcStep, out);
     if (!enc_check(e, st)) return;
-    for (c = 0; c < 3; ++c) {
-      const Component* k = &f->comp[c];
-      const int t = c ? 1 : 0;
-      for (x = 0; x < k->h * k->v; ++x) {
-        int16_t* blk = out[c] + x * 64;
-        if (!enc_check(e, rvxiDCTQuantFwd8x8_JPEG_16s_C1I(blk, e->quantDc1[t]))) return;
-        blk[0] = quant_dc(blk[0] + 4, e->quantFwd[t][0]);
+    for (x = 0; x < e->mcuBlocks; ++x) {
+      int16_t* blk = out[0] + 64 * x; /* out[] holds the MCU's blocks one after another */
+      if (rvxiDCTQuantFwd8x8_JPEG_16s_C1I(blk, e->blockQuantDc1[x]) < 0) {
+        enc_fail(e, JC_ERR_LIBRARY);
+        return;
       }
+      blk[0] = quant_dc(blk[0] + 4, e->blockDcEntry[x]);
     }
   }
 }
@@ -754,49 +780,71 @@ static RvxStatus enc_code_block(Encoder* e, int kind, const Scan* s, const int16
  * scan with the Annex K tables), are made MCU by MCU as the scan goes. */
 static void enc_code_scan(Encoder* e, const Scan* s, int kind) {
   Frame* f = &e->f;
+  Buffer* b = &e->out;
   int16_t mcu[6 * 64];
   int16_t* blocks[10];
+  int16_t* out[3];
   int comps[10];
-  int mcus = scan_mcu_count(f, s), cols = scan_mcu_cols(f, s), m, i, n, c, ri = e->par.restartInterval;
-  int mx = 0, my = 0, inInterval = 0, rst = 0;
+  /* Sequential scans: the DC predictor and the tables of each block. */
+  int16_t* lastDC[10];
+  const RvxiEncodeHuffmanSpec* dcTable[10];
+  const RvxiEncodeHuffmanSpec* acTable[10];
+  int mcus = scan_mcu_count(f, s), cols = scan_mcu_cols(f, s), m, i, n = 0, c, ri = e->par.restartInterval;
+  int mx = 0, my = 0, inInterval = 0, rst = 0, streamed = !f->comp[0].coef;
   RvxStatus st = rvxStatusOk;
 
-  write_sos(&e->out, f, s);
+  write_sos(b, f, s);
   for (i = 0; i < f->ncomp; ++i) f->comp[i].lastDC = 0;
   rvxiEncodeHuffmanStateInit_JPEG_8u(&e->state);
+  if (streamed) { /* the blocks of one MCU, in MCU order, made as the scan goes */
+    out[0] = mcu;
+    out[1] = mcu + f->comp[0].h * f->comp[0].v * 64;
+    out[2] = out[1] + 64;
+    for (c = 0; c < f->ncomp; ++c)
+      for (i = 0; i < f->comp[c].h * f->comp[c].v; ++i, ++n) {
+        blocks[n] = out[c] + i * 64;
+        comps[n] = c;
+        lastDC[n] = &f->comp[c].lastDC;
+        dcTable[n] = &e->dc[f->comp[c].td];
+        acTable[n] = &e->ac[f->comp[c].ta];
+      }
+  }
   for (m = 0; m < mcus && st >= 0 && e->status == JC_OK; ++m) {
     if (ri && inInterval == ri) {
       st = enc_code_block(e, kind, s, NULL, NULL, 1);
-      put_marker(&e->out, M_RST0 + (rst++ & 7));
+      put_marker(b, M_RST0 + (rst++ & 7));
       for (i = 0; i < f->ncomp; ++i) f->comp[i].lastDC = 0;
       inInterval = 0;
     }
     ++inInterval;
-    if (f->comp[0].coef) {
-      n = scan_mcu_blocks(f, s, mx, my, blocks, comps);
-    } else {
-      int16_t* out[3];
-      out[0] = mcu;
-      out[1] = mcu + f->comp[0].h * f->comp[0].v * 64;
-      out[2] = out[1] + 64;
-      enc_mcu_blocks(e, mx, my, out);
-      for (c = 0, n = 0; c < f->ncomp; ++c)
-        for (i = 0; i < f->comp[c].h * f->comp[c].v; ++i, ++n) {
-          blocks[n] = out[c] + i * 64;
-          comps[n] = c;
-        }
-    }
+    if (streamed) enc_mcu_blocks(e, mx, my, out);
+    else n = scan_mcu_blocks(f, s, mx, my, blocks, comps);
     if (++mx == cols) {
       mx = 0;
       ++my;
     }
-    if (!buf_reserve(&e->out, (size_t)n * JC_BLOCK_BYTES_MAX + JC_FLUSH_BYTES_MAX)) break;
-    for (i = 0; i < n && st >= 0; ++i) st = enc_code_block(e, kind, s, blocks[i], &f->comp[comps[i]], 0);
+    if (!buf_reserve(b, (size_t)n * JC_BLOCK_BYTES_MAX + JC_FLUSH_BYTES_MAX)) break;
+    if (kind == SCAN_SEQUENTIAL) { /* the common case, without enc_code_block's dispatch */
+      int pos = (int)b->size;
+      if (!streamed)
+        for (i = 0; i < n; ++i) {
+          Component* k = &f->comp[comps[i]];
+          lastDC[i] = &k->lastDC;
+          dcTable[i] = &e->dc[k->td];
+          acTable[i] = &e->ac[k->ta];
+        }
+      for (i = 0; i < n && st >= 0; ++i)
+        st = rvxiEncodeHuffman8x8_JPEG_16s1u_C1(blocks[i], b->data, (int)b->capacity, &pos, lastDC[i], dcTable[i],
+                                                acTable[i], &e->state, 0);
+      b->size = (size_t)pos;
+    } else {
+      for (i = 0; i < n && st >= 0; ++i) st = enc_code_block(e, kind, s, blocks[i], &f->comp[comps[i]], 0);
+    }
   }
-  if (st >= 0 && e->status == JC_OK && buf_reserve(&e->out, JC_FLUSH_BYTES_MAX))
+  if (st >= 0 && e->status == JC_OK && buf_reserve(b, JC_FLUSH_BYTES_MAX))
     st = enc_code_block(e, kind, s, NULL, NULL, 1);
   enc_check(e, st);
-  if (e->out.failed) enc_fail(e, JC_ERR_NO_MEMORY);
+  if (b->failed) enc_fail(e, JC_ERR_NO_MEMORY);
 }
 
 /* The progressive scan script: a first pass over the DC coefficients with
@@ -901,6 +949,7 @@ int jcEncode(const JcImage* img, const JcEncodeParams* params, uint8_t** pData, 
   frame_layout(f);
 
   enc_quant_tables(e);
+  enc_block_tables(e);
   if (e->status == JC_OK && (e->par.frontEnd == JC_FRONT_PLANE || f->ncomp == 1)) enc_alloc_strips(e);
   if (e->status != JC_OK) goto done;
 
@@ -1005,6 +1054,15 @@ typedef struct Decoder {
   uint8_t* plane[3];
   int planeStep[3];
   uint8_t* upRow[2];
+  /* Each block of an MCU, in MCU order: its component's dequantisation
+   * table, and (greyscale, JC_BACK_PLANE) its first sample at MCU column 0
+   * in each half of the plane buffer, its row step and the columns per MCU. */
+  const uint16_t* blockQuant[10];
+  uint8_t* blockDst[2][10];
+  int blockStep[10], blockAdvance[10];
+  int mcuBlocks;
+  /* JC_BACK_MCU: the conversion of an MCU of samples to pixels. */
+  RvxStatus (*mcuToPixels)(const int16_t* const pSrcMCU[3], uint8_t* pDst, int dstStep);
   int status;
 } Decoder;
 
@@ -1181,7 +1239,7 @@ static int dec_hold_coefficients(Decoder* d) {
 static void dec_sof(Decoder* d, int progressive) {
   Frame* f = &d->f;
   size_t p, end, pixels;
-  int c, i;
+  int c, i, n;
   if (!dec_segment(d, &p, &end)) return;
   if (d->haveFrame) {
     dec_fail(d, JC_ERR_CORRUPT);
@@ -1280,6 +1338,20 @@ static void dec_sof(Decoder* d, int progressive) {
     d->upRow[0] = q;
     d->upRow[1] = q + upBytes;
   }
+  for (c = 0, n = 0; c < f->ncomp; ++c) {
+    const Component* k = &f->comp[c];
+    int x, y;
+    for (y = 0; y < k->v; ++y)
+      for (x = 0; x < k->h; ++x, ++n) {
+        d->blockQuant[n] = d->compQuant[c];
+        if (!d->work) continue;
+        for (i = 0; i < 2; ++i) /* MCU row my goes into half my % 2 */
+          d->blockDst[i][n] = d->plane[c] + (size_t)((i * k->v + y) * 8) * d->planeStep[c] + x * 8;
+        d->blockStep[n] = d->planeStep[c];
+        d->blockAdvance[n] = k->h * 8;
+      }
+  }
+  d->mcuBlocks = n;
   if (progressive) dec_hold_coefficients(d);
 }
 
@@ -1298,36 +1370,29 @@ static void clamp_samples(int16_t* s) {
  * in MCU order: component 0's h x v blocks, then component 1, then 2. */
 static void dec_emit_mcu(Decoder* d, int mx, int my, int16_t* const* blk) {
   const Frame* f = &d->f;
-  int c, i, x, y, n = 0;
-  RvxStatus st = rvxStatusOk;
+  int n, y;
 
   if (f->ncomp == 1 || d->par.backEnd == JC_BACK_PLANE) {
     /* Into the component planes, with the level shift and clamping to 8 bits
      * done by the inverse DCT itself. */
-    for (c = 0; c < f->ncomp; ++c) {
-      const Component* k = &f->comp[c];
-      /* MCU row my goes into half my % 2 of the two-row buffer. */
-      uint8_t* dst = d->plane[c] + (size_t)((my & 1) * k->v * 8) * d->planeStep[c] + (size_t)mx * k->h * 8;
-      for (y = 0; y < k->v; ++y)
-        for (x = 0; x < k->h; ++x, ++n) {
-          st = rvxiDCTQuantInv8x8LS_JPEG_16s8u_C1R(blk[n], dst + (size_t)y * 8 * d->planeStep[c] + x * 8,
-                                                   d->planeStep[c], d->compQuant[c]);
-          if (st < 0) {
-            dec_fail(d, JC_ERR_LIBRARY);
-            return;
-          }
-        }
-    }
+    uint8_t* const* dst = d->blockDst[my & 1];
+    for (n = 0; n < d->mcuBlocks; ++n)
+      if (rvxiDCTQuantInv8x8LS_JPEG_16s8u_C1R(blk[n], dst[n] + (size_t)mx * d->blockAdvance[n], d->blockStep[n],
+                                              d->blockQuant[n]) < 0) {
+        dec_fail(d, JC_ERR_LIBRARY);
+        return;
+      }
     return;
   }
 
   /* JC_BACK_MCU: the inverse DCT gives level-shifted 16-bit samples; one
    * call then adds the level shift back, converts YCbCr to RGB, repeats each
    * chroma sample over the 1, 2 or 4 pixels it covers and writes the MCU's
-   * pixels into the image.  An MCU that runs past the right or bottom edge
-   * is written into a scratch area first and its visible part copied. */
+   * pixels into the image (d->mcuToPixels).  An MCU that runs past the right
+   * or bottom edge is written into a scratch area first and its visible part
+   * copied. */
   {
-    int16_t samples[6 * 64];
+    int16_t samples[6 * 64]; /* the MCU's blocks one after another */
     const int16_t* planes[3];
     uint8_t edge[16 * 16 * 3];
     JcImage* img = d->out;
@@ -1336,34 +1401,21 @@ static void dec_emit_mcu(Decoder* d, int mx, int my, int16_t* const* blk) {
     int step = img->width * 3;
     int partial = w < f->mcuW || h < f->mcuH;
 
-    for (c = 0; c < 3; ++c) {
-      const Component* k = &f->comp[c];
-      int16_t* s = samples + (c == 0 ? 0 : (f->comp[0].h * f->comp[0].v + c - 1) * 64);
-      planes[c] = s;
-      for (i = 0; i < k->h * k->v; ++i, ++n) {
-        if (rvxiDCTQuantInv8x8_JPEG_16s_C1(blk[n], s + i * 64, d->compQuant[c]) < 0) {
-          dec_fail(d, JC_ERR_LIBRARY);
-          return;
-        }
-        clamp_samples(s + i * 64);
+    for (n = 0; n < d->mcuBlocks; ++n) {
+      if (rvxiDCTQuantInv8x8_JPEG_16s_C1(blk[n], samples + 64 * n, d->blockQuant[n]) < 0) {
+        dec_fail(d, JC_ERR_LIBRARY);
+        return;
       }
+      clamp_samples(samples + 64 * n);
     }
+    planes[0] = samples;
+    planes[1] = samples + 64 * (d->mcuBlocks - 2);
+    planes[2] = samples + 64 * (d->mcuBlocks - 1);
     if (partial) {
       dst = edge;
       step = f->mcuW * 3;
     }
-    if (d->rgb) { /* R, G, B: level shift and sample replication only */
-      if (f->sampling == JC_SAMPLING_420) st = rvxiSampleUp411LS_MCU_16s8u_P3C3R(planes, dst, step);
-      else if (f->sampling == JC_SAMPLING_422) st = rvxiSampleUp422LS_MCU_16s8u_P3C3R(planes, dst, step);
-      else st = rvxiSampleUp444LS_MCU_16s8u_P3C3R(planes, dst, step);
-    } else if (f->sampling == JC_SAMPLING_420) {
-      st = rvxiYCbCr411ToRGBLS_MCU_16s8u_P3C3R(planes, dst, step);
-    } else if (f->sampling == JC_SAMPLING_422) {
-      st = rvxiYCbCr422ToRGBLS_MCU_16s8u_P3C3R(planes, dst, step);
-    } else {
-      st = rvxiYCbCr444ToRGBLS_MCU_16s8u_P3C3R(planes, dst, step);
-    }
-    if (st < 0) {
+    if (d->mcuToPixels(planes, dst, step) < 0) {
       dec_fail(d, JC_ERR_LIBRARY);
       return;
     }
@@ -1509,6 +1561,13 @@ static void dec_colour_space(Decoder* d) {
   if (d->sawJfif) d->rgb = 0;
   else if (d->sawAdobe) d->rgb = d->adobeTransform == 0;
   else d->rgb = f->comp[0].id == 'R' && f->comp[1].id == 'G' && f->comp[2].id == 'B';
+  /* R, G, B: level shift and sample replication only. */
+  if (f->sampling == JC_SAMPLING_420)
+    d->mcuToPixels = d->rgb ? rvxiSampleUp411LS_MCU_16s8u_P3C3R : rvxiYCbCr411ToRGBLS_MCU_16s8u_P3C3R;
+  else if (f->sampling == JC_SAMPLING_422)
+    d->mcuToPixels = d->rgb ? rvxiSampleUp422LS_MCU_16s8u_P3C3R : rvxiYCbCr422ToRGBLS_MCU_16s8u_P3C3R;
+  else
+    d->mcuToPixels = d->rgb ? rvxiSampleUp444LS_MCU_16s8u_P3C3R : rvxiYCbCr444ToRGBLS_MCU_16s8u_P3C3R;
 }
 
 /* The last part of the data, from byte `from` on, copied with JC_TAIL_BYTES
@@ -1549,6 +1608,10 @@ static void dec_sos(Decoder* d) {
   int16_t mcuCoef[6 * 64];
   int16_t* blocks[10];
   int comps[10];
+  /* Streamed: the DC predictor and the tables of each block of the MCU. */
+  int16_t* lastDC[10];
+  const RvxiDecodeHuffmanSpec* dcTable[10];
+  const RvxiDecodeHuffmanSpec* acTable[10];
   RvxStatus st = rvxStatusOk;
 
   if (!dec_segment(d, &p, &end)) return;
@@ -1626,7 +1689,9 @@ static void dec_sos(Decoder* d) {
     for (i = 0; i < f->ncomp; ++i)
       for (j = 0; j < f->comp[i].h * f->comp[i].v; ++j, ++n) {
         blocks[n] = mcuCoef + n * 64;
-        comps[n] = i;
+        lastDC[n] = &f->comp[i].lastDC;
+        dcTable[n] = &d->dc[f->comp[i].td];
+        acTable[n] = &d->ac[f->comp[i].ta];
       }
   nStreamed = n;
 
@@ -1675,12 +1740,11 @@ static void dec_sos(Decoder* d) {
         st = dec_block(d, kind, &s, src, len, &srcPos, &marker, blocks[i], &f->comp[comps[i]]);
     } else {
       /* A sequential scan of all components (the kind is known). */
-      for (i = 0; i < nStreamed && st >= 0; ++i) {
-        Component* k = &f->comp[comps[i]];
-        if (d->truncated) memset(blocks[i], 0, 64 * sizeof(int16_t));
-        else st = rvxiDecodeHuffman8x8_JPEG_1u16s_C1(src, len, &srcPos, blocks[i], &k->lastDC, &marker, &d->dc[k->td],
-                                                     &d->ac[k->ta], &d->state);
-      }
+      if (d->truncated) memset(mcuCoef, 0, (size_t)nStreamed * 64 * sizeof(int16_t));
+      else
+        for (i = 0; i < nStreamed && st >= 0; ++i)
+          st = rvxiDecodeHuffman8x8_JPEG_1u16s_C1(src, len, &srcPos, blocks[i], lastDC[i], &marker, dcTable[i],
+                                                  acTable[i], &d->state);
       if (st >= 0) dec_emit_mcu(d, mx, my, blocks);
       if (st >= 0 && d->plane[0] && mx == cols - 1 && d->status == JC_OK) dec_plane_rows(d, my);
     }

@@ -42,12 +42,52 @@ inline void pairs(const int16_t* x, int xs, u32 Q[4]) {
   Q[3] = S + V - O0;
 }
 
-// ---- SSE2 path of the 4x4 form, bit-identical to its kernel for every input:
-// the products are madds of raw 16-bit values (weights above 32767 in
-// magnitude through the pair helpers), sums modulo 2^32. ----
+// ---- SSE2 paths, bit-identical to the kernels for every input: the
+// products are madds of raw 16-bit values (weights above 32767 in magnitude
+// through the pair helpers), sums modulo 2^32.  Which coefficients are 0
+// decides the path: the terms of zero inputs are left out, which changes no
+// bit of any result (a zero coefficient dequantises to 0; a coefficient
+// whose table entry is 0 merely keeps the block on the wider path). ----
+
+inline __m128i loadRow(const void* p, int k) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(static_cast<const int16_t*>(p) + 8 * k));
+}
+
+// Four coefficients of row k (half 0: columns 0..3, half 1: columns 4..7) as
+// one 64-bit word (column 4h + i in bits 16i..16i+15).  The tests that
+// choose the path run on these words in general registers, beside the
+// vector work.
+inline uint64_t rowWord(const int16_t* p, int k, int half) {
+  uint64_t w;
+  memcpy(&w, p + 8 * k + 4 * half, 8);
+  return w;
+}
+
+// The column pass value of a block whose only non-zero coefficient read is
+// the DC: F = the saturated product of the DC coefficient and the table
+// entry read as signed, and both kernels leave T16(8 F) in column 0 of every
+// intermediate row (F 32768 + 2048 >> 12, F 65536 + 4096 >> 13) and 0 in the
+// other columns.
+inline int32_t dcColumnValue(int16_t dc, uint16_t q) {
+  const int32_t p = int32_t(dc) * int16_t(q);
+  const int32_t f = p < -32768 ? -32768 : p > 32767 ? 32767 : p;
+  return ownrj_T16(static_cast<int32_t>(static_cast<uint32_t>(f) << 3));
+}
+
+// One value v (16-bit range), + 128 and limited to 0..255, in every byte of
+// a K x K area.
+template <int K>
+inline void fillArea(int32_t v, uint8_t* pDst, int dstStep) {
+  const int o = v + 128;
+  const uint32_t b = static_cast<uint32_t>(o < 0 ? 0 : o > 255 ? 255 : o) * 0x01010101u;
+  for (int r = 0; r < K; ++r) memcpy(ownrj_Row(pDst, dstStep, r), &b, K);
+}
+
+// Lanes 0..3 (the low 64 bits) of a and of b in one register.
+inline __m128i lowHalves(__m128i a, __m128i b) { return _mm_unpacklo_epi64(a, b); }
 
 // The pair values Q0..Q3 of R on four lanes from the pairs (x1, x3),
-// (x5, x7), (x2, x6) and x0 (sign-extended to 32 bits), plus `bias`.
+// (x5, x7), (x2, x6) and s = x0 * 32768 plus the rounding term.
 inline void pairsQuarter(__m128i x13, __m128i x57, __m128i x26, __m128i s, __m128i Q[4]) {
   const __m128i O0 = _mm_add_epi32(
       _mm_add_epi32(_mm_madd_epi16(x13, ownrj_Pair(41991 - 65536, 14745)), ownrj_LoTimes65536(x13)),
@@ -63,52 +103,111 @@ inline void pairsQuarter(__m128i x13, __m128i x57, __m128i x26, __m128i s, __m12
   Q[3] = _mm_sub_epi32(sv, O0);
 }
 
-// x0 * 32768 + bias from the 16-bit lanes of x0 (the low or high four).
-inline __m128i dcTerm(__m128i x0, bool high, __m128i bias) {
-  const __m128i z = _mm_setzero_si128();
-  const __m128i w = high ? _mm_unpackhi_epi16(z, x0) : _mm_unpacklo_epi16(z, x0);  // x0 * 65536
-  return _mm_add_epi32(_mm_srai_epi32(w, 1), bias);
+// R with x4..x7 = 0 from the pairs (x0, x2) and (x1, x3); `bias` is the
+// rounding term of the pass.
+inline void pairsQuarterCorner(__m128i x02, __m128i x13, __m128i bias, __m128i Q[4]) {
+  const __m128i s = _mm_add_epi32(_mm_srai_epi32(ownrj_LoTimes65536(x02), 1), bias);  // x0 * 32768 + bias
+  const __m128i V = _mm_madd_epi16(x02, ownrj_Pair(0, 30274));
+  const __m128i O0 = _mm_add_epi32(_mm_madd_epi16(x13, ownrj_Pair(41991 - 65536, 14745)), ownrj_LoTimes65536(x13));
+  const __m128i O1 = _mm_sub_epi32(_mm_madd_epi16(x13, ownrj_Pair(17393, 65536 - 35598)), ownrj_HiTimes65536(x13));
+  const __m128i sv = _mm_add_epi32(s, V), sm = _mm_sub_epi32(s, V);
+  Q[0] = _mm_add_epi32(sv, O0);
+  Q[1] = _mm_add_epi32(sm, O1);
+  Q[2] = _mm_sub_epi32(sm, O1);
+  Q[3] = _mm_sub_epi32(sv, O0);
 }
 
-void reduced4x4SSE2(const int16_t* pSrc, uint8_t* pDst, int dstStep, const uint16_t* pTable) {
-  __m128i x[8];
-  for (int k = 0; k < 8; ++k) {
-    if (k == 4) {  // row 4 is not read
-      x[k] = _mm_setzero_si128();
-      continue;
-    }
-    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc + 8 * k));
-    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pTable + 8 * k));
-    x[k] = ownrj_MulSat16(c, t);
-  }
-  // Column pass, lanes = columns (column 4 is formed in its lane but never used).
-  const __m128i r12 = _mm_set1_epi32(2048);
-  __m128i Qlo[4], Qhi[4];
-  pairsQuarter(_mm_unpacklo_epi16(x[1], x[3]), _mm_unpacklo_epi16(x[5], x[7]), _mm_unpacklo_epi16(x[2], x[6]),
-               dcTerm(x[0], false, r12), Qlo);
-  pairsQuarter(_mm_unpackhi_epi16(x[1], x[3]), _mm_unpackhi_epi16(x[5], x[7]), _mm_unpackhi_epi16(x[2], x[6]),
-               dcTerm(x[0], true, r12), Qhi);
-  __m128i m[8];
-  for (int r = 0; r < 4; ++r) {
-    m[r] = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(Qlo[r], 4), 16), _mm_srai_epi32(_mm_slli_epi32(Qhi[r], 4), 16));
-    m[r + 4] = _mm_setzero_si128();
-  }
-  // Row pass, lanes = the four intermediate rows.
-  ownrj_Transpose8x8(m);
+// The low 16 bits of v >> n (n < 16) of each 32-bit lane, sign-extended.
+template <int n>
+inline __m128i bits16(__m128i v) {
+  return _mm_srai_epi32(_mm_slli_epi32(v, 16 - n), 16);
+}
+
+// The 4x4 results from the row pass sums: Q[c] lane r = result (r, c)
+// before the shift by 21 (the shifted values lie in the 16-bit range), + 128
+// and limited to 0..255 (the signed byte saturation of packs, then the sign
+// bit flipped), written as four rows of four bytes.
+inline void store4x4(const __m128i Q[4], uint8_t* pDst, int dstStep) {
+  __m128i v[4];
+  for (int k = 0; k < 4; ++k) v[k] = _mm_srai_epi32(Q[k], 21);
+  const __m128i p02 = _mm_packs_epi32(v[0], v[2]), p13 = _mm_packs_epi32(v[1], v[3]);
+  const __m128i lo = _mm_unpacklo_epi16(p02, p13), hi = _mm_unpackhi_epi16(p02, p13);
+  const __m128i b = _mm_xor_si128(_mm_packs_epi16(_mm_unpacklo_epi32(lo, hi), _mm_unpackhi_epi32(lo, hi)),
+                                  _mm_set1_epi8(static_cast<char>(0x80)));
+  // Rows 0 and 1, 2 and 3 through two 64-bit registers.
+  const uint64_t r01 = static_cast<uint64_t>(_mm_cvtsi128_si64(b));
+  const uint64_t r23 = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(b, b)));
+  const uint32_t rows[4] = {static_cast<uint32_t>(r01), static_cast<uint32_t>(r01 >> 32), static_cast<uint32_t>(r23),
+                            static_cast<uint32_t>(r23 >> 32)};
+  for (int r = 0; r < 4; ++r) memcpy(ownrj_Row(pDst, dstStep, r), &rows[r], 4);
+}
+
+// The 4x4 form.  Corner: rows 5..7 and columns 5..7 of the block are 0 (row
+// and column 4 are not read), so the column pass has x5..x7 = 0 and forms
+// columns 0..3 only, and the row pass has x5..x7 = 0.  DC only: every result
+// is one value.
+[[gnu::always_inline]] inline void reduced4x4SSE2(const int16_t* pSrc, uint8_t* pDst, int dstStep, const uint16_t* pTable) {
+  __m128i c[8];
+  for (int k = 0; k < 8; ++k) c[k] = k == 4 ? _mm_setzero_si128() : loadRow(pSrc, k);
+  // Columns 5..7 of rows 0..3 and rows 5..7 but column 4.
+  const uint64_t outside = ((rowWord(pSrc, 0, 1) | rowWord(pSrc, 1, 1) | rowWord(pSrc, 2, 1) | rowWord(pSrc, 3, 1) |
+                             rowWord(pSrc, 5, 1) | rowWord(pSrc, 6, 1) | rowWord(pSrc, 7, 1)) &
+                            0xffffffffffff0000ull) |
+                           rowWord(pSrc, 5, 0) | rowWord(pSrc, 6, 0) | rowWord(pSrc, 7, 0);
   __m128i Q[4];
-  pairsQuarter(_mm_unpacklo_epi16(m[1], m[3]), _mm_unpacklo_epi16(m[5], m[7]), _mm_unpacklo_epi16(m[2], m[6]),
-               dcTerm(m[0], false, _mm_set1_epi32(1 << 20)), Q);
-  // Q[c] lane r = result (r, c): pack to 16 bits as rows c, transpose to rows r.
-  __m128i v[8];
-  for (int c = 0; c < 4; ++c) {
-    v[c] = _mm_packs_epi32(_mm_srai_epi32(Q[c], 21), _mm_setzero_si128());
-    v[c + 4] = _mm_setzero_si128();
-  }
-  ownrj_Transpose8x8(v);
-  const __m128i bias = _mm_set1_epi16(128);
-  for (int r = 0; r < 4; ++r) {
-    const uint32_t word = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_adds_epi16(v[r], bias), bias)));
-    memcpy(ownrj_Row(pDst, dstStep, r), &word, 4);
+  if (outside == 0) {
+    if (((rowWord(pSrc, 0, 0) & ~0xffffull) | rowWord(pSrc, 1, 0) | rowWord(pSrc, 2, 0) | rowWord(pSrc, 3, 0)) == 0) {
+      // DC only: the row pass gives (w 32768 + 2^20) >> 21 = (w + 32) >> 6.
+      fillArea<4>((dcColumnValue(pSrc[0], pTable[0]) + 32) >> 6, pDst, dstStep);
+      return;
+    }
+    // Rows 0 and 1, rows 2 and 3 of the corner in one register each.
+    const __m128i d01 = ownrj_MulSat16(lowHalves(c[0], c[1]), lowHalves(loadRow(pTable, 0), loadRow(pTable, 1)));
+    const __m128i d23 = ownrj_MulSat16(lowHalves(c[2], c[3]), lowHalves(loadRow(pTable, 2), loadRow(pTable, 3)));
+    pairsQuarterCorner(_mm_unpacklo_epi16(d01, d23), _mm_unpackhi_epi16(d01, d23), _mm_set1_epi32(2048), Q);
+    // Intermediate rows 0 and 1, 2 and 3 (columns 0..3), transposed to
+    // columns 0 and 1, 2 and 3, then paired (c0, c2) and (c1, c3) per row.
+    const __m128i m01 = _mm_packs_epi32(bits16<12>(Q[0]), bits16<12>(Q[1]));
+    const __m128i m23 = _mm_packs_epi32(bits16<12>(Q[2]), bits16<12>(Q[3]));
+    const __m128i a = _mm_unpacklo_epi16(m01, m23), b = _mm_unpackhi_epi16(m01, m23);
+    const __m128i e = _mm_unpacklo_epi16(a, b), f = _mm_unpackhi_epi16(a, b);
+    pairsQuarterCorner(_mm_unpacklo_epi16(e, f), _mm_unpackhi_epi16(e, f), _mm_set1_epi32(1 << 20), Q);
+    store4x4(Q, pDst, dstStep);
+  } else {
+    __m128i x[8];
+    for (int k = 0; k < 8; ++k) x[k] = k == 4 ? c[4] : ownrj_MulSat16(c[k], loadRow(pTable, k));
+    // Column pass, lanes = columns (column 4 is formed in its lane but never used).
+    const __m128i r12 = _mm_set1_epi16(4096);  // low halves: (x0 * 65536 + 4096) / 2 = x0 * 32768 + 2048
+    __m128i Qlo[4], Qhi[4];
+    pairsQuarter(_mm_unpacklo_epi16(x[1], x[3]), _mm_unpacklo_epi16(x[5], x[7]), _mm_unpacklo_epi16(x[2], x[6]),
+                 _mm_srai_epi32(_mm_unpacklo_epi16(r12, x[0]), 1), Qlo);
+    pairsQuarter(_mm_unpackhi_epi16(x[1], x[3]), _mm_unpackhi_epi16(x[5], x[7]), _mm_unpackhi_epi16(x[2], x[6]),
+                 _mm_srai_epi32(_mm_unpackhi_epi16(r12, x[0]), 1), Qhi);
+    // Intermediate row m as four pairs (column j, column j + 4), then
+    // transposed: u[j] lane m = (value (m, j), value (m, j + 4)).
+    const __m128i hiMask = _mm_set1_epi32(static_cast<int32_t>(0xffff0000u));
+    __m128i R[4];
+    for (int m = 0; m < 4; ++m)
+      R[m] = _mm_or_si128(_mm_srli_epi32(_mm_slli_epi32(Qlo[m], 4), 16), _mm_and_si128(_mm_slli_epi32(Qhi[m], 4), hiMask));
+    const __m128i a0 = _mm_unpacklo_epi32(R[0], R[1]), a1 = _mm_unpackhi_epi32(R[0], R[1]);
+    const __m128i a2 = _mm_unpacklo_epi32(R[2], R[3]), a3 = _mm_unpackhi_epi32(R[2], R[3]);
+    const __m128i u0 = _mm_unpacklo_epi64(a0, a2), u1 = _mm_unpackhi_epi64(a0, a2);
+    const __m128i u2 = _mm_unpacklo_epi64(a1, a3), u3 = _mm_unpackhi_epi64(a1, a3);
+    // Row pass on the pairs (x0, x4), (x1, x5), (x2, x6), (x3, x7); x4 is not used.
+    const __m128i O0 = _mm_add_epi32(
+        _mm_add_epi32(_mm_madd_epi16(u1, ownrj_Pair(41991 - 65536, -9852)), ownrj_LoTimes65536(u1)),
+        _mm_madd_epi16(u3, ownrj_Pair(14745, -8352)));
+    const __m128i O1 = _mm_sub_epi32(
+        _mm_add_epi32(_mm_madd_epi16(u1, ownrj_Pair(17393, 23786)), _mm_madd_epi16(u3, ownrj_Pair(65536 - 35598, -3460))),
+        ownrj_LoTimes65536(u3));
+    const __m128i V = _mm_madd_epi16(u2, ownrj_Pair(30274, -12540));
+    const __m128i s = _mm_add_epi32(_mm_srai_epi32(ownrj_LoTimes65536(u0), 1), _mm_set1_epi32(1 << 20));
+    const __m128i sv = _mm_add_epi32(s, V), sm = _mm_sub_epi32(s, V);
+    Q[0] = _mm_add_epi32(sv, O0);
+    Q[1] = _mm_add_epi32(sm, O1);
+    Q[2] = _mm_sub_epi32(sm, O1);
+    Q[3] = _mm_sub_epi32(sv, O0);
+    store4x4(Q, pDst, dstStep);
   }
 }
 
@@ -119,42 +218,82 @@ inline __m128i halvesOdd(__m128i x13, __m128i x57) {
       _mm_madd_epi16(x57, ownrj_Pair(13932, -11812)));
 }
 
-void reduced2x2SSE2(const int16_t* pSrc, uint8_t* pDst, int dstStep, const uint16_t* pTable) {
-  __m128i x[8];
-  for (int k = 0; k < 8; ++k) {
-    if (k != 0 && k % 2 == 0) {  // rows 2, 4 and 6 are not read
-      x[k] = _mm_setzero_si128();
-      continue;
-    }
-    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc + 8 * k));
-    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pTable + 8 * k));
-    x[k] = ownrj_MulSat16(c, t);
-  }
-  // Column pass, lanes = columns (2, 4, 6 are formed in their lanes, never used).
-  const __m128i z = _mm_setzero_si128(), r13 = _mm_set1_epi32(4096);
-  __m128i m[8];
-  for (int half = 0; half < 2; ++half) {
-    const __m128i x13 = half ? _mm_unpackhi_epi16(x[1], x[3]) : _mm_unpacklo_epi16(x[1], x[3]);
-    const __m128i x57 = half ? _mm_unpackhi_epi16(x[5], x[7]) : _mm_unpacklo_epi16(x[5], x[7]);
-    const __m128i S = _mm_add_epi32(half ? _mm_unpackhi_epi16(z, x[0]) : _mm_unpacklo_epi16(z, x[0]), r13);
-    const __m128i O = halvesOdd(x13, x57);
-    // (S +- O + 4096) >> 13 truncated to 16 bits: bits 13..28, sign-extended.
-    m[2 * half] = _mm_srai_epi32(_mm_slli_epi32(_mm_add_epi32(S, O), 3), 16);
-    m[2 * half + 1] = _mm_srai_epi32(_mm_slli_epi32(_mm_sub_epi32(S, O), 3), 16);
-  }
-  __m128i t[8] = {_mm_packs_epi32(m[0], m[2]), _mm_packs_epi32(m[1], m[3]), z, z, z, z, z, z};  // top, bottom
-  // Row pass, lanes 0 and 1 = top and bottom.
-  ownrj_Transpose8x8(t);
-  const __m128i S = _mm_add_epi32(_mm_unpacklo_epi16(z, t[0]), _mm_set1_epi32(1 << 21));
-  const __m128i O = halvesOdd(_mm_unpacklo_epi16(t[1], t[3]), _mm_unpacklo_epi16(t[5], t[7]));
-  const __m128i left = _mm_srai_epi32(_mm_add_epi32(S, O), 22), right = _mm_srai_epi32(_mm_sub_epi32(S, O), 22);
-  // Entries 0..3: left and right of the top, then of the bottom.
-  const __m128i v = _mm_packs_epi32(_mm_unpacklo_epi32(left, right), z);
+// The 2x2 results in lanes 0..3 of v (top left, top right, bottom left,
+// bottom right; 16-bit range), + 128 and limited to 0..255, as two rows of
+// two bytes.
+inline void store2x2(__m128i v, uint8_t* pDst, int dstStep) {
+  const __m128i p = _mm_packs_epi32(v, v);
   const uint32_t word = static_cast<uint32_t>(
-      _mm_cvtsi128_si32(_mm_packus_epi16(_mm_adds_epi16(v, _mm_set1_epi16(128)), z)));
+      _mm_cvtsi128_si32(_mm_xor_si128(_mm_packs_epi16(p, p), _mm_set1_epi8(static_cast<char>(0x80)))));
   const uint16_t row0 = static_cast<uint16_t>(word), row1 = static_cast<uint16_t>(word >> 16);
   memcpy(pDst, &row0, 2);
   memcpy(ownrj_Row(pDst, dstStep, 1), &row1, 2);
+}
+
+// Row pass of the 2x2 form from the intermediate values t (top) and b
+// (bottom) as pairs: p03 = (t0, t1), (b0, b1), (t2, t3), (b2, b3) and p47 the
+// same for columns 4..7.  O of the top and of the bottom row is the sum of
+// lanes 0 and 2, 1 and 3 of the madds (t0, t2, t4, t6 weigh 0; t1 * 65536
+// added in lane 0), S = t0 * 65536.
+inline void row2x2(__m128i p03, __m128i p47, uint8_t* pDst, int dstStep) {
+  const int16_t w1 = static_cast<int16_t>(59384 - 65536);
+  const __m128i z = _mm_add_epi32(
+      _mm_add_epi32(_mm_madd_epi16(p03, _mm_set_epi16(-20853, 0, -20853, 0, w1, 0, w1, 0)),
+                    _mm_madd_epi16(p47, _mm_set_epi16(-11812, 0, -11812, 0, 13932, 0, 13932, 0))),
+      _mm_and_si128(p03, _mm_set_epi32(0, 0, static_cast<int32_t>(0xffff0000u), static_cast<int32_t>(0xffff0000u))));
+  const __m128i O = _mm_add_epi32(z, _mm_unpackhi_epi64(z, z));  // lanes 0, 1: top, bottom
+  const __m128i S = _mm_add_epi32(_mm_slli_epi32(p03, 16), _mm_set1_epi32(1 << 21));
+  store2x2(_mm_srai_epi32(_mm_unpacklo_epi32(_mm_add_epi32(S, O), _mm_sub_epi32(S, O)), 22), pDst, dstStep);
+}
+
+// The 2x2 form.  Corner: rows 5 and 7 and columns 5 and 7 of the block are 0
+// (rows and columns 2, 4 and 6 are not read), so the column pass has
+// x5 = x7 = 0 and forms columns 0..3 only (column 2 in its lane, never
+// used), and the row pass has t5 = t7 = 0.  DC only: every result is one
+// value.
+[[gnu::always_inline]] inline void reduced2x2SSE2(const int16_t* pSrc, uint8_t* pDst, int dstStep, const uint16_t* pTable) {
+  const __m128i c0 = loadRow(pSrc, 0), c1 = loadRow(pSrc, 1), c3 = loadRow(pSrc, 3);
+  const __m128i c5 = loadRow(pSrc, 5), c7 = loadRow(pSrc, 7);
+  // Columns 5 and 7 of rows 0, 1, 3 and columns 0, 1, 3, 5, 7 of rows 5 and 7.
+  const uint64_t cols013 = 0xffff0000ffffffffull, cols57 = 0xffff0000ffff0000ull;
+  const uint64_t outside = ((rowWord(pSrc, 0, 1) | rowWord(pSrc, 1, 1) | rowWord(pSrc, 3, 1) | rowWord(pSrc, 5, 1) |
+                             rowWord(pSrc, 7, 1)) &
+                            cols57) |
+                           ((rowWord(pSrc, 5, 0) | rowWord(pSrc, 7, 0)) & cols013);
+  const __m128i r13 = _mm_set1_epi16(4096);  // low halves: x0 * 65536 + 4096
+  const __m128i z = _mm_setzero_si128();
+  if (outside == 0) {
+    if (((rowWord(pSrc, 0, 0) & cols57) | ((rowWord(pSrc, 1, 0) | rowWord(pSrc, 3, 0)) & cols013)) == 0) {
+      // DC only: the row pass gives (w 65536 + 2^21) >> 22, modulo 2^32.
+      const uint32_t w = static_cast<uint32_t>(dcColumnValue(pSrc[0], pTable[0]));
+      fillArea<2>(ownrj_Sra((w << 16) + (1u << 21), 22), pDst, dstStep);
+      return;
+    }
+    // Columns 0..3 of rows 0 and 1 in one register.
+    const __m128i d01 = ownrj_MulSat16(lowHalves(c0, c1), lowHalves(loadRow(pTable, 0), loadRow(pTable, 1)));
+    const __m128i d3 = ownrj_MulSat16(c3, loadRow(pTable, 3));
+    const __m128i x13 = _mm_unpacklo_epi16(_mm_srli_si128(d01, 8), d3);
+    const __m128i S = _mm_unpacklo_epi16(r13, d01);
+    const __m128i O = _mm_add_epi32(_mm_madd_epi16(x13, ownrj_Pair(59384 - 65536, -20853)), ownrj_LoTimes65536(x13));
+    // (S +- O + 4096) >> 13 truncated to 16 bits: bits 13..28, sign-extended.
+    const __m128i tb = _mm_packs_epi32(bits16<13>(_mm_add_epi32(S, O)), bits16<13>(_mm_sub_epi32(S, O)));
+    row2x2(_mm_unpacklo_epi32(tb, _mm_srli_si128(tb, 8)), z, pDst, dstStep);  // t4..t7, b4..b7 = 0
+  } else {
+    const __m128i x0 = ownrj_MulSat16(c0, loadRow(pTable, 0)), x1 = ownrj_MulSat16(c1, loadRow(pTable, 1));
+    const __m128i x3 = ownrj_MulSat16(c3, loadRow(pTable, 3)), x5 = ownrj_MulSat16(c5, loadRow(pTable, 5));
+    const __m128i x7 = ownrj_MulSat16(c7, loadRow(pTable, 7));
+    __m128i t[2], b[2];
+    for (int half = 0; half < 2; ++half) {
+      const __m128i x13 = half ? _mm_unpackhi_epi16(x1, x3) : _mm_unpacklo_epi16(x1, x3);
+      const __m128i x57 = half ? _mm_unpackhi_epi16(x5, x7) : _mm_unpacklo_epi16(x5, x7);
+      const __m128i S = half ? _mm_unpackhi_epi16(r13, x0) : _mm_unpacklo_epi16(r13, x0);
+      const __m128i O = halvesOdd(x13, x57);
+      t[half] = bits16<13>(_mm_add_epi32(S, O));
+      b[half] = bits16<13>(_mm_sub_epi32(S, O));
+    }
+    const __m128i top = _mm_packs_epi32(t[0], t[1]), bottom = _mm_packs_epi32(b[0], b[1]);
+    row2x2(_mm_unpacklo_epi32(top, bottom), _mm_unpackhi_epi32(top, bottom), pDst, dstStep);
+  }
 }
 
 // Checks, then the same bytes as dequantising into a work block, the kernel

@@ -102,6 +102,160 @@ struct DirectReader {
   }
 };
 
+
+// The count of the stated reader after the refill it makes when it holds
+// c = 0..24 bits and needs more: whole bytes up to 25..32 bits.
+constexpr int refilledCount(int c) { return c + ((32 - c) & ~7); }
+
+// The same at a symbol (it needs 8 bits): c = 0..32 before, the count with
+// which the symbol is decoded after.
+struct SymbolCounts {
+  int8_t v[33];
+  constexpr SymbolCounts() : v() {
+    for (int c = 0; c <= 32; ++c) v[c] = static_cast<int8_t>(c < 8 ? refilledCount(c) : c);
+  }
+};
+constexpr SymbolCounts kSymbolCount;
+
+// Offset of the first 0xFF among the 32 bytes at p, 32 when there is none.
+inline int plainBytes32(const uint8_t* p) {
+  const __m128i ff = _mm_set1_epi8(-1);
+  const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+  const uint64_t m = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, ff))) |
+                     static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, ff)))) << 16 |
+                     uint64_t{1} << 32;
+  return __builtin_ctzll(m);
+}
+
+// The fast reader of a block over a plain stretch of the source: it keeps
+// up to 64 bits in a register, refilled to 56..63 bits when fewer than 24
+// are left (so that a refill decision comes once in several symbols), and
+// beside them the count `stated` of the stated reader, which it moves as
+// that reader would (refills at the counts where that reader refills):
+// the stated reader's position, count and accumulator follow from it at any
+// symbol boundary (toStated).  Only symbols with a look-ahead code of up to
+// 8 bits or a long code that the stated reader decodes without more than
+// one refill, and their extra bits, are decoded here; anything else (a
+// corrupted look-ahead length, no code, the end of the plain stretch) hands
+// the block over to the stated reader at the boundary where it stands.
+struct FastReader {
+  const uint8_t* src;
+  uint64_t x;   // the low `held` bits are the next bits of the source
+  int held;     // 0..64
+  int next;     // the next source byte for x
+  int stated;   // the stated reader's count, 0..32
+  int limit;    // a refill reads 8 bytes at next while next <= limit
+  int plainEnd; // the bytes before it are data bytes; its own is 0xFF or unchecked
+  int srcLen;
+
+  // A refill reads 8 bytes at next and moves it by up to 7; the stated
+  // reader's position is at most 2 bytes past next (it holds up to 32 bits,
+  // this one 16 or more whenever it refills), and all its bytes are data
+  // bytes: so next stays 9 bytes before the end of the stretch.
+  static constexpr int kMargin = 9;
+
+  // The stretch starting at pos: 32 bytes checked (and 8 more readable).
+  static inline bool start(const uint8_t* src, int len, int pos, uint32_t acc, int count, FastReader* f) {
+    if (len - pos < 40) return false;
+    const int end = pos + plainBytes32(src + pos);
+    *f = FastReader{src, acc, count, pos, count, end - kMargin, end, len};
+    return true;
+  }
+  // Extends the stretch by up to 32 bytes (none when it ends at a 0xFF),
+  // unless it lies near the end of the source.
+  inline bool extend() {
+    if (srcLen - plainEnd < 40) return false;
+    plainEnd += plainBytes32(src + plainEnd);
+    limit = plainEnd - kMargin;
+    return next <= limit;
+  }
+  // Tops x up to 56..63 bits; false at the end of the stretch.
+  inline bool refill() {
+    if (next > limit && !extend()) [[unlikely]] return false;
+    const int k = (63 - held) >> 3;
+    uint64_t w;
+    __builtin_memcpy(&w, src + next, 8);
+    w = __builtin_bswap64(w);
+    x = (x << (8 * k)) | (w >> (64 - 8 * k));
+    next += k;
+    held += 8 * k;
+    return true;
+  }
+  inline uint32_t peek(int n) const { return static_cast<uint32_t>(x >> (held - n)); }
+  // Takes n bits (both counts).
+  inline void skip(int n) {
+    held -= n;
+    stated -= n;
+  }
+  inline uint32_t bits(int n) {
+    skip(n);
+    return static_cast<uint32_t>(x >> held) & OwnHuffReader::kLowBits[n];
+  }
+  // Extra bits of n = 1..15: the stated reader refills first when it holds
+  // fewer.
+  inline uint32_t extra(int n) {
+    if (stated < n) [[unlikely]] stated = refilledCount(stated);
+    return bits(n);
+  }
+  // A symbol: 0..255, or -1 to hand over (nothing taken then, but the
+  // stated count may have moved by the refill the stated reader makes
+  // before the symbol, which is part of the stated state).
+  inline int symbol(const RvxiDecodeHuffmanSpec* t) {
+    if (held < 24 && !refill()) [[unlikely]] return -1;
+    stated = kSymbolCount.v[stated];
+    const uint32_t e = t->lookAhead[peek(8) & 0xFF];
+    if (e - 1 < (9u << 16) - 1) [[likely]] {  // a code of 1..8 bits
+      skip(static_cast<int>(e >> 16));
+      return static_cast<int>(e & 0xFF);
+    }
+    if (e != 0) return -1;
+    return longSymbol(t);
+  }
+  // A code of 9..16 bits; the stated reader grows it from 9 bits, with a
+  // refill at 9 when it holds fewer and one when it runs out of bits.
+  inline int longSymbol(const RvxiDecodeHuffmanSpec* t) {
+    if (held < 48 && !refill()) return -1;  // 16 bits and extra bits beyond the stated ones
+    int n = 0;
+    const int v = ownrj_HuffLongCode(t, peek(16) & 0xFFFF, n);
+    if (v < 0) return -1;
+    const int l = -n;
+    int c = stated;
+    if (c < 9)
+      c = refilledCount(c) - l;
+    else if (c >= l)
+      c -= l;
+    else
+      c = 32 - (l - c);
+    held -= l;
+    stated = c;
+    return v;
+  }
+  // The stated reader's position, accumulator and count, from the
+  // position, accumulator and count it had at the start (pos0, acc0).
+  inline void toStated(int pos0, uint32_t acc0, OwnHuffReader& r) const {
+    const int pos = (8 * next - held + stated) >> 3;
+    // Past four bytes from pos0 the accumulator is the four bytes before
+    // pos; else acc0 followed by the bytes read since pos0.  Selected by
+    // masks (a branch here would follow the data).
+    const int d = pos - pos0;
+    const uint32_t few = static_cast<uint32_t>((d - 4) >> 31);  // all ones when d < 4
+    const int at = pos - 4 + static_cast<int>(static_cast<uint32_t>(pos0 + 4 - pos) & few);
+    uint32_t w;
+    __builtin_memcpy(&w, src + at, 4);
+    const uint64_t both = uint64_t{acc0 & few} << 32 | __builtin_bswap32(w);
+    r.acc = static_cast<uint32_t>(both >> ((32 - 8 * d) & few));
+    r.pos = pos;
+    r.count = stated;
+  }
+};
+
+// Extension of s = 1..15 extra bits b (F.2.2.1) from the tables: b + 1 - 2^s
+// below 2^(s-1).
+inline int32_t extendBits(int32_t b, int s) {
+  return b + ((b - rvxHuffExtendLimit[s]) >> 31 & rvxHuffExtendOffset[s]);
+}
+
 }  // namespace
 
 RVXJ_EXPORT RvxStatus rvxiDecodeHuffman8x8_JPEG_1u16s_C1(const uint8_t* pSrc, int srcLenBytes,
@@ -119,32 +273,70 @@ RVXJ_EXPORT RvxStatus rvxiDecodeHuffman8x8_JPEG_1u16s_C1(const uint8_t* pSrc, in
 
   zeroBlock(pDst);
   OwnHuffReader r = ownrj_ReaderLoad(pSrc, srcLenBytes, pSrcCurrPos, pMarker, pDecHuffState);
+  const int pos0 = r.pos;
+  const uint32_t acc0 = r.acc;
   RvxStatus st = rvxStatusOk;
   int reached = 0;
+  int k = 0;  // 0 while the DC difference is still to decode
   int sym;
 
-  // DC difference (F.2.2.1).
-  if ((sym = r.symbol(pDcTable)) < 0) {
-    st = sym;
-    goto done;
-  }
-  if (sym != 0) {
-    const int s = sym & 15;
-    int32_t diff = 0;
-    if (s != 0) {
-      const int32_t b = r.take(s);
-      if (b < 0) {
-        st = b;
-        goto done;
-      }
-      diff = ownrj_HuffExtend(static_cast<uint32_t>(b), s);
+  FastReader f;
+  if (r.marker == 0 && FastReader::start(pSrc, srcLenBytes, r.pos, r.acc, r.count, &f)) {
+    // DC difference and AC coefficients while the source is plain.
+    if ((sym = f.symbol(pDcTable)) < 0) goto handOver;
+    if (sym != 0) {
+      const int s = sym & 15;
+      if (s != 0) *pLastDC = static_cast<int16_t>(*pLastDC + extendBits(static_cast<int32_t>(f.extra(s)), s));
     }
-    *pLastDC = static_cast<int16_t>(*pLastDC + diff);
+    pDst[0] = *pLastDC;
+    for (k = 1;;) {
+      if ((sym = f.symbol(pAcTable)) < 0) [[unlikely]]
+        goto handOver;
+      const int run = sym >> 4;
+      const int s = sym & 15;
+      if (s != 0) [[likely]] {
+        const int p = k + run;
+        k = p + 1;
+        pDst[rvxNaturalOrder[p]] = static_cast<int16_t>(extendBits(static_cast<int32_t>(f.extra(s)), s));
+      } else if (run == 15) {
+        k += 16;
+      } else {
+        break;
+      }
+      if (k >= 64) break;
+    }
+    f.toStated(pos0, acc0, r);
+    reached = k;
+    goto done;
+  handOver:
+    f.toStated(pos0, acc0, r);
   }
-  pDst[0] = *pLastDC;
+
+  if (k == 0) {
+    // DC difference (F.2.2.1).
+    if ((sym = r.symbol(pDcTable)) < 0) {
+      st = sym;
+      goto done;
+    }
+    if (sym != 0) {
+      const int s = sym & 15;
+      int32_t diff = 0;
+      if (s != 0) {
+        const int32_t b = r.take(s);
+        if (b < 0) {
+          st = b;
+          goto done;
+        }
+        diff = ownrj_HuffExtend(static_cast<uint32_t>(b), s);
+      }
+      *pLastDC = static_cast<int16_t>(*pLastDC + diff);
+    }
+    pDst[0] = *pLastDC;
+    k = 1;
+  }
 
   // AC coefficients as run/size symbols (F.2.2.2).
-  for (int k = 1;;) {
+  for (;;) {
     if ((sym = r.symbol(pAcTable)) < 0) [[unlikely]] {
       st = sym;
       reached = k;
@@ -162,10 +354,8 @@ RVXJ_EXPORT RvxStatus rvxiDecodeHuffman8x8_JPEG_1u16s_C1(const uint8_t* pSrc, in
         reached = k;
         goto done;
       }
-      // k <= 63 before the symbol, so p <= 78: inside the table.  Extension
-      // of s bits (F.2.2.1) from the tables: b + 1 - 2^s below 2^(s-1).
-      const int32_t ext = b + ((b - rvxHuffExtendLimit[s]) >> 31 & rvxHuffExtendOffset[s]);
-      pDst[rvxNaturalOrder[p]] = static_cast<int16_t>(ext);
+      // k <= 63 before the symbol, so p <= 78: inside the table.
+      pDst[rvxNaturalOrder[p]] = static_cast<int16_t>(extendBits(b, s));
     } else if (run == 15) {
       k += 16;
     } else {

@@ -3,6 +3,8 @@
 // segment in three modes, and the raw packer of bypass passes.  Output is
 // pulled into caller buffers of any size; finished MQ bytes wait in a small
 // queue until there is room, so the stream does not depend on the split.
+#include <array>
+
 #include "jpeg2000/t1_private.h"
 
 namespace {
@@ -90,15 +92,29 @@ RVXJ_T1_INLINE void encodeWith(RvxiMQEncoder_JPEG2K* e, uint32_t* st, uint32_t* 
   }
 }
 
-// CODEMPS / CODELPS on an index context, without branches on the decision:
+// A context as one word: Qe in bits 0-15 and its index (2 x state + MPS)
+// above, so that a decision needs one load for the context and one for its
+// next word (Qe does not wait for a load after the index: decisions in one
+// context follow each other through this chain).  kNextWord[4x + k] is the
+// word after index x: k = 0 after an LPS, 1 after an MPS that renormalises,
+// 2 after one that does not.
+constexpr uint32_t contextWord(uint32_t x) { return rvxJ2KMQIndex[x].qe | (x << 16); }
+constexpr std::array<uint32_t, 4 * 94> makeNextWords() {
+  std::array<uint32_t, 4 * 94> t{};
+  for (uint32_t i = 0; i < 4 * 94; ++i) t[i] = contextWord(rvxJ2KMQNext[i]);
+  return t;
+}
+constexpr std::array<uint32_t, 4 * 94> kNextWord = makeNextWords();
+
+// CODEMPS / CODELPS on a context word, without branches on the decision:
 // with A' = A - Qe, the upper subinterval (C += Qe, A = A') is coded for an
 // MPS when A' >= Qe (always so when no renormalisation follows) and for an
 // LPS when A' < Qe (the conditional exchange); otherwise A = Qe.  Only the
 // renormalisation that reaches a byte output branches.
-RVXJ_T1_INLINE void encodeIndexed(DirectCoder* e, uint8_t* cxIndex, uint32_t d, uint32_t cx) {
-  const uint32_t x = cxIndex[cx];
-  const RvxiMQIndexEntry s = rvxJ2KMQIndex[x];
-  const uint32_t q = s.qe;
+RVXJ_T1_INLINE void encodeIndexed(DirectCoder* e, uint32_t* cxWord, uint32_t d, uint32_t cx) {
+  const uint32_t w = cxWord[cx];
+  const uint32_t x = w >> 16;
+  const uint32_t q = w & 0xFFFFu;
   const uint32_t a = e->A - q;
   const uint32_t isMps = d == (x & 1) ? 1u : 0u;
   const uint32_t upper = isMps ^ (a < q ? 1u : 0u);
@@ -107,7 +123,7 @@ RVXJ_T1_INLINE void encodeIndexed(DirectCoder* e, uint8_t* cxIndex, uint32_t d, 
   const uint32_t A = (a & um) | (q & ~um);
   // An MPS with A' >= 0x8000 needs no renormalisation and keeps x.
   const uint32_t stay = isMps & (a >> 15);
-  cxIndex[cx] = rvxJ2KMQNext[4 * x + isMps + stay];
+  cxWord[cx] = kNextWord[4 * x + isMps + stay];
   const uint32_t n = static_cast<uint32_t>(__builtin_clz(A | 1u)) - 16;
   if (n < e->CT) {
     e->A = A << n;
@@ -125,18 +141,17 @@ RVXJ_T1_INLINE void encodeIndexed(DirectCoder* e, uint8_t* cxIndex, uint32_t d, 
 uint32_t codeDirect(RvxiMQEncoder_JPEG2K* r, uint32_t* st, uint32_t* mps, const uint8_t* dec, const uint8_t* ctx,
                     uint32_t i, uint32_t end, uint8_t* dst) {
   DirectCoder c{r->A, r->C, r->CT, r->B, r->byteOutCount, dst};
-  uint8_t cxIndex[32];
-  for (int k = 0; k < 19; ++k) cxIndex[k] = static_cast<uint8_t>(2 * st[k] + mps[k]);
-  for (int k = 19; k < 32; ++k) cxIndex[k] = cxIndex[0];
+  uint32_t cxWord[19];
+  for (int k = 0; k < 19; ++k) cxWord[k] = contextWord(2 * st[k] + mps[k]);
   for (; i < end; ++i) {
     // A context byte names one of the 19 contexts; any other value (only
     // in a corrupted buffer) codes in the uniform context.
     const uint32_t cx = ctx[i] < 19 ? ctx[i] : 0;
-    encodeIndexed(&c, cxIndex, dec[i], cx);
+    encodeIndexed(&c, cxWord, dec[i], cx);
   }
   for (int k = 0; k < 19; ++k) {
-    st[k] = cxIndex[k] >> 1;
-    mps[k] = cxIndex[k] & 1u;
+    st[k] = cxWord[k] >> 17;
+    mps[k] = (cxWord[k] >> 16) & 1u;
   }
   r->A = c.A;
   r->C = c.C;

@@ -64,6 +64,80 @@ struct EncOp {
     dist += mrTable[index(x) & 127];
     return d;
   }
+  // A record written in any case and kept when keep is 1 (the next record
+  // overwrites it otherwise; the buffers' bound of 1090 per stripe column
+  // lies far above what a column records, so the spare byte is inside).
+  RVXJ_T1_INLINE void putIf(uint32_t d, uint32_t cx, uint32_t keep) {
+    dec[wp] = static_cast<uint8_t>(d);
+    if (!RAW) ctx[wp] = static_cast<uint8_t>(cx);
+    wp += static_cast<int>(keep);
+  }
+  // Magnitude refinement of the samples of word fw at rows r0, r0 + 1 (n
+  // of them exist) that are significant and not visited: both halves are
+  // coded with masks, not branches on the sample flags (a word with none
+  // records nothing).
+  RVXJ_T1_INLINE void mrWord(uint32_t* fw, int r0, int n, int c) {
+    const uint32_t W = *fw;
+    const uint32_t t = ((W >> 1) & ~W) & (n > 1 ? 0x40004000u : 0x4000u);
+    const uint32_t m0 = (t >> 14) & 1, m1 = t >> 30;
+    const uint8_t* row0 = stripeBase + r0 * step;
+    const uint32_t x0 = reinterpret_cast<const uint32_t*>(row0)[c];
+    const uint32_t x1 = reinterpret_cast<const uint32_t*>(n > 1 ? row0 + step : row0)[c];
+    putIf((x0 >> p) & 1, rvxJ2KMRTable[W & 0x1FF], m0);
+    putIf((x1 >> p) & 1, rvxJ2KMRTable[(W >> 16) & 0x1FF], m1);
+    dist += (mrTable[index(x0) & 127] & (0 - static_cast<int32_t>(m0))) +
+            (mrTable[index(x1) & 127] & (0 - static_cast<int32_t>(m1)));
+    if (!RAW) *fw = W | (m0 << 8) | (m1 << 24);
+  }
+  // Significance propagation of one half of word fw (the upper sample at
+  // row r, or the lower one) when `cand` is 1: the decision, then the sign
+  // and the significance of the neighbours, all under masks of cand and of
+  // the decision, which follow the sample flags and bits and would
+  // mispredict as branches.  skipUp leaves out the word row above
+  // (vertically causal, first stripe row).
+  template <bool UPPER>
+  RVXJ_T1_INLINE void spHalf(const J2KWalk& g, uint32_t* fw, uint32_t W, int r, int c, bool skipUp, uint32_t cand) {
+    const uint32_t half = UPPER ? W : W >> 16;
+    const uint32_t x = at(r, c);
+    const uint32_t d = (x >> p) & 1;
+    putIf(d, g.zc[half & 0xFF], cand);
+    const uint32_t e = rvxJ2KSCTable[(half >> 4) & 0x1FF];
+    const uint32_t neg = x >> 31;
+    const uint32_t sig = d & cand;
+    if (RAW) putIf(neg, 0, sig);
+    else putIf(neg ^ (e >> 31), e & 0xF, sig);
+    dist += sigTable[index(x) & 63] & (0 - static_cast<int32_t>(sig));
+    const uint32_t ms = 0u - sig;
+    const ptrdiff_t sw = g.sw;
+    if (UPPER) {
+      fw[0] |= ((0x2020C000u | (neg << 26)) & ms) | (cand << 14);
+      fw[1] |= (0x20082080u | (neg << 12)) & ms;
+      fw[-1] |= (0x20042040u | (neg << 11)) & ms;
+      if (!skipUp) {
+        fw[-sw] |= (0x20100000u | (neg << 25)) & ms;
+        fw[-sw - 1] |= 0x20010000u & ms;
+        fw[-sw + 1] |= 0x20020000u & ms;
+      }
+    } else {
+      fw[0] |= ((0xC0002010u | (neg << 9)) & ms) | (cand << 30);
+      fw[sw] |= (0x2020u | (neg << 10)) & ms;
+      fw[sw - 1] |= 0x2004u & ms;
+      fw[sw + 1] |= 0x2008u & ms;
+      fw[1] |= (0x20802002u | (neg << 28)) & ms;
+      fw[-1] |= (0x20402001u | (neg << 27)) & ms;
+    }
+  }
+  // Insignificant samples of word fw with a significant neighbour (bit 15
+  // clear, bit 13 set); n halves exist.  Both halves are coded, each under
+  // its candidate flag (the lower one's after the upper one is coded): a
+  // word without candidates records nothing.
+  RVXJ_T1_INLINE void spWord(const J2KWalk& g, uint32_t* fw, int r0, int n, int c, bool skipUp) {
+    uint32_t W = *fw;
+    spHalf<true>(g, fw, W, r0, c, skipUp, (W >> 13) & ~(W >> 15) & 1u);
+    W = *fw;
+    const uint32_t lower = n > 1 ? (W >> 29) & ~(W >> 31) & 1u : 0u;
+    spHalf<false>(g, fw, W, n > 1 ? r0 + 1 : r0, c, false, lower);
+  }
   RVXJ_T1_INLINE int runLength(int c) {
     int r = 0;
     while (r < 4 && !((at(r, c) >> p) & 1)) ++r;
@@ -112,11 +186,23 @@ void modelPass(Model& m, int p) {
   if (P == Pass::SigProp) {
     s->pDistTable = op.sigTable;
     s->indexMask = 63;
-    ownrj_J2KSigPropPass(op, m.g);
+    const J2KWalk& g = m.g;
+    ownrj_J2KWalk(op, g, [&g](EncOp<RAW>& o, uint32_t* a, uint32_t* b, int nr, int c) {
+      // One test for the stripe column: has either flag word a candidate?
+      const uint32_t A = *a, B = nr > 2 ? *b : 0;
+      if ((((~A & (A << 2)) | (~B & (B << 2))) & 0x80008000u) == 0) return;
+      o.spWord(g, a, 0, nr < 2 ? nr : 2, c, g.causal);
+      if (nr > 2) o.spWord(g, b, 2, nr - 2, c, false);
+    });
   } else if (P == Pass::MagRef) {
     s->pDistTable = op.mrTable;
     s->indexMask = 127;
-    ownrj_J2KMagRefPass(op, m.g);
+    ownrj_J2KWalk(op, m.g, [](EncOp<RAW>& o, uint32_t* a, uint32_t* b, int nr, int c) {
+      // One test for the column: are any of its samples to refine?
+      if (nr == 4 && ((((*a >> 1) & ~*a) | ((*b >> 1) & ~*b)) & 0x40004000u) == 0) return;
+      o.mrWord(a, 0, nr < 2 ? nr : 2, c);
+      if (nr > 2) o.mrWord(b, 2, nr - 2, c);
+    });
   } else {
     s->pDistTable = op.sigTable;
     s->indexMask = 63;
@@ -251,8 +337,10 @@ RVXJ_EXPORT RvxStatus rvxiEncodeLoadCodeBlock_JPEG2K_32s_C1R(
   const int w = codeBlockSize.width, h = codeBlockSize.height;
   const int S = static_cast<int>(ownrj_J2KFlagStride(w));
   const int rows = static_cast<int>(ownrj_J2KFlagRows(h));
-  uint8_t* f = reinterpret_cast<uint8_t*>(s->pFlags);
-  for (int r = 0; r < rows; ++r) ownrj_Zero_8u(f + static_cast<ptrdiff_t>(r) * S, 4 * w + 8);
+  // The rows lie back to back: one call clears them (the stride of a
+  // narrower block and its rows stay inside the buffer made for the
+  // maximum size).
+  ownrj_Zero_8u(reinterpret_cast<uint8_t*>(s->pFlags), S * rows);
 
   Model m;
   m.s = s;

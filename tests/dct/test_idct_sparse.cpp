@@ -262,3 +262,109 @@ TEST(SparseAndReducedIDCT, EqualToTheirCallSequence) {
     }
   }
 }
+
+namespace {
+
+// A slow transcription of the reduced forms from their definition: the
+// weights from their cosine formulas, every output of a pass as the sum
+// over all eight inputs of weight x input (weight 0 for the frequencies
+// that are not read), sums modulo 2^32, the rounding term, an arithmetic
+// shift, the low 16 bits; then + 128 and the limit to 0..255.
+struct SlowReduced {
+  int side;            // 2 or 4
+  int64_t w[4][8];     // w[area][frequency]
+  int colShift, rowShift;
+
+  explicit SlowReduced(int k) : side(k) {
+    const double pi = acos(-1.0);
+    for (int a = 0; a < side; ++a)
+      for (int u = 0; u < 8; ++u) {
+        double sum = 0;  // the 1-D basis of frequency u summed over the area's samples
+        const int n0 = a * (8 / side);
+        for (int n = n0; n < n0 + 8 / side; ++n) sum += cos((2 * n + 1) * u * pi / 16);
+        // Halves: 65536 sqrt 2 / 4 sum; pairs: 32768 sqrt 2 sum / 2.
+        const double scale = side == 2 ? 65536 * sqrt(2.0) / 4 : 32768 * sqrt(2.0) / 2;
+        int64_t v = llround(scale * sum);
+        if (u == 0) v = side == 2 ? 65536 : 32768;
+        if (side == 2 && (u == 5)) v += a == 0 ? -1 : 1;  // the stated 13932, one below the nearest integer
+        if (side == 2 && u % 2 == 0 && u > 0) v = 0;        // frequencies 2, 4, 6 are not read
+        if (side == 4 && u == 4) v = 0;                      // frequency 4 is not read
+        w[a][u] = v;
+      }
+    colShift = side == 2 ? 13 : 12;
+    rowShift = side == 2 ? 22 : 21;
+  }
+  static int16_t pass(const int64_t* wa, const int16_t* x, int stride, int shift) {
+    uint32_t s = 0;
+    for (int k = 0; k < 8; ++k) s += uint32_t(wa[k] * x[k * stride]);
+    s += 1u << (shift - 1);
+    return int16_t(int32_t(s) >> shift);
+  }
+  std::vector<uint8_t> operator()(const int16_t* coef, const uint16_t* table) const {
+    int16_t d[64], mid[4][8], res[16];
+    for (int i = 0; i < 64; ++i) {
+      const int32_t p = int32_t(coef[i]) * int16_t(table[i]);  // the entry read as signed
+      d[i] = int16_t(p < -32768 ? -32768 : p > 32767 ? 32767 : p);
+    }
+    for (int a = 0; a < side; ++a)
+      for (int j = 0; j < 8; ++j) mid[a][j] = pass(w[a], d + j, 8, colShift);
+    for (int r = 0; r < side; ++r)
+      for (int c = 0; c < side; ++c) res[side * r + c] = pass(w[c], mid[r], 1, rowShift);
+    std::vector<uint8_t> out(size_t(side) * side);
+    for (int i = 0; i < side * side; ++i) out[i] = uint8_t(clamp255(res[i] + 128));
+    return out;
+  }
+};
+
+}  // namespace
+
+// Both reduced forms equal the slow transcription exactly: random blocks
+// over the full 16-bit range and ordinary magnitudes, extreme values,
+// every pattern of kept rows and columns (the zero patterns the fast paths
+// are chosen by), single coefficients, tables over the full range (entries
+// of 32768 and above read as negative), ordinary and 0 entries.
+TEST(ReducedIDCT, EqualToASlowTranscription) {
+  const SlowReduced slow2(2), slow4(4);
+  ASSERT_EQ(slow2.w[0][1], 59384);
+  ASSERT_EQ(slow2.w[0][5], 13932);
+  ASSERT_EQ(slow4.w[1][3], -35598);
+  ASSERT_EQ(slow4.w[2][1], -17393);
+  std::mt19937 rng(57);
+  for (int trial = 0; trial < 60000; ++trial) {
+    int16_t coef[64];
+    uint16_t table[64];
+    const int tk = trial % 5, vk = (trial / 5) % 4;
+    for (int i = 0; i < 64; ++i) {
+      table[i] = uint16_t(tk == 0 ? rng() : tk == 1 ? 1 + rng() % 255 : tk == 2 ? 1 + rng() % 8 : tk == 3 ? 32768 + rng() % 32768 : rng() % 3);
+      const int v = vk == 0 ? int16_t(rng()) : vk == 1 ? int(rng() % 512) - 256 : vk == 2 ? ((rng() & 1) ? 32767 : -32768) : int(rng() % 16) - 8;
+      coef[i] = int16_t(v);
+    }
+    // Rows and columns kept (the others 0): all, a random subset, or a corner.
+    const unsigned pick = unsigned(trial / 20) % 4;
+    unsigned rows = 0xff, cols = 0xff;
+    if (pick == 1) rows = unsigned(rng()), cols = unsigned(rng());
+    if (pick == 2) rows = cols = (trial & 1) ? 0x0f : 0x0b;
+    if (pick == 3) rows = 0x0f | (1u << (rng() % 8)), cols = 0x0b | (1u << (rng() % 8));
+    for (int i = 0; i < 64; ++i)
+      if (!(rows >> (i / 8) & 1) || !(cols >> (i % 8) & 1)) coef[i] = 0;
+    if (trial % 17 == 0) {  // one coefficient
+      const int pos = int(rng() % 64), v = coef[pos] ? coef[pos] : 1;
+      memset(coef, 0, sizeof coef);
+      coef[pos] = int16_t(v);
+    }
+    for (const Form& f : kReduced) {
+      const std::vector<uint8_t> want = (f.side == 2 ? slow2 : slow4)(coef, table);
+      ASSERT_EQ(run(f, coef, table), want) << f.name << " trial " << trial;
+    }
+  }
+  // Every DC value alone, with extreme and ordinary entries.
+  for (uint16_t q : {uint16_t(1), uint16_t(3), uint16_t(255), uint16_t(65535), uint16_t(40000)})
+    for (int dc = -32768; dc <= 32767; dc += 1 + (q > 3) * 6) {
+      int16_t coef[64] = {};
+      uint16_t table[64];
+      for (auto& e : table) e = q;
+      coef[0] = int16_t(dc);
+      for (const Form& f : kReduced)
+        ASSERT_EQ(run(f, coef, table), (f.side == 2 ? slow2 : slow4)(coef, table)) << f.name << " DC " << dc << " x " << q;
+    }
+}

@@ -4,6 +4,7 @@
 // of single blocks.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <random>
 #include <set>
@@ -275,6 +276,146 @@ TEST(HuffmanBaselinePeer, StateAfterEveryBlockIsTheByteReaders) {
     EXPECT_TRUE(ours == p.coefs);
     EXPECT_TRUE(ref == p.coefs);
   }
+}
+
+// The same comparison on streams that the decoder's plain-data path must
+// hand over from: a grey file's data cut at every length near its end and
+// at random lengths, and copies with 0xFF bytes put in at random places
+// (stuffed 0xFF 0x00, fill bytes, restart and other markers, a bare 0xFF
+// before data), dense enough that most blocks meet one within the next 40
+// bytes; random bytes.  After every block, also a failed one: the status (0 or not), the
+// coefficients, the predictor, the position, accumulator, bit count and
+// marker; a marker is cleared and the state reset as after a restart.
+TEST(HuffmanBaselinePeer, StateAfterEveryBlockOnCutAndMarkedStreams) {
+  const FileCase c = {"grey optimised tables, restart every 5 MCUs", Sampling::kGrey, 90, true, 5, 0, 203, 157};
+  PeerFile p = makeFile(c);
+  const jtio::Scan& s = p.file.scans[0];
+  jtio::DecSpecs t(s);
+  const jtio::HuffTable& tdc = s.dc[s.td[0]];
+  const jtio::HuffTable& tac = s.ac[s.ta[0]];
+  int blocksChecked = 0;
+  auto run = [&](const Bytes& data, const std::string& what) {
+    SCOPED_TRACE(what);
+    const int len = static_cast<int>(data.size());
+    RvxiDecodeHuffmanState st;
+    rvxiDecodeHuffmanStateInit_JPEG_8u(&st);
+    RefReader rr{data.data(), len};
+    int pos = 0, marker = 0;
+    int16_t lastDC = 0, refDC = 0;
+    int16_t blk[64], ref[64];
+    for (int i = 0; i < 20000; ++i) {
+      const RvxStatus status = rvxiDecodeHuffman8x8_JPEG_1u16s_C1(data.data(), len, &pos, blk, &lastDC, &marker,
+                                                                  &t.dc[s.td[0]], &t.ac[s.ta[0]], &st);
+      const bool ok = rr.block(tdc, tac, ref, refDC);
+      ++blocksChecked;
+      ASSERT_EQ(status == 0, ok) << "block " << i << " status " << status;
+      ASSERT_TRUE(status == 0 || status == -62 || status == -63) << status;
+      ASSERT_EQ(memcmp(blk, ref, sizeof blk), 0) << "block " << i;
+      ASSERT_EQ(lastDC, refDC) << "block " << i;
+      ASSERT_EQ(pos, rr.pos) << "block " << i;
+      ASSERT_EQ(st.bitCount, rr.count) << "block " << i;
+      ASSERT_EQ(st.bitAccumulator, uint64_t{rr.acc}) << "block " << i;
+      ASSERT_EQ(marker, rr.marker) << "block " << i;
+      if (status == -62) return;  // a -63 without a marker leaves its 17 bits taken: go on
+      if (marker != 0) {
+        if (pos >= len) return;
+        marker = 0;
+        rvxiDecodeHuffmanStateInit_JPEG_8u(&st);
+        rr = RefReader{data.data(), len, pos};
+        lastDC = refDC = 0;
+      }
+    }
+  };
+  const int size = static_cast<int>(s.data.size());
+  std::mt19937 rng(18);
+  for (int cut = size; cut >= 0 && cut >= size - 120; --cut)
+    run(Bytes(s.data.begin(), s.data.begin() + cut), "cut at " + std::to_string(cut));
+  for (int i = 0; i < 200; ++i) {
+    const int cut = static_cast<int>(rng() % static_cast<unsigned>(size));
+    run(Bytes(s.data.begin(), s.data.begin() + cut), "cut at " + std::to_string(cut));
+  }
+  const uint8_t afterFF[][2] = {{0x00, 0}, {0xFF, 0x00}, {0xD3, 0}, {0xFF, 0xD5}, {0xC4, 0}, {0x01, 0}};
+  for (int v = 0; v < 300; ++v) {
+    Bytes d;
+    const unsigned gap = 8 + rng() % 120;  // mean distance between the inserted 0xFF
+    for (int i = 0; i < size; ++i) {
+      if (rng() % gap == 0) {
+        const auto& a = afterFF[rng() % 6];
+        d.push_back(0xFF);
+        d.push_back(a[0]);
+        if (a[0] == 0xFF) d.push_back(a[1]);
+      }
+      d.push_back(s.data[static_cast<size_t>(i)]);
+    }
+    d.resize(static_cast<size_t>(rng() % 2 ? d.size() : d.size() - rng() % 64));
+    run(d, "marked copy " + std::to_string(v));
+  }
+  // Random bytes: long codes and bit strings that match no code, at every
+  // count the reader may hold.
+  for (int v = 0; v < 400; ++v) {
+    Bytes d(600);
+    const unsigned ones = rng() % 4;  // bytes of all ones (and 0x00 after them) more or less often
+    for (size_t i = 0; i < d.size(); ++i) {
+      d[i] = static_cast<uint8_t>(rng() % (4 + ones) == 0 ? 0xFE | (rng() & 1) : rng());
+      if (d[i] == 0xFF && i + 1 < d.size()) d[++i] = rng() % 8 ? 0x00 : static_cast<uint8_t>(0xD0 + rng() % 8);
+    }
+    run(d, "random bytes " + std::to_string(v));
+  }
+  // Codes of 16 bits for every symbol but EOB and DC 0 (one bit each), on
+  // blocks of large values written by the encoder: long codes met with every
+  // number of bits held, followed by up to 15 extra bits.
+  jtio::HuffTable longDc, longAc;
+  longDc.bits[0] = 1, longDc.bits[15] = 15;
+  for (int v = 0; v < 16; ++v) longDc.vals[v] = static_cast<uint8_t>(v);
+  longAc.bits[0] = 1, longAc.bits[15] = 161;
+  int n = 1;
+  for (int r = 0; r < 16; ++r)
+    for (int z = 1; z <= 10; ++z) longAc.vals[n++] = static_cast<uint8_t>(r << 4 | z);
+  longAc.vals[n] = 0xF0;
+  RvxiEncodeHuffmanSpec edc, eac;
+  ASSERT_EQ(rvxiEncodeHuffmanSpecInit_JPEG_8u(longDc.bits, longDc.vals, &edc), 0);
+  ASSERT_EQ(rvxiEncodeHuffmanSpecInit_JPEG_8u(longAc.bits, longAc.vals, &eac), 0);
+  RvxiDecodeHuffmanSpec ddc, dac;
+  ASSERT_EQ(rvxiDecodeHuffmanSpecInit_JPEG_8u(longDc.bits, longDc.vals, &ddc), 0);
+  ASSERT_EQ(rvxiDecodeHuffmanSpecInit_JPEG_8u(longAc.bits, longAc.vals, &dac), 0);
+  Bytes enc(1 << 20);
+  RvxiEncodeHuffmanState es;
+  rvxiEncodeHuffmanStateInit_JPEG_8u(&es);
+  int epos = 0;
+  int16_t edcPred = 0;
+  std::vector<std::array<int16_t, 64>> want;
+  for (int b = 0; b < 3000; ++b) {
+    std::array<int16_t, 64> blk{};
+    blk[0] = static_cast<int16_t>(static_cast<int>(rng() % 2047) - 1023);
+    for (int k = 1; k < 64; ++k)
+      if (rng() % 3 == 0) blk[zigzagToNatural(k)] = static_cast<int16_t>(static_cast<int>(rng() % 2047) - 1023);
+    want.push_back(blk);
+    ASSERT_EQ(rvxiEncodeHuffman8x8_JPEG_16s1u_C1(blk.data(), enc.data(), static_cast<int>(enc.size()), &epos, &edcPred,
+                                                 &edc, &eac, &es, 0),
+              0);
+  }
+  ASSERT_EQ(rvxiEncodeHuffman8x8_JPEG_16s1u_C1(nullptr, enc.data(), static_cast<int>(enc.size()), &epos, nullptr, nullptr,
+                                               nullptr, &es, 1),
+            0);
+  enc.resize(static_cast<size_t>(epos));
+  {
+    const int len = epos;
+    RvxiDecodeHuffmanState st;
+    rvxiDecodeHuffmanStateInit_JPEG_8u(&st);
+    RefReader rr{enc.data(), len};
+    int pos = 0, marker = 0;
+    int16_t lastDC = 0, refDC = 0, blk[64], ref[64];
+    for (size_t b = 0; b < want.size(); ++b) {
+      ASSERT_EQ(rvxiDecodeHuffman8x8_JPEG_1u16s_C1(enc.data(), len, &pos, blk, &lastDC, &marker, &ddc, &dac, &st), 0);
+      ASSERT_TRUE(rr.block(longDc, longAc, ref, refDC));
+      ASSERT_EQ(memcmp(blk, want[b].data(), sizeof blk), 0) << "block " << b;
+      ASSERT_EQ(memcmp(ref, want[b].data(), sizeof ref), 0) << "block " << b;
+      ASSERT_EQ(pos, rr.pos) << "block " << b;
+      ASSERT_EQ(st.bitCount, rr.count) << "block " << b;
+      ASSERT_EQ(st.bitAccumulator, uint64_t{rr.acc}) << "block " << b;
+    }
+  }
+  EXPECT_GT(blocksChecked, 100000);
 }
 
 // A destination that ends at every byte from the first to beyond the room
