@@ -329,13 +329,14 @@ struct J2KMQDec {
     const RvxiMQIndexEntry e = rvxJ2KMQIndex[x];
     const uint32_t q = e.qe;
     const uint32_t a = A - q;
-    const uint32_t lower = (C >> 16) >= a ? 1u : 0u;
-    const uint32_t lm = 0u - lower;
+    // The comparisons as sign bits of differences of 16-bit values.
+    const uint32_t lm = ~static_cast<uint32_t>(static_cast<int32_t>((C >> 16) - a) >> 31);
     C -= (a << 16) & lm;
-    const uint32_t na = (q & lm) | (a & ~lm);
-    const uint32_t lps = (a < q ? 1u : 0u) ^ lower;
-    const uint32_t mps = lps ^ 1u;
-    xRef = rvxJ2KMQNext[4 * x + mps + (mps & (na >> 15))];
+    const uint32_t na = a ^ ((a ^ q) & lm);
+    const uint32_t lps = ((a - q) >> 31) ^ (lm & 1u);
+    // An LPS always renormalises (na below 2^15): 0 after an LPS, 1 or 2
+    // after an MPS.
+    xRef = rvxJ2KMQNext[4 * x + (lps ^ 1u) + (na >> 15)];
     const uint32_t n = static_cast<uint32_t>(__builtin_clz(na | 1u)) - 16;
     if (n < CT) {
       A = na << n;
