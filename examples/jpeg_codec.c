@@ -392,10 +392,13 @@ typedef struct Encoder {
   uint8_t* plane[3];
   int planeStep[3];
   /* The same for each block of an MCU, in MCU order: its first sample in the
-   * MCU at column 0, its row step, the columns per MCU and its table. */
+   * MCU at column 0, its row step, the columns per MCU, its table, and for
+   * JC_FRONT_MCU its table with a DC step of 1 and its DC entry. */
   const uint8_t* blockSrc[10];
   int blockStep[10], blockAdvance[10];
   const uint16_t* blockQuant[10];
+  const uint16_t* blockQuantDc1[10];
+  unsigned blockDcEntry[10];
   int mcuBlocks;
   Buffer out;
   int status;                /* first error met */
@@ -497,11 +500,23 @@ static int enc_alloc_strips(Encoder* e) {
         e->blockSrc[n] = e->plane[c] + (size_t)(y * 8) * e->planeStep[c] + x * 8;
         e->blockStep[n] = e->planeStep[c];
         e->blockAdvance[n] = k->h * 8;
-        e->blockQuant[n] = e->quantFwd[c ? 1 : 0];
       }
   }
-  e->mcuBlocks = n;
   return JC_OK;
+}
+
+/* The tables of each block of an MCU (both front ends). */
+static void enc_block_tables(Encoder* e) {
+  const Frame* f = &e->f;
+  int c, i, n;
+  for (c = 0, n = 0; c < f->ncomp; ++c)
+    for (i = 0; i < f->comp[c].h * f->comp[c].v; ++i, ++n) {
+      const int t = c ? 1 : 0;
+      e->blockQuant[n] = e->quantFwd[t];
+      e->blockQuantDc1[n] = e->quantDc1[t];
+      e->blockDcEntry[n] = e->quantFwd[t][0];
+    }
+  e->mcuBlocks = n;
 }
 
 /* The planes of MCU row my. */
@@ -551,7 +566,7 @@ static void enc_prepare_strip(Encoder* e, int my) {
 static void enc_mcu_blocks(Encoder* e, int mx, int my, int16_t* out[3]) {
   const Frame* f = &e->f;
   const JcImage* img = e->img;
-  int c, x;
+  int x;
 
   if (e->par.frontEnd == JC_FRONT_PLANE || f->ncomp == 1) {
     /* rvxiDCTQuantFwd8x8LS_JPEG_8u16s_C1R: subtracts 128 from an 8x8 area of
@@ -593,17 +608,13 @@ static void enc_mcu_blocks(Encoder* e, int mx, int my, int16_t* out[3]) {
     else if (f->sampling == JC_SAMPLING_422) st = rvxiRGBToYCbCr422LS_MCU_8u16s_C3P3R(src, srcStep, out);
     else st = rvxiRGBToYCbCr444LS_MCU_8u16s_C3P3R(src, srcStep, out);
     if (!enc_check(e, st)) return;
-    for (c = 0; c < 3; ++c) {
-      const Component* k = &f->comp[c];
-      const int t = c ? 1 : 0;
-      for (x = 0; x < k->h * k->v; ++x) {
-        int16_t* blk = out[c] + x * 64;
-        if (rvxiDCTQuantFwd8x8_JPEG_16s_C1I(blk, e->quantDc1[t]) < 0) {
-          enc_fail(e, JC_ERR_LIBRARY);
-          return;
-        }
-        blk[0] = quant_dc(blk[0] + 4, e->quantFwd[t][0]);
+    for (x = 0; x < e->mcuBlocks; ++x) {
+      int16_t* blk = out[0] + 64 * x; /* out[] holds the MCU's blocks one after another */
+      if (rvxiDCTQuantFwd8x8_JPEG_16s_C1I(blk, e->blockQuantDc1[x]) < 0) {
+        enc_fail(e, JC_ERR_LIBRARY);
+        return;
       }
+      blk[0] = quant_dc(blk[0] + 4, e->blockDcEntry[x]);
     }
   }
 }
@@ -938,6 +949,7 @@ int jcEncode(const JcImage* img, const JcEncodeParams* params, uint8_t** pData, 
   frame_layout(f);
 
   enc_quant_tables(e);
+  enc_block_tables(e);
   if (e->status == JC_OK && (e->par.frontEnd == JC_FRONT_PLANE || f->ncomp == 1)) enc_alloc_strips(e);
   if (e->status != JC_OK) goto done;
 

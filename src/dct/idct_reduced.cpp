@@ -63,6 +63,26 @@ inline uint64_t rowWord(const int16_t* p, int k, int half) {
   return w;
 }
 
+// The column pass value of a block whose only non-zero coefficient read is
+// the DC: F = the saturated product of the DC coefficient and the table
+// entry read as signed, and both kernels leave T16(8 F) in column 0 of every
+// intermediate row (F 32768 + 2048 >> 12, F 65536 + 4096 >> 13) and 0 in the
+// other columns.
+inline int32_t dcColumnValue(int16_t dc, uint16_t q) {
+  const int32_t p = int32_t(dc) * int16_t(q);
+  const int32_t f = p < -32768 ? -32768 : p > 32767 ? 32767 : p;
+  return ownrj_T16(static_cast<int32_t>(static_cast<uint32_t>(f) << 3));
+}
+
+// One value v (16-bit range), + 128 and limited to 0..255, in every byte of
+// a K x K area.
+template <int K>
+inline void fillArea(int32_t v, uint8_t* pDst, int dstStep) {
+  const int o = v + 128;
+  const uint32_t b = static_cast<uint32_t>(o < 0 ? 0 : o > 255 ? 255 : o) * 0x01010101u;
+  for (int r = 0; r < K; ++r) memcpy(ownrj_Row(pDst, dstStep, r), &b, K);
+}
+
 // Lanes 0..3 (the low 64 bits) of a and of b in one register.
 inline __m128i lowHalves(__m128i a, __m128i b) { return _mm_unpacklo_epi64(a, b); }
 
@@ -124,18 +144,23 @@ inline void store4x4(const __m128i Q[4], uint8_t* pDst, int dstStep) {
 
 // The 4x4 form.  Corner: rows 5..7 and columns 5..7 of the block are 0 (row
 // and column 4 are not read), so the column pass has x5..x7 = 0 and forms
-// columns 0..3 only, and the row pass has x5..x7 = 0.
+// columns 0..3 only, and the row pass has x5..x7 = 0.  DC only: every result
+// is one value.
 [[gnu::always_inline]] inline void reduced4x4SSE2(const int16_t* pSrc, uint8_t* pDst, int dstStep, const uint16_t* pTable) {
   __m128i c[8];
   for (int k = 0; k < 8; ++k) c[k] = k == 4 ? _mm_setzero_si128() : loadRow(pSrc, k);
   // Columns 5..7 of rows 0..3 and rows 5..7 but column 4.
-  const uint64_t cols57 = 0xffffffffffff0000ull;
   const uint64_t outside = ((rowWord(pSrc, 0, 1) | rowWord(pSrc, 1, 1) | rowWord(pSrc, 2, 1) | rowWord(pSrc, 3, 1) |
                              rowWord(pSrc, 5, 1) | rowWord(pSrc, 6, 1) | rowWord(pSrc, 7, 1)) &
-                            cols57) |
+                            0xffffffffffff0000ull) |
                            rowWord(pSrc, 5, 0) | rowWord(pSrc, 6, 0) | rowWord(pSrc, 7, 0);
   __m128i Q[4];
   if (outside == 0) {
+    if (((rowWord(pSrc, 0, 0) & ~0xffffull) | rowWord(pSrc, 1, 0) | rowWord(pSrc, 2, 0) | rowWord(pSrc, 3, 0)) == 0) {
+      // DC only: the row pass gives (w 32768 + 2^20) >> 21 = (w + 32) >> 6.
+      fillArea<4>((dcColumnValue(pSrc[0], pTable[0]) + 32) >> 6, pDst, dstStep);
+      return;
+    }
     // Rows 0 and 1, rows 2 and 3 of the corner in one register each.
     const __m128i d01 = ownrj_MulSat16(lowHalves(c[0], c[1]), lowHalves(loadRow(pTable, 0), loadRow(pTable, 1)));
     const __m128i d23 = ownrj_MulSat16(lowHalves(c[2], c[3]), lowHalves(loadRow(pTable, 2), loadRow(pTable, 3)));
@@ -224,12 +249,13 @@ inline void row2x2(__m128i p03, __m128i p47, uint8_t* pDst, int dstStep) {
 // The 2x2 form.  Corner: rows 5 and 7 and columns 5 and 7 of the block are 0
 // (rows and columns 2, 4 and 6 are not read), so the column pass has
 // x5 = x7 = 0 and forms columns 0..3 only (column 2 in its lane, never
-// used), and the row pass has t5 = t7 = 0.
+// used), and the row pass has t5 = t7 = 0.  DC only: every result is one
+// value.
 [[gnu::always_inline]] inline void reduced2x2SSE2(const int16_t* pSrc, uint8_t* pDst, int dstStep, const uint16_t* pTable) {
   const __m128i c0 = loadRow(pSrc, 0), c1 = loadRow(pSrc, 1), c3 = loadRow(pSrc, 3);
   const __m128i c5 = loadRow(pSrc, 5), c7 = loadRow(pSrc, 7);
-  // Columns 5 and 7 of rows 0, 1, 3, 5, 7 and columns 0, 1, 3 of rows 5 and 7.
-  const uint64_t cols57 = 0xffff0000ffff0000ull, cols013 = 0xffff0000ffffffffull;
+  // Columns 5 and 7 of rows 0, 1, 3 and columns 0, 1, 3, 5, 7 of rows 5 and 7.
+  const uint64_t cols013 = 0xffff0000ffffffffull, cols57 = 0xffff0000ffff0000ull;
   const uint64_t outside = ((rowWord(pSrc, 0, 1) | rowWord(pSrc, 1, 1) | rowWord(pSrc, 3, 1) | rowWord(pSrc, 5, 1) |
                              rowWord(pSrc, 7, 1)) &
                             cols57) |
@@ -237,12 +263,18 @@ inline void row2x2(__m128i p03, __m128i p47, uint8_t* pDst, int dstStep) {
   const __m128i r13 = _mm_set1_epi16(4096);  // low halves: x0 * 65536 + 4096
   const __m128i z = _mm_setzero_si128();
   if (outside == 0) {
+    if (((rowWord(pSrc, 0, 0) & cols57) | ((rowWord(pSrc, 1, 0) | rowWord(pSrc, 3, 0)) & cols013)) == 0) {
+      // DC only: the row pass gives (w 65536 + 2^21) >> 22, modulo 2^32.
+      const uint32_t w = static_cast<uint32_t>(dcColumnValue(pSrc[0], pTable[0]));
+      fillArea<2>(ownrj_Sra((w << 16) + (1u << 21), 22), pDst, dstStep);
+      return;
+    }
+    // Columns 0..3 of rows 0 and 1 in one register.
     const __m128i d01 = ownrj_MulSat16(lowHalves(c0, c1), lowHalves(loadRow(pTable, 0), loadRow(pTable, 1)));
     const __m128i d3 = ownrj_MulSat16(c3, loadRow(pTable, 3));
     const __m128i x13 = _mm_unpacklo_epi16(_mm_srli_si128(d01, 8), d3);
     const __m128i S = _mm_unpacklo_epi16(r13, d01);
-    const __m128i O =
-        _mm_add_epi32(_mm_madd_epi16(x13, ownrj_Pair(59384 - 65536, -20853)), ownrj_LoTimes65536(x13));
+    const __m128i O = _mm_add_epi32(_mm_madd_epi16(x13, ownrj_Pair(59384 - 65536, -20853)), ownrj_LoTimes65536(x13));
     // (S +- O + 4096) >> 13 truncated to 16 bits: bits 13..28, sign-extended.
     const __m128i tb = _mm_packs_epi32(bits16<13>(_mm_add_epi32(S, O)), bits16<13>(_mm_sub_epi32(S, O)));
     row2x2(_mm_unpacklo_epi32(tb, _mm_srli_si128(tb, 8)), z, pDst, dstStep);  // t4..t7, b4..b7 = 0

@@ -130,14 +130,11 @@ inline void ownrj_Zigzag64(const int16_t* src, __m128i g[8]) {
 // The AC coefficients of a block in zig-zag order, prepared eight at a
 // time: per position 2 |v| + 1, whose bit scan is the category of v
 // (1..15; 0 for -32768, whose 2 |v| + 1 does not fit a word, and which
-// no other non-zero value gives), beside the extra bits (v, or v - 1 when
+// no other non-zero value gives), and the extra bits (v, or v - 1 when
 // negative); and the mask of the non-zero ones.
-struct OwnZigzagCoef {
-  uint16_t odd;   // 2 |v| + 1, modulo 2^16
-  int16_t extra;  // v, or v - 1 when v < 0
-};
 struct OwnZigzagBlock {
-  alignas(16) OwnZigzagCoef coef[64];
+  alignas(16) uint16_t odd[64];   // 2 |v| + 1, modulo 2^16
+  alignas(16) int16_t extra[64];  // v, or v - 1 when v < 0
   uint64_t nonZero;
   bool category16;  // an AC coefficient is -32768 (magnitude 32768)
 };
@@ -152,8 +149,8 @@ inline __m128i ownrj_PrepareEight(__m128i v, OwnZigzagBlock& z, __m128i& top) {
   // 0x8000).
   __m128i mag = _mm_xor_si128(extra, sign);
   const __m128i odd = _mm_or_si128(_mm_add_epi16(mag, mag), _mm_set1_epi16(1));
-  _mm_store_si128(reinterpret_cast<__m128i*>(z.coef + 8 * G), _mm_unpacklo_epi16(odd, extra));
-  _mm_store_si128(reinterpret_cast<__m128i*>(z.coef + 8 * G + 4), _mm_unpackhi_epi16(odd, extra));
+  _mm_store_si128(reinterpret_cast<__m128i*>(z.odd + 8 * G), odd);
+  _mm_store_si128(reinterpret_cast<__m128i*>(z.extra + 8 * G), extra);
   if constexpr (G == 0) mag = _mm_and_si128(mag, _mm_set_epi16(-1, -1, -1, -1, -1, -1, -1, 0));  // not the DC
   top = _mm_or_si128(top, mag);
   return _mm_cmpeq_epi16(v, _mm_setzero_si128());
@@ -198,9 +195,9 @@ template <bool kCheck, class Sink>
         r -= 16;
       } while (r > 15);
     }
-    const uint64_t s = static_cast<uint32_t>(__builtin_clz(z.coef[k].odd) ^ 31);
+    const uint64_t s = static_cast<uint32_t>(__builtin_clz(z.odd[k]) ^ 31);
     if (kCheck && (s == 0 || s > static_cast<uint64_t>(acMax))) [[unlikely]] return rvxStatusHuffmanCodeError;
-    if ((st = sink.acCoef(r * 16 + s, z.coef[k].extra, static_cast<int>(s))) != rvxStatusOk) [[unlikely]]
+    if ((st = sink.acCoef(r * 16 + s, z.extra[k], static_cast<int>(s))) != rvxStatusOk) [[unlikely]]
       return st;
   }
   // Zeros after the last coefficient: EOB.

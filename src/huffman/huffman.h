@@ -320,7 +320,7 @@ struct OwnHuffWriterFast {
 
   inline void start() {
     room = 63 - count;
-    acc = (window >> (24 - count)) & ((1u << count) - 1);
+    acc = (window >> (24 - count)) & OwnHuffReader::kLowBits[count];
   }
   inline void emitByte(uint32_t b) {
     dst[pos++] = static_cast<uint8_t>(b);
@@ -387,24 +387,26 @@ struct OwnHuffWriterFast {
   inline void finish(bool wide = true) {
     int nbits = 63 - room;
     const int nb = nbits >> 3;  // whole bytes pending, 0..7
-    const int rem = nbits & 7;
-    // The nb bytes at the top of a word, zero bytes below them (none for
-    // nb = 0: the two shifts then move every bit out).
-    const uint64_t w = ((acc >> rem) << 1) << (63 - 8 * nb);
+    // The pending bits at the top of a word, zeros below them (none for
+    // nbits = 0: the two shifts then move every bit out).  The byte after
+    // the whole ones holds fewer than 8 bits and zeros, so it is no 0xFF.
+    const uint64_t w = (acc << room) << 1;
     const uint64_t x = ~w;
-    if (wide && ((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) == 0) {
+    if (wide && ((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) == 0) [[likely]] {
       // No 0xFF among them: one 8-byte store, of which the position takes
       // nb; the bytes after them are scratch at and after the returned
       // position (the room of kFastRoom bytes holds them).
       const uint64_t be = __builtin_bswap64(w);
       __builtin_memcpy(dst + pos, &be, 8);
       pos += nb;
-      nbits = rem;
-    } else {
-      while (nbits >= 8) {
-        nbits -= 8;
-        emitByte(static_cast<uint32_t>(acc >> nbits) & 0xFF);
-      }
+      count = nbits & 7;
+      // The bits of the partial byte at bit 23 and down.
+      window = static_cast<uint32_t>((w << (nbits & ~7)) >> 40);
+      return;
+    }
+    while (nbits >= 8) {
+      nbits -= 8;
+      emitByte(static_cast<uint32_t>(acc >> nbits) & 0xFF);
     }
     count = nbits;
     window = static_cast<uint32_t>(acc & ((1u << count) - 1)) << (24 - count);

@@ -90,25 +90,27 @@ struct EncOp {
     if (!RAW) *fw = W | (m0 << 8) | (m1 << 24);
   }
   // Significance propagation of one half of word fw (the upper sample at
-  // row r, or the lower one), a candidate: the decision, then the sign and
-  // the significance of the neighbours under masks of the decision, which
-  // follows the sample bits and would mispredict as a branch.  skipUp
-  // leaves out the word row above (vertically causal, first stripe row).
+  // row r, or the lower one) when `cand` is 1: the decision, then the sign
+  // and the significance of the neighbours, all under masks of cand and of
+  // the decision, which follow the sample flags and bits and would
+  // mispredict as branches.  skipUp leaves out the word row above
+  // (vertically causal, first stripe row).
   template <bool UPPER>
-  RVXJ_T1_INLINE void spHalf(const J2KWalk& g, uint32_t* fw, uint32_t W, int r, int c, bool skipUp) {
+  RVXJ_T1_INLINE void spHalf(const J2KWalk& g, uint32_t* fw, uint32_t W, int r, int c, bool skipUp, uint32_t cand) {
     const uint32_t half = UPPER ? W : W >> 16;
     const uint32_t x = at(r, c);
     const uint32_t d = (x >> p) & 1;
-    put(d, g.zc[half & 0xFF]);
+    putIf(d, g.zc[half & 0xFF], cand);
     const uint32_t e = rvxJ2KSCTable[(half >> 4) & 0x1FF];
     const uint32_t neg = x >> 31;
-    if (RAW) putIf(neg, 0, d);
-    else putIf(neg ^ (e >> 31), e & 0xF, d);
-    dist += sigTable[index(x) & 63] & (0 - static_cast<int32_t>(d));
-    const uint32_t ms = 0u - d;
+    const uint32_t sig = d & cand;
+    if (RAW) putIf(neg, 0, sig);
+    else putIf(neg ^ (e >> 31), e & 0xF, sig);
+    dist += sigTable[index(x) & 63] & (0 - static_cast<int32_t>(sig));
+    const uint32_t ms = 0u - sig;
     const ptrdiff_t sw = g.sw;
     if (UPPER) {
-      fw[0] |= ((0x2020C000u | (neg << 26)) & ms) | 0x4000u;
+      fw[0] |= ((0x2020C000u | (neg << 26)) & ms) | (cand << 14);
       fw[1] |= (0x20082080u | (neg << 12)) & ms;
       fw[-1] |= (0x20042040u | (neg << 11)) & ms;
       if (!skipUp) {
@@ -117,7 +119,7 @@ struct EncOp {
         fw[-sw + 1] |= 0x20020000u & ms;
       }
     } else {
-      fw[0] |= ((0xC0002010u | (neg << 9)) & ms) | 0x40000000u;
+      fw[0] |= ((0xC0002010u | (neg << 9)) & ms) | (cand << 30);
       fw[sw] |= (0x2020u | (neg << 10)) & ms;
       fw[sw - 1] |= 0x2004u & ms;
       fw[sw + 1] |= 0x2008u & ms;
@@ -126,15 +128,15 @@ struct EncOp {
     }
   }
   // Insignificant samples of word fw with a significant neighbour (bit 15
-  // clear, bit 13 set); n halves exist.
+  // clear, bit 13 set); n halves exist.  Both halves are coded, each under
+  // its candidate flag (the lower one's after the upper one is coded): a
+  // word without candidates records nothing.
   RVXJ_T1_INLINE void spWord(const J2KWalk& g, uint32_t* fw, int r0, int n, int c, bool skipUp) {
     uint32_t W = *fw;
-    if (((~W & (W << 2)) & 0x80008000u) == 0) return;
-    if ((W & 0xA000u) == 0x2000u) {
-      spHalf<true>(g, fw, W, r0, c, skipUp);
-      W = *fw;
-    }
-    if (n > 1 && ((W >> 16) & 0xA000u) == 0x2000u) spHalf<false>(g, fw, W, r0 + 1, c, false);
+    spHalf<true>(g, fw, W, r0, c, skipUp, (W >> 13) & ~(W >> 15) & 1u);
+    W = *fw;
+    const uint32_t lower = n > 1 ? (W >> 29) & ~(W >> 31) & 1u : 0u;
+    spHalf<false>(g, fw, W, n > 1 ? r0 + 1 : r0, c, false, lower);
   }
   RVXJ_T1_INLINE int runLength(int c) {
     int r = 0;
@@ -186,6 +188,9 @@ void modelPass(Model& m, int p) {
     s->indexMask = 63;
     const J2KWalk& g = m.g;
     ownrj_J2KWalk(op, g, [&g](EncOp<RAW>& o, uint32_t* a, uint32_t* b, int nr, int c) {
+      // One test for the stripe column: has either flag word a candidate?
+      const uint32_t A = *a, B = nr > 2 ? *b : 0;
+      if ((((~A & (A << 2)) | (~B & (B << 2))) & 0x80008000u) == 0) return;
       o.spWord(g, a, 0, nr < 2 ? nr : 2, c, g.causal);
       if (nr > 2) o.spWord(g, b, 2, nr - 2, c, false);
     });

@@ -1036,3 +1036,170 @@ TEST(HuffmanBaselineBlock, RoundTripOverTheWholeRange) {
   for (int c = 12; c <= 15; ++c) EXPECT_TRUE(dcCats.count(c)) << c;
   for (int c = 11; c <= 15; ++c) EXPECT_TRUE(acCats.count(c)) << c;
 }
+
+namespace {
+
+// Canonical codes of a table from its BITS and HUFFVAL lists (Annex C):
+// code and length per symbol, length 0 for a symbol without a code.
+struct RefCodes {
+  uint32_t code[256] = {};
+  int len[256] = {};
+  explicit RefCodes(const jtio::HuffTable& t) {
+    uint32_t c = 0;
+    int k = 0;
+    for (int l = 1; l <= 16; ++l, c <<= 1)
+      for (int i = 0; i < t.bits[l - 1]; ++i, ++c, ++k) {
+        code[t.vals[k]] = c;
+        len[t.vals[k]] = l;
+      }
+  }
+};
+
+// The stated writer, one bit at a time (F.1.2.3): a completed byte goes out
+// followed by a 0x00 when it is 0xFF; fewer than 8 bits stay pending.
+struct RefWriter {
+  Bytes out;
+  uint32_t pending = 0;
+  int count = 0;
+  void put(uint32_t v, int n) {
+    for (int i = n - 1; i >= 0; --i) {
+      pending = (pending << 1) | ((v >> i) & 1);
+      if (++count == 8) {
+        out.push_back(static_cast<uint8_t>(pending));
+        if (pending == 0xFF) out.push_back(0);
+        pending = 0;
+        count = 0;
+      }
+    }
+  }
+  // A symbol's code then s extra bits: false for a symbol without a code.
+  bool putSym(const RefCodes& t, int sym, int32_t v, int s) {
+    if (t.len[sym] == 0) return false;
+    put(t.code[sym], t.len[sym]);
+    put(static_cast<uint32_t>(v < 0 ? v - 1 : v), s);
+    return true;
+  }
+};
+
+int refCategory(int32_t v) {
+  int n = 0;
+  for (uint32_t a = static_cast<uint32_t>(v < 0 ? -v : v); a != 0; a >>= 1) ++n;
+  return n;
+}
+
+// One block through the stated writer (F.1.2.1, F.1.2.2): the status the
+// encoder gives; the writer holds what is written up to a failure.
+RvxStatus refBlock(const int16_t* blk, int16_t& lastDC, const RefCodes& dc, const RefCodes& ac, RefWriter& w) {
+  const int32_t diff = blk[0] - lastDC;
+  lastDC = blk[0];
+  const int sdc = refCategory(diff);
+  if (sdc > 15) return -63;
+  if (!w.putSym(dc, sdc, diff, sdc)) return -64;
+  int run = 0;
+  for (int k = 1; k < 64; ++k) {
+    const int32_t v = blk[zigzagToNatural(k)];
+    if (v == 0) {
+      ++run;
+      continue;
+    }
+    for (; run > 15; run -= 16)
+      if (!w.putSym(ac, 0xF0, 0, 0)) return -64;
+    const int s = refCategory(v);
+    if (s > 15) return -63;
+    if (!w.putSym(ac, run * 16 + s, v, s)) return -64;
+    run = 0;
+  }
+  if (run > 0 && !w.putSym(ac, 0x00, 0, 0)) return -64;
+  return 0;
+}
+
+}  // namespace
+
+// The state-based encoder leaves after every block, from any state a call
+// leaves, exactly the bytes, position, pending bits and status of the
+// bit-at-a-time writer: with plenty of room (the unchecked writer) and with
+// less than 2048 bytes left (the checked one), on the standard tables, a
+// table with a code for every symbol and one with some codes missing, and
+// blocks over the whole range (every category, long runs, -32768, DC
+// differences of category 16).
+TEST(HuffmanBaselineBlock, StateAfterEveryBlockIsTheBitWriters) {
+  jtio::HuffTable full[2];
+  for (int i = 0; i < 256; ++i) full[0].vals[i] = full[1].vals[i] = static_cast<uint8_t>(i);
+  full[0].bits[4] = 16;
+  full[1].bits[7] = 255;
+  full[1].bits[8] = 1;
+  jtio::HuffTable holes = jtio::standardTable(2);
+  {
+    // Drop eight symbols of lengths 9..16 (the lists shrink with them).
+    std::mt19937 pick(3);
+    for (int d = 0; d < 8; ++d) {
+      const int at = 20 + static_cast<int>(pick() % static_cast<unsigned>(holes.count() - 20));
+      int l = 0;
+      for (int k = 0; k <= at; k += holes.bits[l++]) {
+      }
+      holes.bits[l - 1] -= 1;
+      for (int k = at; k < holes.count(); ++k) holes.vals[k] = holes.vals[k + 1];
+    }
+  }
+  const std::pair<jtio::HuffTable, jtio::HuffTable> sets[] = {
+      {jtio::standardTable(0), jtio::standardTable(2)}, {full[0], full[1]}, {jtio::standardTable(1), holes}};
+  std::mt19937 rng(29);
+  int failures[2] = {};
+  for (const auto& [tdc, tac] : sets) {
+    RvxiEncodeHuffmanSpec edc, eac;
+    ASSERT_EQ(rvxiEncodeHuffmanSpecInit_JPEG_8u(tdc.bits, tdc.vals, &edc), 0);
+    ASSERT_EQ(rvxiEncodeHuffmanSpecInit_JPEG_8u(tac.bits, tac.vals, &eac), 0);
+    const RefCodes rdc(tdc), rac(tac);
+    for (const bool checked : {false, true}) {
+      SCOPED_TRACE(checked ? "less than 2048 bytes left" : "plenty of room");
+      Bytes buf(1 << 17);
+      for (int segment = 0; segment < 40; ++segment) {
+        // A state as a call leaves it: up to 7 pending bits at bit 23 down.
+        RvxiEncodeHuffmanState st;
+        rvxiEncodeHuffmanStateInit_JPEG_8u(&st);
+        RefWriter ref;
+        ref.count = static_cast<int>(rng() % 8);
+        ref.pending = static_cast<uint32_t>(rng()) & ((1u << ref.count) - 1);
+        st.bitCount = ref.count;
+        st.bitWindow = static_cast<uint64_t>(ref.pending) << (24 - ref.count);
+        for (auto& b : buf) b = static_cast<uint8_t>(rng());
+        const Bytes before = buf;
+        const int start = static_cast<int>(rng() % 100);
+        int pos = start;
+        int16_t lastDC = static_cast<int16_t>(rng()), refDC = lastDC;
+        for (int n = 0; n < 100; ++n) {
+          int16_t blk[64] = {};
+          blk[0] = static_cast<int16_t>(rng() % 50 == 0 ? rng() : lastDC + rng() % 4001 - 2000);
+          const int density = static_cast<int>(rng() % 65), maxCat = 1 + static_cast<int>(rng() % 15);
+          for (int i = 1; i < 64; ++i)
+            if (static_cast<int>(rng() % 64) < density) {
+              const int cat = 1 + static_cast<int>(rng() % static_cast<unsigned>(maxCat));
+              const int mag = (1 << (cat - 1)) + static_cast<int>(rng() % (1u << (cat - 1)));
+              blk[i] = static_cast<int16_t>(rng() & 1 ? mag : -mag);
+            }
+          if (rng() % 100 == 0) blk[1 + rng() % 63] = -32768;
+          const int cap = checked ? pos + 2047 : static_cast<int>(buf.size());
+          const RvxStatus got =
+              rvxiEncodeHuffman8x8_JPEG_16s1u_C1(blk, buf.data(), cap, &pos, &lastDC, &edc, &eac, &st, 0);
+          const RvxStatus want = refBlock(blk, refDC, rdc, rac, ref);
+          ASSERT_EQ(got, want) << "segment " << segment << " block " << n;
+          ASSERT_EQ(pos, start + static_cast<int>(ref.out.size())) << "segment " << segment << " block " << n;
+          ASSERT_EQ(st.bitCount, ref.count) << "segment " << segment << " block " << n;
+          // The pending bits at bit 23 and down, zeros below them (the bits
+          // above are not part of the state's value).
+          ASSERT_EQ(st.bitWindow & 0xFFFFFF, static_cast<uint64_t>(ref.pending) << (24 - ref.count));
+          ASSERT_EQ(lastDC, refDC);
+          ASSERT_TRUE(std::equal(ref.out.begin(), ref.out.end(), buf.begin() + start));
+          ASSERT_TRUE(std::equal(buf.begin(), buf.begin() + start, before.begin()));
+          if (got != 0) {
+            ++failures[got == -63 ? 0 : 1];
+            break;
+          }
+        }
+      }
+    }
+  }
+  // Both failures were met (the table with missing codes gives -64).
+  EXPECT_GT(failures[0], 0);
+  EXPECT_GT(failures[1], 0);
+}
