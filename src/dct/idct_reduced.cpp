@@ -83,9 +83,6 @@ inline void fillArea(int32_t v, uint8_t* pDst, int dstStep) {
   for (int r = 0; r < K; ++r) memcpy(ownrj_Row(pDst, dstStep, r), &b, K);
 }
 
-// Lanes 0..3 (the low 64 bits) of a and of b in one register.
-inline __m128i lowHalves(__m128i a, __m128i b) { return _mm_unpacklo_epi64(a, b); }
-
 // The pair values Q0..Q3 of R on four lanes from the pairs (x1, x3),
 // (x5, x7), (x2, x6) and s = x0 * 32768 plus the rounding term.
 inline void pairsQuarter(__m128i x13, __m128i x57, __m128i x26, __m128i s, __m128i Q[4]) {
@@ -161,10 +158,14 @@ inline void store4x4(const __m128i Q[4], uint8_t* pDst, int dstStep) {
       fillArea<4>((dcColumnValue(pSrc[0], pTable[0]) + 32) >> 6, pDst, dstStep);
       return;
     }
-    // Rows 0 and 1, rows 2 and 3 of the corner in one register each.
-    const __m128i d01 = ownrj_MulSat16(lowHalves(c[0], c[1]), lowHalves(loadRow(pTable, 0), loadRow(pTable, 1)));
-    const __m128i d23 = ownrj_MulSat16(lowHalves(c[2], c[3]), lowHalves(loadRow(pTable, 2), loadRow(pTable, 3)));
-    pairsQuarterCorner(_mm_unpacklo_epi16(d01, d23), _mm_unpackhi_epi16(d01, d23), _mm_set1_epi32(2048), Q);
+    // Columns 0..3 of rows 0 and 2, 1 and 3 interleaved before the
+    // products: the pairs (x0, x2) and (x1, x3) come out of the
+    // dequantisation.
+    auto pairOf = [&](int a, int b) {
+      return ownrj_MulSat16(_mm_unpacklo_epi16(c[a], c[b]),
+                            _mm_unpacklo_epi16(loadRow(pTable, a), loadRow(pTable, b)));
+    };
+    pairsQuarterCorner(pairOf(0, 2), pairOf(1, 3), _mm_set1_epi32(2048), Q);
     // Intermediate rows 0 and 1, 2 and 3 (columns 0..3), transposed to
     // columns 0 and 1, 2 and 3, then paired (c0, c2) and (c1, c3) per row.
     const __m128i m01 = _mm_packs_epi32(bits16<12>(Q[0]), bits16<12>(Q[1]));
@@ -269,11 +270,11 @@ inline void row2x2(__m128i p03, __m128i p47, uint8_t* pDst, int dstStep) {
       fillArea<2>(ownrj_Sra((w << 16) + (1u << 21), 22), pDst, dstStep);
       return;
     }
-    // Columns 0..3 of rows 0 and 1 in one register.
-    const __m128i d01 = ownrj_MulSat16(lowHalves(c0, c1), lowHalves(loadRow(pTable, 0), loadRow(pTable, 1)));
-    const __m128i d3 = ownrj_MulSat16(c3, loadRow(pTable, 3));
-    const __m128i x13 = _mm_unpacklo_epi16(_mm_srli_si128(d01, 8), d3);
-    const __m128i S = _mm_unpacklo_epi16(r13, d01);
+    // Columns 0..3 of rows 1 and 3 interleaved before the products: the
+    // pairs (x1, x3) come out of the dequantisation.
+    const __m128i t1 = loadRow(pTable, 1), t3 = loadRow(pTable, 3);
+    const __m128i x13 = ownrj_MulSat16(_mm_unpacklo_epi16(c1, c3), _mm_unpacklo_epi16(t1, t3));
+    const __m128i S = _mm_unpacklo_epi16(r13, ownrj_MulSat16(c0, loadRow(pTable, 0)));
     const __m128i O = _mm_add_epi32(_mm_madd_epi16(x13, ownrj_Pair(59384 - 65536, -20853)), ownrj_LoTimes65536(x13));
     // (S +- O + 4096) >> 13 truncated to 16 bits: bits 13..28, sign-extended.
     const __m128i tb = _mm_packs_epi32(bits16<13>(_mm_add_epi32(S, O)), bits16<13>(_mm_sub_epi32(S, O)));
