@@ -164,9 +164,9 @@ struct FastReader {
   const uint8_t* src;
   uint64_t x;   // the top `held` bits are the next bits of the source; below
                 // them zeros or the bits that follow them
-  int held;     // 0..63
+  long held;    // 0..63 (the counts as long index tables without a widening)
   int next;     // the next source byte for x
-  int stated;   // the stated reader's count, 0..32
+  long stated;  // the stated reader's count, 0..32
   int limit;    // a refill reads 8 bytes at next while next <= limit
   int plainEnd; // the bytes before it are data bytes; its own is 0xFF or unchecked
   int srcLen;
@@ -197,7 +197,7 @@ struct FastReader {
   // Tops x up to 56..63 bits; false at the end of the stretch.
   inline bool refill() {
     if (next > limit && !extend()) [[unlikely]] return false;
-    const int k = (63 - held) >> 3;
+    const int k = static_cast<int>((63 - held) >> 3);
     uint64_t w;
     __builtin_memcpy(&w, src + next, 8);
     w = __builtin_bswap64(w);
@@ -220,11 +220,15 @@ struct FastReader {
     skip(n);
     return b;
   }
-  // Extra bits of n = 1..15: the stated reader refills first when it holds
-  // fewer.
-  inline uint32_t extra(int n) {
-    if (stated < n) [[unlikely]] stated = refilledCount(stated);
-    return bits(n);
+  // The value of n = 1..15 extra bits (F.2.2.1): the stated reader refills
+  // first when it holds fewer.  A first bit 0 makes it negative: the bits
+  // plus 1 - 2^n.
+  inline int32_t value(unsigned long n) {
+    if (stated < static_cast<long>(n)) [[unlikely]] stated = refilledCount(static_cast<int>(stated));
+    const int32_t negative = ~static_cast<int32_t>(static_cast<int64_t>(x) >> 63);
+    const int32_t b = static_cast<int32_t>(x >> (-n & 63));
+    skip(static_cast<int>(n));
+    return b + (negative & rvxHuffExtendOffset[n]);
   }
   // A symbol: 0..255, or -1 to hand over (nothing taken then, but the
   // stated count may have moved by the refill the stated reader makes
@@ -252,7 +256,7 @@ struct FastReader {
     const int v = ownrj_HuffLongCode(t, peek(16), n);
     if (v < 0) return -1;
     const int l = -n;
-    int c = stated;
+    int c = static_cast<int>(stated);
     if (c < 9)
       c = refilledCount(c) - l;
     else if (c >= l)
@@ -267,7 +271,7 @@ struct FastReader {
   // The stated reader's position, accumulator and count, from the
   // position, accumulator and count it had at the start (pos0, acc0).
   inline void toStated(int pos0, uint32_t acc0, OwnHuffReader& r) const {
-    const int pos = (8 * next - held + stated) >> 3;
+    const int pos = static_cast<int>((8 * next - held + stated) >> 3);
     // Past four bytes from pos0 the accumulator is the four bytes before
     // pos; else acc0 followed by the bytes read since pos0.  Selected by
     // masks (a branch here would follow the data).
@@ -279,7 +283,7 @@ struct FastReader {
     const uint64_t both = uint64_t{acc0 & few} << 32 | __builtin_bswap32(w);
     r.acc = static_cast<uint32_t>(both >> ((32 - 8 * d) & few));
     r.pos = pos;
-    r.count = stated;
+    r.count = static_cast<int>(stated);
   }
 };
 
@@ -309,32 +313,36 @@ RVXJ_EXPORT RvxStatus rvxiDecodeHuffman8x8_JPEG_1u16s_C1(const uint8_t* pSrc, in
   int sym;
 
   FastReader f;
+  long fk;  // k in the fast loop: as a long it indexes the order table without a widening
   if (r.marker == 0 && FastReader::start(pSrc, srcLenBytes, r.pos, r.acc, r.count, &f)) {
     // DC difference and AC coefficients while the source is plain.
     if ((sym = f.symbol<true>(pDcTable)) < 0) goto handOver;
     if (sym != 0) {
-      const int s = sym & 15;
-      if (s != 0) *pLastDC = static_cast<int16_t>(*pLastDC + extendBits(static_cast<int32_t>(f.extra(s)), s));
+      const unsigned long s = static_cast<unsigned>(sym) & 15;
+      if (s != 0) *pLastDC = static_cast<int16_t>(*pLastDC + f.value(s));
     }
     pDst[0] = *pLastDC;
-    for (k = 1;;) {
-      if ((sym = f.symbol(pAcTable)) < 0) [[unlikely]]
+    fk = 1;
+    for (;;) {
+      if ((sym = f.symbol(pAcTable)) < 0) [[unlikely]] {
+        k = static_cast<int>(fk);
         goto handOver;
-      const int run = sym >> 4;
-      const int s = sym & 15;
+      }
+      const unsigned long run = static_cast<unsigned>(sym) >> 4;
+      const unsigned long s = static_cast<unsigned>(sym) & 15;
       if (s != 0) [[likely]] {
-        const int p = k + run;
-        k = p + 1;
-        pDst[rvxNaturalOrder[p]] = static_cast<int16_t>(extendBits(static_cast<int32_t>(f.extra(s)), s));
+        const long p = fk + static_cast<long>(run);
+        fk = p + 1;
+        pDst[rvxNaturalOrder[p]] = static_cast<int16_t>(f.value(s));
       } else if (run == 15) {
-        k += 16;
+        fk += 16;
       } else {
         break;
       }
-      if (k >= 64) break;
+      if (fk >= 64) break;
     }
     f.toStated(pos0, acc0, r);
-    reached = k;
+    reached = static_cast<int>(fk);
     goto done;
   handOver:
     f.toStated(pos0, acc0, r);
