@@ -281,67 +281,102 @@ struct RawStripe {
   }
 };
 
-// Significance propagation of the sample at *smp with eligibility e: the
-// bit, then the sign bit when it is 1; returns the decision mask.
-RVXJ_T1_INLINE uint32_t rawSpSample(RawReader& rd, uint32_t e, uint32_t* smp, uint32_t halfway, uint32_t& neg) {
-  const uint32_t d = rawTake(rd, e);
-  neg = rawTake(rd, d);
-  const uint32_t m = 0u - d;
+// Bits that a sample becoming significant sets in the flag words about it
+// (those of ownrj_J2KSigUpper / ownrj_J2KSigLower), by its half (0 upper,
+// 1 lower), the word and k = 0 (it stays insignificant), 1 (positive) or 2
+// (negative): one load and OR per word instead of a shift and a mask.
+// Words: its own; the vertical neighbour (above an upper sample, below a
+// lower one); left and right in its own word row; left and right of the
+// vertical neighbour.
+enum { kOwnWord, kVertWord, kLeftWord, kRightWord, kVertLeftWord, kVertRightWord };
+struct SigBits {
+  uint32_t v[2][6][4];
+};
+constexpr SigBits makeSigBits() {
+  SigBits t{};
+  for (uint32_t neg = 0; neg < 2; ++neg) {
+    const uint32_t k = 1 + neg;
+    t.v[0][kOwnWord][k] = 0x2020C000u | (neg << 26);
+    t.v[0][kVertWord][k] = 0x20100000u | (neg << 25);
+    t.v[0][kLeftWord][k] = 0x20042040u | (neg << 11);
+    t.v[0][kRightWord][k] = 0x20082080u | (neg << 12);
+    t.v[0][kVertLeftWord][k] = 0x20010000u;
+    t.v[0][kVertRightWord][k] = 0x20020000u;
+    t.v[1][kOwnWord][k] = 0xC0002010u | (neg << 9);
+    t.v[1][kVertWord][k] = 0x2020u | (neg << 10);
+    t.v[1][kLeftWord][k] = 0x20402001u | (neg << 27);
+    t.v[1][kRightWord][k] = 0x20802002u | (neg << 28);
+    t.v[1][kVertLeftWord][k] = 0x2004u;
+    t.v[1][kVertRightWord][k] = 0x2008u;
+  }
+  return t;
+}
+constexpr SigBits kSigBits = makeSigBits();
+
+// Significance propagation of the sample at *smp with eligibility e (0 or
+// 1): the bit, then the sign bit when it is 1; the visited bit `visit` of
+// its word W when eligible.  Returns k of kSigBits.
+RVXJ_T1_INLINE uint32_t rawSpSample(RawReader& rd, uint32_t e, uint32_t* smp, uint32_t halfway, uint32_t& W,
+                                    uint32_t visit) {
+  const uint64_t buf = rd.buf;
+  const uint32_t d = e & static_cast<uint32_t>(buf >> 63);
+  const uint32_t neg = d & static_cast<uint32_t>(buf >> 62);
+  const uint32_t used = e + d;
+  rd.buf = buf << used;
+  rd.n -= static_cast<int>(used);
   const uint32_t old = *smp;
-  *smp = old ^ ((old ^ ((neg << 31) | halfway)) & m);
-  return m;
+  *smp = old ^ ((old ^ ((neg << 31) | halfway)) & (0u - d));
+  W |= visit & (0u - e);
+  return d + neg;
 }
 
 // One stripe column of the raw significance-propagation pass: words a
-// (rows 0-1) and a + sw (rows 2-3); the updates are those of
-// ownrj_J2KSigUpper / ownrj_J2KSigLower.
+// (rows 0-1) and a + sw (rows 2-3).
 RVXJ_T1_INLINE void rawSpColumn(RawReader& rd, uint32_t* a, ptrdiff_t sw, const RawStripe& st, int c,
                                 uint32_t halfway, bool skipUp) {
   uint32_t* b = a + sw;
   uint32_t A = *a, B = *b;
   if (((spEligible(A) & st.existA) | (spEligible(B) & st.existB)) == 0) return;
   if (rd.n < 8) rd.refill();
-  uint32_t aL = 0, aR = 0, bL = 0, bR = 0, neg, m, e;
+  const auto& U = kSigBits.v[0];
+  const auto& L = kSigBits.v[1];
+  uint32_t aL = 0, aR = 0, bL = 0, bR = 0, k;
   // Row 0: upper half of a.
-  e = (spEligible(A) & st.existA & 0x8000u) >> 15;
-  m = rawSpSample(rd, e, st.row[0] + c, halfway, neg);
-  A |= (e << 14) | ((0x20208000u | (neg << 26)) & m);
-  aR |= (0x20082080u | (neg << 12)) & m;
-  aL |= (0x20042040u | (neg << 11)) & m;
+  k = rawSpSample(rd, (spEligible(A) & st.existA & 0x8000u) >> 15, st.row[0] + c, halfway, A, 0x4000u);
+  A |= U[kOwnWord][k];
+  aL |= U[kLeftWord][k];
+  aR |= U[kRightWord][k];
   if (!skipUp) {
-    a[-sw] |= (0x20100000u | (neg << 25)) & m;
-    a[-sw - 1] |= 0x20010000u & m;
-    a[-sw + 1] |= 0x20020000u & m;
+    a[-sw] |= U[kVertWord][k];
+    a[-sw - 1] |= U[kVertLeftWord][k];
+    a[-sw + 1] |= U[kVertRightWord][k];
   }
   // Row 1: lower half of a.
-  e = (spEligible(A) & st.existA) >> 31;
-  m = rawSpSample(rd, e, st.row[1] + c, halfway, neg);
-  A |= (e << 30) | ((0x80002010u | (neg << 9)) & m);
-  B |= (0x2020u | (neg << 10)) & m;
-  bL |= 0x2004u & m;
-  bR |= 0x2008u & m;
-  aR |= (0x20802002u | (neg << 28)) & m;
-  aL |= (0x20402001u | (neg << 27)) & m;
+  k = rawSpSample(rd, (spEligible(A) & st.existA) >> 31, st.row[1] + c, halfway, A, 0x40000000u);
+  A |= L[kOwnWord][k];
+  aL |= L[kLeftWord][k];
+  aR |= L[kRightWord][k];
+  B |= L[kVertWord][k];
+  bL |= L[kVertLeftWord][k];
+  bR |= L[kVertRightWord][k];
   // Row 2: upper half of b.
-  e = (spEligible(B) & st.existB & 0x8000u) >> 15;
-  m = rawSpSample(rd, e, st.row[2] + c, halfway, neg);
-  B |= (e << 14) | ((0x20208000u | (neg << 26)) & m);
-  bR |= (0x20082080u | (neg << 12)) & m;
-  bL |= (0x20042040u | (neg << 11)) & m;
-  A |= (0x20100000u | (neg << 25)) & m;
-  aL |= 0x20010000u & m;
-  aR |= 0x20020000u & m;
+  k = rawSpSample(rd, (spEligible(B) & st.existB & 0x8000u) >> 15, st.row[2] + c, halfway, B, 0x4000u);
+  B |= U[kOwnWord][k];
+  bL |= U[kLeftWord][k];
+  bR |= U[kRightWord][k];
+  A |= U[kVertWord][k];
+  aL |= U[kVertLeftWord][k];
+  aR |= U[kVertRightWord][k];
   // Row 3: lower half of b.
-  e = (spEligible(B) & st.existB) >> 31;
-  m = rawSpSample(rd, e, st.row[3] + c, halfway, neg);
-  B |= (e << 30) | ((0x80002010u | (neg << 9)) & m);
+  k = rawSpSample(rd, (spEligible(B) & st.existB) >> 31, st.row[3] + c, halfway, B, 0x40000000u);
+  B |= L[kOwnWord][k];
+  bL |= L[kLeftWord][k];
+  bR |= L[kRightWord][k];
   if (st.existB >> 31) {  // the word row below exists only under a whole stripe
-    b[sw] |= (0x2020u | (neg << 10)) & m;
-    b[sw - 1] |= 0x2004u & m;
-    b[sw + 1] |= 0x2008u & m;
+    b[sw] |= L[kVertWord][k];
+    b[sw - 1] |= L[kVertLeftWord][k];
+    b[sw + 1] |= L[kVertRightWord][k];
   }
-  bR |= (0x20802002u | (neg << 28)) & m;
-  bL |= (0x20402001u | (neg << 27)) & m;
   *a = A;
   *b = B;
   a[-1] |= aL;
