@@ -117,6 +117,27 @@ struct SymbolCounts {
 };
 constexpr SymbolCounts kSymbolCount;
 
+// Extra bits of s = 1..15 bits b as a value (F.2.2.1): b, or b + 1 - 2^s
+// below 2^(s-1).  The mask, the limit and the offset of each s side by
+// side, so that one index reaches all three.
+struct ExtraBits {
+  uint32_t mask;
+  int32_t limit;
+  int32_t offset;
+  int32_t unused;
+};
+struct ExtraBitsTable {
+  ExtraBits v[16];
+  constexpr ExtraBitsTable() : v() {
+    for (int n = 1; n < 16; ++n) v[n] = ExtraBits{(1u << n) - 1, 1 << (n - 1), 1 - (1 << n), 0};
+  }
+};
+constexpr ExtraBitsTable kExtraBits;
+inline int32_t extendBits(int32_t b, int s) {
+  const ExtraBits& e = kExtraBits.v[s];
+  return b + ((b - e.limit) >> 31 & e.offset);
+}
+
 // Offset of the first 0xFF among the 32 bytes at p, 32 when there is none.
 inline int plainBytes32(const uint8_t* p) {
   const __m128i ff = _mm_set1_epi8(-1);
@@ -141,8 +162,9 @@ inline int plainBytes32(const uint8_t* p) {
 // the block over to the stated reader at the boundary where it stands.
 struct FastReader {
   const uint8_t* src;
-  uint64_t x;   // the low `held` bits are the next bits of the source
-  int held;     // 0..64
+  uint64_t x;   // the top `held` bits are the next bits of the source; below
+                // them zeros or the bits that follow them
+  int held;     // 0..63
   int next;     // the next source byte for x
   int stated;   // the stated reader's count, 0..32
   int limit;    // a refill reads 8 bytes at next while next <= limit
@@ -159,7 +181,9 @@ struct FastReader {
   static inline bool start(const uint8_t* src, int len, int pos, uint32_t acc, int count, FastReader* f) {
     if (len - pos < 40) return false;
     const int end = pos + plainBytes32(src + pos);
-    *f = FastReader{src, acc, count, pos, count, end - kMargin, end, len};
+    // The state's bits at the top (none for a count of 0).
+    const uint64_t x = (uint64_t{acc} << 32) << (32 - count);
+    *f = FastReader{src, x, count, pos, count, end - kMargin, end, len};
     return true;
   }
   // Extends the stretch by up to 32 bytes (none when it ends at a 0xFF),
@@ -177,20 +201,24 @@ struct FastReader {
     uint64_t w;
     __builtin_memcpy(&w, src + next, 8);
     w = __builtin_bswap64(w);
-    x = (x << (8 * k)) | (w >> (64 - 8 * k));
+    x |= w >> held;  // the bytes past the k taken land where the next refill puts them again
     next += k;
     held += 8 * k;
     return true;
   }
-  inline uint32_t peek(int n) const { return static_cast<uint32_t>(x >> (held - n)); }
-  // Takes n bits (both counts).
+  // The next n = 8 or 16 bits.
+  inline uint32_t peek(int n) const { return static_cast<uint32_t>(x >> (64 - n)); }
+  // Takes n = 0..16 bits (both counts).
   inline void skip(int n) {
+    x <<= n;
     held -= n;
     stated -= n;
   }
+  // Takes n = 1..15 bits.
   inline uint32_t bits(int n) {
+    const uint32_t b = static_cast<uint32_t>(x >> (64 - n));
     skip(n);
-    return static_cast<uint32_t>(x >> held) & OwnHuffReader::kLowBits[n];
+    return b;
   }
   // Extra bits of n = 1..15: the stated reader refills first when it holds
   // fewer.
@@ -201,10 +229,14 @@ struct FastReader {
   // A symbol: 0..255, or -1 to hand over (nothing taken then, but the
   // stated count may have moved by the refill the stated reader makes
   // before the symbol, which is part of the stated state).
+  // first: the block's first symbol, before which the window is refilled
+  // whatever it holds (at most the 32 bits of the state then), so that no
+  // decision on the count the state brings is taken.
+  template <bool first = false>
   inline int symbol(const RvxiDecodeHuffmanSpec* t) {
-    if (held < 24 && !refill()) [[unlikely]] return -1;
+    if ((first || held < 24) && !refill()) [[unlikely]] return -1;
     stated = kSymbolCount.v[stated];
-    const uint32_t e = t->lookAhead[peek(8) & 0xFF];
+    const uint32_t e = t->lookAhead[peek(8)];
     if (e - 1 < (9u << 16) - 1) [[likely]] {  // a code of 1..8 bits
       skip(static_cast<int>(e >> 16));
       return static_cast<int>(e & 0xFF);
@@ -217,7 +249,7 @@ struct FastReader {
   inline int longSymbol(const RvxiDecodeHuffmanSpec* t) {
     if (held < 48 && !refill()) return -1;  // 16 bits and extra bits beyond the stated ones
     int n = 0;
-    const int v = ownrj_HuffLongCode(t, peek(16) & 0xFFFF, n);
+    const int v = ownrj_HuffLongCode(t, peek(16), n);
     if (v < 0) return -1;
     const int l = -n;
     int c = stated;
@@ -227,6 +259,7 @@ struct FastReader {
       c -= l;
     else
       c = 32 - (l - c);
+    x <<= l;
     held -= l;
     stated = c;
     return v;
@@ -250,11 +283,6 @@ struct FastReader {
   }
 };
 
-// Extension of s = 1..15 extra bits b (F.2.2.1) from the tables: b + 1 - 2^s
-// below 2^(s-1).
-inline int32_t extendBits(int32_t b, int s) {
-  return b + ((b - rvxHuffExtendLimit[s]) >> 31 & rvxHuffExtendOffset[s]);
-}
 
 }  // namespace
 
@@ -283,7 +311,7 @@ RVXJ_EXPORT RvxStatus rvxiDecodeHuffman8x8_JPEG_1u16s_C1(const uint8_t* pSrc, in
   FastReader f;
   if (r.marker == 0 && FastReader::start(pSrc, srcLenBytes, r.pos, r.acc, r.count, &f)) {
     // DC difference and AC coefficients while the source is plain.
-    if ((sym = f.symbol(pDcTable)) < 0) goto handOver;
+    if ((sym = f.symbol<true>(pDcTable)) < 0) goto handOver;
     if (sym != 0) {
       const int s = sym & 15;
       if (s != 0) *pLastDC = static_cast<int16_t>(*pLastDC + extendBits(static_cast<int32_t>(f.extra(s)), s));
@@ -384,7 +412,7 @@ RVXJ_EXPORT RvxStatus rvxiDecodeHuffman8x8_Direct_JPEG_1u16s_C1(
   if (*pNumValidPrefetchedBits < 0 || *pNumValidPrefetchedBits > 32) return rvxStatusBadArgument;
   if (!pDcTable || !pAcTable) return rvxStatusNullPointer;
 
-  ownrj_ZeroBytes(pDst, 128);
+  zeroBlock(pDst);
   DirectReader r{pSrc, *pSrcBitsLen >> 3, *pMarker, *pPrefetchedBits, *pNumValidPrefetchedBits};
   RvxStatus st = rvxStatusOk;
   bool storePos = true;
@@ -436,8 +464,7 @@ RVXJ_EXPORT RvxStatus rvxiDecodeHuffman8x8_Direct_JPEG_1u16s_C1(
       }
       // k <= 63 before the symbol: k + run lies inside the table.
       const int32_t b = static_cast<int32_t>(r.take(s));
-      pDst[rvxNaturalOrder[k + run]] =
-          static_cast<int16_t>(b + ((b - rvxHuffExtendLimit[s]) >> 31 & rvxHuffExtendOffset[s]));
+      pDst[rvxNaturalOrder[k + run]] = static_cast<int16_t>(extendBits(b, s));
       k += run + 1;
     }
     if (k >= 64) break;
