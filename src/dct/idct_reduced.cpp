@@ -146,10 +146,10 @@ inline void store4x4(const __m128i Q[4], uint8_t* pDst, int dstStep) {
   for (int r = 0; r < 4; ++r) memcpy(ownrj_Row(pDst, dstStep, r), &rows[r], 4);
 }
 
-// The 4x4 form.  Corner: rows 5..7 and columns 5..7 of the block are 0 (row
-// and column 4 are not read), so the column pass has x5..x7 = 0 and forms
-// columns 0..3 only, and the row pass has x5..x7 = 0.  DC only: every result
-// is one value.
+// The 4x4 form.  Paths: columns 5..7 of the block 0 (row and column 4 are
+// not read): the column pass forms columns 0..3 only and the row pass has
+// x5..x7 = 0; of these, rows 5..7 also 0: the column pass has x5..x7 = 0;
+// DC only: every result is one value.  Else both passes in full.
 [[gnu::always_inline]] inline void reduced4x4SSE2(const int16_t* pSrc, uint8_t* pDst, int dstStep, const uint16_t* pTable) {
   __m128i c[8];
   for (int k = 0; k < 8; ++k) c[k] = k == 4 ? _mm_setzero_si128() : loadRow(pSrc, k);
@@ -262,11 +262,11 @@ inline void row2x2(__m128i p03, __m128i p47, uint8_t* pDst, int dstStep) {
   store2x2(_mm_srai_epi32(_mm_unpacklo_epi32(_mm_add_epi32(S, O), _mm_sub_epi32(S, O)), 22), pDst, dstStep);
 }
 
-// The 2x2 form.  Corner: rows 5 and 7 and columns 5 and 7 of the block are 0
-// (rows and columns 2, 4 and 6 are not read), so the column pass has
-// x5 = x7 = 0 and forms columns 0..3 only (column 2 in its lane, never
-// used), and the row pass has t5 = t7 = 0.  DC only: every result is one
-// value.
+// The 2x2 form.  Paths: columns 5 and 7 of the block 0 (rows and columns 2,
+// 4 and 6 are not read): the column pass forms columns 0..3 only (column 2
+// in its lane, never used) and the row pass has t5 = t7 = 0; of these, rows
+// 5 and 7 also 0: the column pass has x5 = x7 = 0; DC only: every result is
+// one value.  Else both passes in full.
 [[gnu::always_inline]] inline void reduced2x2SSE2(const int16_t* pSrc, uint8_t* pDst, int dstStep, const uint16_t* pTable) {
   const __m128i c0 = loadRow(pSrc, 0), c1 = loadRow(pSrc, 1), c3 = loadRow(pSrc, 3);
   const __m128i c5 = loadRow(pSrc, 5), c7 = loadRow(pSrc, 7);
