@@ -100,13 +100,20 @@ inline void pairsQuarter(__m128i x13, __m128i x57, __m128i x26, __m128i s, __m12
   Q[3] = _mm_sub_epi32(sv, O0);
 }
 
-// R with x4..x7 = 0 from the pairs (x0, x2) and (x1, x3); `bias` is the
-// rounding term of the pass.
-inline void pairsQuarterCorner(__m128i x02, __m128i x13, __m128i bias, __m128i Q[4]) {
+// R with x4 = 0 from the pairs (x0, x2) and (x1, x3) and, with kLower, the
+// pairs (x5, x7) and (x6, 0) (else x5..x7 = 0); `bias` is the rounding term
+// of the pass.
+template <bool kLower>
+inline void pairsQuarterLeft(__m128i x02, __m128i x13, __m128i x57, __m128i x60, __m128i bias, __m128i Q[4]) {
   const __m128i s = _mm_add_epi32(_mm_srai_epi32(ownrj_LoTimes65536(x02), 1), bias);  // x0 * 32768 + bias
-  const __m128i V = _mm_madd_epi16(x02, ownrj_Pair(0, 30274));
-  const __m128i O0 = _mm_add_epi32(_mm_madd_epi16(x13, ownrj_Pair(41991 - 65536, 14745)), ownrj_LoTimes65536(x13));
-  const __m128i O1 = _mm_sub_epi32(_mm_madd_epi16(x13, ownrj_Pair(17393, 65536 - 35598)), ownrj_HiTimes65536(x13));
+  __m128i V = _mm_madd_epi16(x02, ownrj_Pair(0, 30274));
+  __m128i O0 = _mm_add_epi32(_mm_madd_epi16(x13, ownrj_Pair(41991 - 65536, 14745)), ownrj_LoTimes65536(x13));
+  __m128i O1 = _mm_sub_epi32(_mm_madd_epi16(x13, ownrj_Pair(17393, 65536 - 35598)), ownrj_HiTimes65536(x13));
+  if (kLower) {
+    V = _mm_add_epi32(V, _mm_madd_epi16(x60, ownrj_Pair(-12540, 0)));
+    O0 = _mm_add_epi32(O0, _mm_madd_epi16(x57, ownrj_Pair(-9852, -8352)));
+    O1 = _mm_add_epi32(O1, _mm_madd_epi16(x57, ownrj_Pair(23786, -3460)));
+  }
   const __m128i sv = _mm_add_epi32(s, V), sm = _mm_sub_epi32(s, V);
   Q[0] = _mm_add_epi32(sv, O0);
   Q[1] = _mm_add_epi32(sm, O1);
@@ -146,33 +153,41 @@ inline void store4x4(const __m128i Q[4], uint8_t* pDst, int dstStep) {
 [[gnu::always_inline]] inline void reduced4x4SSE2(const int16_t* pSrc, uint8_t* pDst, int dstStep, const uint16_t* pTable) {
   __m128i c[8];
   for (int k = 0; k < 8; ++k) c[k] = k == 4 ? _mm_setzero_si128() : loadRow(pSrc, k);
-  // Columns 5..7 of rows 0..3 and rows 5..7 but column 4.
-  const uint64_t outside = ((rowWord(pSrc, 0, 1) | rowWord(pSrc, 1, 1) | rowWord(pSrc, 2, 1) | rowWord(pSrc, 3, 1) |
-                             rowWord(pSrc, 5, 1) | rowWord(pSrc, 6, 1) | rowWord(pSrc, 7, 1)) &
-                            0xffffffffffff0000ull) |
-                           rowWord(pSrc, 5, 0) | rowWord(pSrc, 6, 0) | rowWord(pSrc, 7, 0);
+  // Columns 5..7 of the rows read; columns 0..3 of rows 5..7.
+  const uint64_t right = (rowWord(pSrc, 0, 1) | rowWord(pSrc, 1, 1) | rowWord(pSrc, 2, 1) | rowWord(pSrc, 3, 1) |
+                          rowWord(pSrc, 5, 1) | rowWord(pSrc, 6, 1) | rowWord(pSrc, 7, 1)) &
+                         0xffffffffffff0000ull;
+  const uint64_t lower = rowWord(pSrc, 5, 0) | rowWord(pSrc, 6, 0) | rowWord(pSrc, 7, 0);
   __m128i Q[4];
-  if (outside == 0) {
-    if (((rowWord(pSrc, 0, 0) & ~0xffffull) | rowWord(pSrc, 1, 0) | rowWord(pSrc, 2, 0) | rowWord(pSrc, 3, 0)) == 0) {
+  if (right == 0) {
+    if ((lower | (rowWord(pSrc, 0, 0) & ~0xffffull) | rowWord(pSrc, 1, 0) | rowWord(pSrc, 2, 0) |
+         rowWord(pSrc, 3, 0)) == 0) {
       // DC only: the row pass gives (w 32768 + 2^20) >> 21 = (w + 32) >> 6.
       fillArea<4>((dcColumnValue(pSrc[0], pTable[0]) + 32) >> 6, pDst, dstStep);
       return;
     }
-    // Columns 0..3 of rows 0 and 2, 1 and 3 interleaved before the
-    // products: the pairs (x0, x2) and (x1, x3) come out of the
-    // dequantisation.
-    auto pairOf = [&](int a, int b) {
-      return ownrj_MulSat16(_mm_unpacklo_epi16(c[a], c[b]),
-                            _mm_unpacklo_epi16(loadRow(pTable, a), loadRow(pTable, b)));
+    // Columns 0..3 only, the rows of each pair interleaved before the
+    // products: the pairs come out of the dequantisation.
+    auto pairOf = [&](__m128i a, __m128i b, __m128i ta, __m128i tb) {
+      return ownrj_MulSat16(_mm_unpacklo_epi16(a, b), _mm_unpacklo_epi16(ta, tb));
     };
-    pairsQuarterCorner(pairOf(0, 2), pairOf(1, 3), _mm_set1_epi32(2048), Q);
-    // Intermediate rows 0 and 1, 2 and 3 (columns 0..3), transposed to
-    // columns 0 and 1, 2 and 3, then paired (c0, c2) and (c1, c3) per row.
+    const __m128i z = _mm_setzero_si128();
+    const __m128i x02 = pairOf(c[0], c[2], loadRow(pTable, 0), loadRow(pTable, 2));
+    const __m128i x13 = pairOf(c[1], c[3], loadRow(pTable, 1), loadRow(pTable, 3));
+    if (lower == 0) {
+      pairsQuarterLeft<false>(x02, x13, z, z, _mm_set1_epi32(2048), Q);
+    } else {
+      pairsQuarterLeft<true>(x02, x13, pairOf(c[5], c[7], loadRow(pTable, 5), loadRow(pTable, 7)),
+                             pairOf(c[6], z, loadRow(pTable, 6), z), _mm_set1_epi32(2048), Q);
+    }
+    // Intermediate rows 0 and 1, 2 and 3 (columns 0..3; columns 5..7 are 0),
+    // transposed to columns 0 and 1, 2 and 3, then paired (c0, c2) and
+    // (c1, c3) per row.
     const __m128i m01 = _mm_packs_epi32(bits16<12>(Q[0]), bits16<12>(Q[1]));
     const __m128i m23 = _mm_packs_epi32(bits16<12>(Q[2]), bits16<12>(Q[3]));
     const __m128i a = _mm_unpacklo_epi16(m01, m23), b = _mm_unpackhi_epi16(m01, m23);
     const __m128i e = _mm_unpacklo_epi16(a, b), f = _mm_unpackhi_epi16(a, b);
-    pairsQuarterCorner(_mm_unpacklo_epi16(e, f), _mm_unpackhi_epi16(e, f), _mm_set1_epi32(1 << 20), Q);
+    pairsQuarterLeft<false>(_mm_unpacklo_epi16(e, f), _mm_unpackhi_epi16(e, f), z, z, _mm_set1_epi32(1 << 20), Q);
     store4x4(Q, pDst, dstStep);
   } else {
     __m128i x[8];
@@ -255,27 +270,33 @@ inline void row2x2(__m128i p03, __m128i p47, uint8_t* pDst, int dstStep) {
 [[gnu::always_inline]] inline void reduced2x2SSE2(const int16_t* pSrc, uint8_t* pDst, int dstStep, const uint16_t* pTable) {
   const __m128i c0 = loadRow(pSrc, 0), c1 = loadRow(pSrc, 1), c3 = loadRow(pSrc, 3);
   const __m128i c5 = loadRow(pSrc, 5), c7 = loadRow(pSrc, 7);
-  // Columns 5 and 7 of rows 0, 1, 3 and columns 0, 1, 3, 5, 7 of rows 5 and 7.
+  // Columns 5 and 7 of the rows read; columns 0, 1, 3 of rows 5 and 7.
   const uint64_t cols013 = 0xffff0000ffffffffull, cols57 = 0xffff0000ffff0000ull;
-  const uint64_t outside = ((rowWord(pSrc, 0, 1) | rowWord(pSrc, 1, 1) | rowWord(pSrc, 3, 1) | rowWord(pSrc, 5, 1) |
-                             rowWord(pSrc, 7, 1)) &
-                            cols57) |
-                           ((rowWord(pSrc, 5, 0) | rowWord(pSrc, 7, 0)) & cols013);
+  const uint64_t right = (rowWord(pSrc, 0, 1) | rowWord(pSrc, 1, 1) | rowWord(pSrc, 3, 1) | rowWord(pSrc, 5, 1) |
+                          rowWord(pSrc, 7, 1)) &
+                         cols57;
+  const uint64_t lower = (rowWord(pSrc, 5, 0) | rowWord(pSrc, 7, 0)) & cols013;
   const __m128i r13 = _mm_set1_epi16(4096);  // low halves: x0 * 65536 + 4096
   const __m128i z = _mm_setzero_si128();
-  if (outside == 0) {
-    if (((rowWord(pSrc, 0, 0) & cols57) | ((rowWord(pSrc, 1, 0) | rowWord(pSrc, 3, 0)) & cols013)) == 0) {
+  if (right == 0) {
+    if (lower == 0 &&
+        ((rowWord(pSrc, 0, 0) & cols57) | ((rowWord(pSrc, 1, 0) | rowWord(pSrc, 3, 0)) & cols013)) == 0) {
       // DC only: the row pass gives (w 65536 + 2^21) >> 22, modulo 2^32.
       const uint32_t w = static_cast<uint32_t>(dcColumnValue(pSrc[0], pTable[0]));
       fillArea<2>(ownrj_Sra((w << 16) + (1u << 21), 22), pDst, dstStep);
       return;
     }
-    // Columns 0..3 of rows 1 and 3 interleaved before the products: the
-    // pairs (x1, x3) come out of the dequantisation.
-    const __m128i t1 = loadRow(pTable, 1), t3 = loadRow(pTable, 3);
-    const __m128i x13 = ownrj_MulSat16(_mm_unpacklo_epi16(c1, c3), _mm_unpacklo_epi16(t1, t3));
+    // Columns 0..3 only, the rows of each pair interleaved before the
+    // products: the pairs (x1, x3) and (x5, x7) come out of the
+    // dequantisation.
+    auto pairOf = [&](int a, int b) {
+      return ownrj_MulSat16(_mm_unpacklo_epi16(loadRow(pSrc, a), loadRow(pSrc, b)),
+                            _mm_unpacklo_epi16(loadRow(pTable, a), loadRow(pTable, b)));
+    };
+    const __m128i x13 = pairOf(1, 3);
     const __m128i S = _mm_unpacklo_epi16(r13, ownrj_MulSat16(c0, loadRow(pTable, 0)));
-    const __m128i O = _mm_add_epi32(_mm_madd_epi16(x13, ownrj_Pair(59384 - 65536, -20853)), ownrj_LoTimes65536(x13));
+    __m128i O = _mm_add_epi32(_mm_madd_epi16(x13, ownrj_Pair(59384 - 65536, -20853)), ownrj_LoTimes65536(x13));
+    if (lower != 0) O = _mm_add_epi32(O, _mm_madd_epi16(pairOf(5, 7), ownrj_Pair(13932, -11812)));
     // (S +- O + 4096) >> 13 truncated to 16 bits: bits 13..28, sign-extended.
     const __m128i tb = _mm_packs_epi32(bits16<13>(_mm_add_epi32(S, O)), bits16<13>(_mm_sub_epi32(S, O)));
     row2x2(_mm_unpacklo_epi32(tb, _mm_srli_si128(tb, 8)), z, pDst, dstStep);  // t4..t7, b4..b7 = 0
