@@ -318,9 +318,12 @@ struct OwnHuffWriterFast {
   uint64_t acc;  // the low 63 - room bits are pending, 0..63
   int room;      // 63 - the pending bits: what a put may add without a store
 
+  // Bits of acc above the pending ones are never written (every store and
+  // the end take the pending bits only), so the window's bits above them
+  // need no clearing.
   inline void start() {
     room = 63 - count;
-    acc = (window >> (24 - count)) & OwnHuffReader::kLowBits[count];
+    acc = window >> (24 - count);
   }
   inline void emitByte(uint32_t b) {
     dst[pos++] = static_cast<uint8_t>(b);

@@ -274,6 +274,7 @@ struct SlowReduced {
   int side;            // 2 or 4
   int64_t w[4][8];     // w[area][frequency]
   int colShift, rowShift;
+  int colExtra = 0, rowExtra = 0;  // added to the rounding terms (0: as stated)
 
   explicit SlowReduced(int k) : side(k) {
     const double pi = acos(-1.0);
@@ -294,10 +295,10 @@ struct SlowReduced {
     colShift = side == 2 ? 13 : 12;
     rowShift = side == 2 ? 22 : 21;
   }
-  static int16_t pass(const int64_t* wa, const int16_t* x, int stride, int shift) {
+  static int16_t pass(const int64_t* wa, const int16_t* x, int stride, int shift, int extra) {
     uint32_t s = 0;
     for (int k = 0; k < 8; ++k) s += uint32_t(wa[k] * x[k * stride]);
-    s += 1u << (shift - 1);
+    s += (1u << (shift - 1)) + uint32_t(extra);
     return int16_t(int32_t(s) >> shift);
   }
   std::vector<uint8_t> operator()(const int16_t* coef, const uint16_t* table) const {
@@ -307,9 +308,9 @@ struct SlowReduced {
       d[i] = int16_t(p < -32768 ? -32768 : p > 32767 ? 32767 : p);
     }
     for (int a = 0; a < side; ++a)
-      for (int j = 0; j < 8; ++j) mid[a][j] = pass(w[a], d + j, 8, colShift);
+      for (int j = 0; j < 8; ++j) mid[a][j] = pass(w[a], d + j, 8, colShift, colExtra);
     for (int r = 0; r < side; ++r)
-      for (int c = 0; c < side; ++c) res[side * r + c] = pass(w[c], mid[r], 1, rowShift);
+      for (int c = 0; c < side; ++c) res[side * r + c] = pass(w[c], mid[r], 1, rowShift, rowExtra);
     std::vector<uint8_t> out(size_t(side) * side);
     for (int i = 0; i < side * side; ++i) out[i] = uint8_t(clamp255(res[i] + 128));
     return out;
@@ -367,4 +368,56 @@ TEST(ReducedIDCT, EqualToASlowTranscription) {
       for (const Form& f : kReduced)
         ASSERT_EQ(run(f, coef, table), (f.side == 2 ? slow2 : slow4)(coef, table)) << f.name << " DC " << dc << " x " << q;
     }
+}
+
+// The rounding term of the column pass on every path that the forms choose
+// from the zero coefficients (the top left corner, the corner with the lower
+// rows, all columns): random blocks of each shape, with the column pass
+// value of area 0 in column 0 put onto a rounding boundary through the
+// coefficient of an odd weight (row 1 of the 4x4 form, row 3 of the 2x2
+// form, table entry 1), until enough are found on which a rounding term one
+// larger or smaller changes the bytes of the transcription; the forms give
+// the stated bytes on every block tried.
+TEST(ReducedIDCT, ColumnRoundingOnEveryPath) {
+  struct Shape {
+    int side;
+    unsigned rows, cols;  // kept rows and columns; the others 0
+  } shapes[] = {{2, 0x0b, 0x0b}, {2, 0xab, 0x0b}, {2, 0x0b, 0xab}, {2, 0xab, 0xab},
+                {4, 0x0f, 0x0f}, {4, 0xef, 0x0f}, {4, 0x0f, 0xef}, {4, 0xef, 0xef}};
+  std::mt19937 rng(71);
+  for (const Shape& sh : shapes) {
+    SlowReduced exact(sh.side), larger(sh.side), smaller(sh.side);
+    larger.colExtra = 1;
+    smaller.colExtra = -1;
+    const Form& f = kReduced[sh.side == 2 ? 0 : 1];
+    const int k = sh.side == 2 ? 3 : 1;  // the row whose weight in area 0 is odd
+    const uint32_t mod = 1u << exact.colShift, bias = mod / 2;
+    uint32_t inverse = 1;  // of that weight, modulo 2^colShift
+    while ((uint32_t(exact.w[0][k]) * inverse) % mod != 1) inverse += 2;
+    int found[2] = {}, tried = 0;
+    while (tried < 20000 && (found[0] < 4 || found[1] < 4)) {
+      ++tried;
+      int16_t coef[64] = {};
+      uint16_t table[64];
+      for (int i = 0; i < 64; ++i) {
+        table[i] = uint16_t(1 + rng() % 8);
+        if ((sh.rows >> (i / 8) & 1) && (sh.cols >> (i % 8) & 1)) coef[i] = int16_t(int(rng() % 257) - 128);
+      }
+      // Column 0, area 0: the sum without row k, then row k's value that
+      // puts sum + rounding term on 0 or -1 modulo 2^colShift.
+      table[8 * k] = 1;
+      uint32_t sum = bias;
+      for (int r = 0; r < 8; ++r)
+        if (r != k) sum += uint32_t(exact.w[0][r] * coef[8 * r] * table[8 * r]);
+      const uint32_t target = tried % 2 ? 0 : mod - 1;
+      const uint32_t x = ((target - sum) * inverse) % mod;
+      coef[8 * k] = int16_t(x >= mod / 2 ? int(x) - int(mod) : int(x));
+      const std::vector<uint8_t> want = exact(coef, table);
+      found[0] += found[0] < 4 && larger(coef, table) != want;
+      found[1] += found[1] < 4 && smaller(coef, table) != want;
+      ASSERT_EQ(run(f, coef, table), want) << f.name << " rows " << sh.rows << " cols " << sh.cols;
+    }
+    EXPECT_EQ(found[0], 4) << f.name << " rows " << sh.rows << " cols " << sh.cols;
+    EXPECT_EQ(found[1], 4) << f.name << " rows " << sh.rows << " cols " << sh.cols;
+  }
 }
