@@ -36,7 +36,23 @@ struct DirectReader {
     sync();
   }
   inline void readBytes() {
-    while (marker <= 0 && count < 25) {
+    if (marker > 0) return;
+    // With 8 bits or fewer held, three data bytes in a row are read: the
+    // second byte is read after the first whatever it is (a data byte
+    // leaves the count below 25, a 0xFF needs the byte after it), the third
+    // is read here only after two data bytes.
+    if (count <= 8) {
+      const uint32_t b0 = p[0], b1 = p[1];
+      if (b0 != 0xFF && b1 != 0xFF) {
+        const uint32_t b2 = p[2];
+        if (b2 != 0xFF) {
+          acc = (acc << 24) | (b0 << 16) | (b1 << 8) | b2;
+          count += 24;
+          p += 3;
+        }
+      }
+    }
+    while (count < 25) {
       const uint32_t b = *p++;
       if (b == 0xFF) {
         for (;;) {
