@@ -24,8 +24,7 @@ inline void zeroBlock(int16_t* p) {
 // bits or meets a marker, which the caller guarantees to lie within the
 // readable bytes.  The marker is pending while its value is above 0.
 struct DirectReader {
-  const uint8_t* src;
-  int pos;  // byte position
+  const uint8_t* p;  // the next byte
   int marker;
   uint32_t acc;
   long count;    // as a long it indexes tables without a widening
@@ -38,10 +37,10 @@ struct DirectReader {
   }
   inline void readBytes() {
     while (marker <= 0 && count < 25) {
-      const uint32_t b = src[pos++];
+      const uint32_t b = *p++;
       if (b == 0xFF) {
         for (;;) {
-          const int m = src[pos++];
+          const int m = *p++;
           if (m == 0x00) break;
           if (m == 0xFF) continue;
           marker = m;
@@ -442,7 +441,7 @@ RVXJ_EXPORT RvxStatus rvxiDecodeHuffman8x8_Direct_JPEG_1u16s_C1(
   if (!pDcTable || !pAcTable) return rvxStatusNullPointer;
 
   zeroBlock(pDst);
-  DirectReader r{pSrc, *pSrcBitsLen >> 3, *pMarker, *pPrefetchedBits, *pNumValidPrefetchedBits, 0};
+  DirectReader r{pSrc + (*pSrcBitsLen >> 3), *pMarker, *pPrefetchedBits, *pNumValidPrefetchedBits, 0};
   r.sync();
   RvxStatus st = rvxStatusOk;
   bool storePos = true;
@@ -500,6 +499,6 @@ done:
   *pMarker = r.marker;
   *pPrefetchedBits = r.acc;
   *pNumValidPrefetchedBits = static_cast<int>(r.count);
-  if (storePos) *pSrcBitsLen = r.pos * 8;
+  if (storePos) *pSrcBitsLen = static_cast<int>(r.p - pSrc) * 8;
   return st;
 }
