@@ -112,6 +112,18 @@ enum {
 #define JC_DECODE_BLOCK_BYTES_MAX 512
 #define JC_TAIL_BYTES (10 * JC_DECODE_BLOCK_BYTES_MAX + 16)
 
+/* The MCU front end reads each MCU as mcuH pieces of 24 or 48 bytes, one in
+ * each of as many image rows, and the processor's own prefetching follows so
+ * many short streams poorly; so the encoder asks for the cache line
+ * JC_PREFETCH_AHEAD bytes to the right in each row (a few MCUs ahead) itself.
+ * A prefetch is only a hint: it never faults and changes no result. */
+#if defined(__GNUC__)
+#define JC_PREFETCH_READ(p) __builtin_prefetch((p), 0)
+#else
+#define JC_PREFETCH_READ(p) ((void)(p))
+#endif
+#define JC_PREFETCH_AHEAD 192
+
 /* Writes a message into the caller's buffer, if it gave one. */
 static void set_message(char* buf, size_t size, const char* format, ...) {
   va_list args;
@@ -597,8 +609,10 @@ static void enc_mcu_blocks(Encoder* e, int mx, int my, int16_t* out[3]) {
     uint8_t edge[16 * 16 * 3];
     const uint8_t* src = img->pixels + ((size_t)my * f->mcuH * img->width + (size_t)mx * f->mcuW) * 3;
     int srcStep = img->width * 3;
-    int w = img->width - mx * f->mcuW, h = img->height - my * f->mcuH;
+    int w = img->width - mx * f->mcuW, h = img->height - my * f->mcuH, y;
     RvxStatus st;
+    if ((size_t)w * 3 > JC_PREFETCH_AHEAD && h >= f->mcuH) /* the lines ahead lie inside the rows */
+      for (y = 0; y < f->mcuH; ++y) JC_PREFETCH_READ(src + (size_t)y * srcStep + JC_PREFETCH_AHEAD);
     if (w < f->mcuW || h < f->mcuH) { /* the MCU runs past the image */
       copy_edge_area(src, srcStep, w < f->mcuW ? w : f->mcuW, h < f->mcuH ? h : f->mcuH, 3, edge, f->mcuW, f->mcuH);
       src = edge;

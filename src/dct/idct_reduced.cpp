@@ -100,13 +100,20 @@ inline void pairsQuarter(__m128i x13, __m128i x57, __m128i x26, __m128i s, __m12
   Q[3] = _mm_sub_epi32(sv, O0);
 }
 
-// R with x4..x7 = 0 from the pairs (x0, x2) and (x1, x3); `bias` is the
-// rounding term of the pass.
-inline void pairsQuarterCorner(__m128i x02, __m128i x13, __m128i bias, __m128i Q[4]) {
+// R with x4 = 0 from the pairs (x0, x2) and (x1, x3) and, with kLower, the
+// pairs (x5, x7) and (x6, 0) (else x5..x7 = 0); `bias` is the rounding term
+// of the pass.
+template <bool kLower>
+inline void pairsQuarterLeft(__m128i x02, __m128i x13, __m128i x57, __m128i x60, __m128i bias, __m128i Q[4]) {
   const __m128i s = _mm_add_epi32(_mm_srai_epi32(ownrj_LoTimes65536(x02), 1), bias);  // x0 * 32768 + bias
-  const __m128i V = _mm_madd_epi16(x02, ownrj_Pair(0, 30274));
-  const __m128i O0 = _mm_add_epi32(_mm_madd_epi16(x13, ownrj_Pair(41991 - 65536, 14745)), ownrj_LoTimes65536(x13));
-  const __m128i O1 = _mm_sub_epi32(_mm_madd_epi16(x13, ownrj_Pair(17393, 65536 - 35598)), ownrj_HiTimes65536(x13));
+  __m128i V = _mm_madd_epi16(x02, ownrj_Pair(0, 30274));
+  __m128i O0 = _mm_add_epi32(_mm_madd_epi16(x13, ownrj_Pair(41991 - 65536, 14745)), ownrj_LoTimes65536(x13));
+  __m128i O1 = _mm_sub_epi32(_mm_madd_epi16(x13, ownrj_Pair(17393, 65536 - 35598)), ownrj_HiTimes65536(x13));
+  if (kLower) {
+    V = _mm_add_epi32(V, _mm_madd_epi16(x60, ownrj_Pair(-12540, 0)));
+    O0 = _mm_add_epi32(O0, _mm_madd_epi16(x57, ownrj_Pair(-9852, -8352)));
+    O1 = _mm_add_epi32(O1, _mm_madd_epi16(x57, ownrj_Pair(23786, -3460)));
+  }
   const __m128i sv = _mm_add_epi32(s, V), sm = _mm_sub_epi32(s, V);
   Q[0] = _mm_add_epi32(sv, O0);
   Q[1] = _mm_add_epi32(sm, O1);
@@ -139,40 +146,48 @@ inline void store4x4(const __m128i Q[4], uint8_t* pDst, int dstStep) {
   for (int r = 0; r < 4; ++r) memcpy(ownrj_Row(pDst, dstStep, r), &rows[r], 4);
 }
 
-// The 4x4 form.  Corner: rows 5..7 and columns 5..7 of the block are 0 (row
-// and column 4 are not read), so the column pass has x5..x7 = 0 and forms
-// columns 0..3 only, and the row pass has x5..x7 = 0.  DC only: every result
-// is one value.
+// The 4x4 form.  Paths: columns 5..7 of the block 0 (row and column 4 are
+// not read): the column pass forms columns 0..3 only and the row pass has
+// x5..x7 = 0; of these, rows 5..7 also 0: the column pass has x5..x7 = 0;
+// DC only: every result is one value.  Else both passes in full.
 [[gnu::always_inline]] inline void reduced4x4SSE2(const int16_t* pSrc, uint8_t* pDst, int dstStep, const uint16_t* pTable) {
   __m128i c[8];
   for (int k = 0; k < 8; ++k) c[k] = k == 4 ? _mm_setzero_si128() : loadRow(pSrc, k);
-  // Columns 5..7 of rows 0..3 and rows 5..7 but column 4.
-  const uint64_t outside = ((rowWord(pSrc, 0, 1) | rowWord(pSrc, 1, 1) | rowWord(pSrc, 2, 1) | rowWord(pSrc, 3, 1) |
-                             rowWord(pSrc, 5, 1) | rowWord(pSrc, 6, 1) | rowWord(pSrc, 7, 1)) &
-                            0xffffffffffff0000ull) |
-                           rowWord(pSrc, 5, 0) | rowWord(pSrc, 6, 0) | rowWord(pSrc, 7, 0);
+  // Columns 5..7 of the rows read; columns 0..3 of rows 5..7.
+  const uint64_t right = (rowWord(pSrc, 0, 1) | rowWord(pSrc, 1, 1) | rowWord(pSrc, 2, 1) | rowWord(pSrc, 3, 1) |
+                          rowWord(pSrc, 5, 1) | rowWord(pSrc, 6, 1) | rowWord(pSrc, 7, 1)) &
+                         0xffffffffffff0000ull;
+  const uint64_t lower = rowWord(pSrc, 5, 0) | rowWord(pSrc, 6, 0) | rowWord(pSrc, 7, 0);
   __m128i Q[4];
-  if (outside == 0) {
-    if (((rowWord(pSrc, 0, 0) & ~0xffffull) | rowWord(pSrc, 1, 0) | rowWord(pSrc, 2, 0) | rowWord(pSrc, 3, 0)) == 0) {
+  if (right == 0) {
+    if ((lower | (rowWord(pSrc, 0, 0) & ~0xffffull) | rowWord(pSrc, 1, 0) | rowWord(pSrc, 2, 0) |
+         rowWord(pSrc, 3, 0)) == 0) {
       // DC only: the row pass gives (w 32768 + 2^20) >> 21 = (w + 32) >> 6.
       fillArea<4>((dcColumnValue(pSrc[0], pTable[0]) + 32) >> 6, pDst, dstStep);
       return;
     }
-    // Columns 0..3 of rows 0 and 2, 1 and 3 interleaved before the
-    // products: the pairs (x0, x2) and (x1, x3) come out of the
-    // dequantisation.
-    auto pairOf = [&](int a, int b) {
-      return ownrj_MulSat16(_mm_unpacklo_epi16(c[a], c[b]),
-                            _mm_unpacklo_epi16(loadRow(pTable, a), loadRow(pTable, b)));
+    // Columns 0..3 only, the rows of each pair interleaved before the
+    // products: the pairs come out of the dequantisation.
+    auto pairOf = [&](__m128i a, __m128i b, __m128i ta, __m128i tb) {
+      return ownrj_MulSat16(_mm_unpacklo_epi16(a, b), _mm_unpacklo_epi16(ta, tb));
     };
-    pairsQuarterCorner(pairOf(0, 2), pairOf(1, 3), _mm_set1_epi32(2048), Q);
-    // Intermediate rows 0 and 1, 2 and 3 (columns 0..3), transposed to
-    // columns 0 and 1, 2 and 3, then paired (c0, c2) and (c1, c3) per row.
+    const __m128i z = _mm_setzero_si128();
+    const __m128i x02 = pairOf(c[0], c[2], loadRow(pTable, 0), loadRow(pTable, 2));
+    const __m128i x13 = pairOf(c[1], c[3], loadRow(pTable, 1), loadRow(pTable, 3));
+    if (lower == 0) {
+      pairsQuarterLeft<false>(x02, x13, z, z, _mm_set1_epi32(2048), Q);
+    } else {
+      pairsQuarterLeft<true>(x02, x13, pairOf(c[5], c[7], loadRow(pTable, 5), loadRow(pTable, 7)),
+                             pairOf(c[6], z, loadRow(pTable, 6), z), _mm_set1_epi32(2048), Q);
+    }
+    // Intermediate rows 0 and 1, 2 and 3 (columns 0..3; columns 5..7 are 0),
+    // transposed to columns 0 and 1, 2 and 3, then paired (c0, c2) and
+    // (c1, c3) per row.
     const __m128i m01 = _mm_packs_epi32(bits16<12>(Q[0]), bits16<12>(Q[1]));
     const __m128i m23 = _mm_packs_epi32(bits16<12>(Q[2]), bits16<12>(Q[3]));
     const __m128i a = _mm_unpacklo_epi16(m01, m23), b = _mm_unpackhi_epi16(m01, m23);
     const __m128i e = _mm_unpacklo_epi16(a, b), f = _mm_unpackhi_epi16(a, b);
-    pairsQuarterCorner(_mm_unpacklo_epi16(e, f), _mm_unpackhi_epi16(e, f), _mm_set1_epi32(1 << 20), Q);
+    pairsQuarterLeft<false>(_mm_unpacklo_epi16(e, f), _mm_unpackhi_epi16(e, f), z, z, _mm_set1_epi32(1 << 20), Q);
     store4x4(Q, pDst, dstStep);
   } else {
     __m128i x[8];
@@ -232,53 +247,79 @@ inline void store2x2(__m128i v, uint8_t* pDst, int dstStep) {
 }
 
 // Row pass of the 2x2 form from the intermediate values t (top) and b
-// (bottom) as pairs: p03 = (t0, t1), (b0, b1), (t2, t3), (b2, b3) and p47 the
-// same for columns 4..7.  O of the top and of the bottom row is the sum of
-// lanes 0 and 2, 1 and 3 of the madds (t0, t2, t4, t6 weigh 0; t1 * 65536
-// added in lane 0), S = t0 * 65536.
-inline void row2x2(__m128i p03, __m128i p47, uint8_t* pDst, int dstStep) {
+// (bottom), columns 0..3 as tb = t0..t3, b0..b3 (t5, t7, b5, b7 = 0) or, with
+// kFull, columns 0..7 as the pairs p03 = (t0, t1), (b0, b1), (t2, t3),
+// (b2, b3) and p47 the same for columns 4..7.  The madds give O of each row
+// as the difference of two lanes, the second weighted with the opposite
+// sign (t0, t2, t4, t6 weigh 0; t1 * 65536 added to the first lane): one
+// subtraction of the swapped lanes leaves O and -O side by side, which S =
+// t0 * 65536 + 2^21 in both lanes turns into the left and the right result.
+template <bool kFull>
+inline void row2x2(__m128i tb, __m128i p47, uint8_t* pDst, int dstStep) {
   const int16_t w1 = static_cast<int16_t>(59384 - 65536);
-  const __m128i z = _mm_add_epi32(
-      _mm_add_epi32(_mm_madd_epi16(p03, _mm_set_epi16(-20853, 0, -20853, 0, w1, 0, w1, 0)),
-                    _mm_madd_epi16(p47, _mm_set_epi16(-11812, 0, -11812, 0, 13932, 0, 13932, 0))),
-      _mm_and_si128(p03, _mm_set_epi32(0, 0, static_cast<int32_t>(0xffff0000u), static_cast<int32_t>(0xffff0000u))));
-  const __m128i O = _mm_add_epi32(z, _mm_unpackhi_epi64(z, z));  // lanes 0, 1: top, bottom
-  const __m128i S = _mm_add_epi32(_mm_slli_epi32(p03, 16), _mm_set1_epi32(1 << 21));
-  store2x2(_mm_srai_epi32(_mm_unpacklo_epi32(_mm_add_epi32(S, O), _mm_sub_epi32(S, O)), 22), pDst, dstStep);
+  const __m128i lane02Hi = _mm_set_epi32(0, static_cast<int32_t>(0xffff0000u), 0, static_cast<int32_t>(0xffff0000u));
+  __m128i v;
+  if (!kFull) {
+    // Lanes: (t0, t1), (t2, t3), (b0, b1), (b2, b3).
+    const __m128i z = _mm_add_epi32(_mm_madd_epi16(tb, _mm_set_epi16(20853, 0, w1, 0, 20853, 0, w1, 0)),
+                                    _mm_and_si128(tb, lane02Hi));
+    const __m128i O = _mm_sub_epi32(z, _mm_shuffle_epi32(z, _MM_SHUFFLE(2, 3, 0, 1)));  // O, -O per row
+    const __m128i S = _mm_add_epi32(_mm_slli_epi32(_mm_shuffle_epi32(tb, _MM_SHUFFLE(2, 2, 0, 0)), 16),
+                                    _mm_set1_epi32(1 << 21));
+    v = _mm_add_epi32(S, O);
+  } else {
+    // Lanes: (t0, t1), (b0, b1), (t2, t3), (b2, b3) and columns 4..7.
+    const __m128i p03 = tb;
+    const __m128i z = _mm_add_epi32(
+        _mm_add_epi32(_mm_madd_epi16(p03, _mm_set_epi16(20853, 0, 20853, 0, w1, 0, w1, 0)),
+                      _mm_madd_epi16(p47, _mm_set_epi16(11812, 0, 11812, 0, 13932, 0, 13932, 0))),
+        _mm_and_si128(p03, _mm_set_epi32(0, 0, static_cast<int32_t>(0xffff0000u), static_cast<int32_t>(0xffff0000u))));
+    const __m128i O = _mm_sub_epi32(z, _mm_shuffle_epi32(z, _MM_SHUFFLE(1, 0, 3, 2)));  // O top, O bottom, -O, -O
+    const __m128i S = _mm_add_epi32(_mm_slli_epi32(_mm_shuffle_epi32(p03, _MM_SHUFFLE(1, 0, 1, 0)), 16),
+                                    _mm_set1_epi32(1 << 21));
+    v = _mm_shuffle_epi32(_mm_add_epi32(S, O), _MM_SHUFFLE(3, 1, 2, 0));
+  }
+  store2x2(_mm_srai_epi32(v, 22), pDst, dstStep);
 }
 
-// The 2x2 form.  Corner: rows 5 and 7 and columns 5 and 7 of the block are 0
-// (rows and columns 2, 4 and 6 are not read), so the column pass has
-// x5 = x7 = 0 and forms columns 0..3 only (column 2 in its lane, never
-// used), and the row pass has t5 = t7 = 0.  DC only: every result is one
-// value.
+// The 2x2 form.  Paths: columns 5 and 7 of the block 0 (rows and columns 2,
+// 4 and 6 are not read): the column pass forms columns 0..3 only (column 2
+// in its lane, never used) and the row pass has t5 = t7 = 0; of these, rows
+// 5 and 7 also 0: the column pass has x5 = x7 = 0; DC only: every result is
+// one value.  Else both passes in full.
 [[gnu::always_inline]] inline void reduced2x2SSE2(const int16_t* pSrc, uint8_t* pDst, int dstStep, const uint16_t* pTable) {
   const __m128i c0 = loadRow(pSrc, 0), c1 = loadRow(pSrc, 1), c3 = loadRow(pSrc, 3);
   const __m128i c5 = loadRow(pSrc, 5), c7 = loadRow(pSrc, 7);
-  // Columns 5 and 7 of rows 0, 1, 3 and columns 0, 1, 3, 5, 7 of rows 5 and 7.
+  // Columns 5 and 7 of the rows read; columns 0, 1, 3 of rows 5 and 7.
   const uint64_t cols013 = 0xffff0000ffffffffull, cols57 = 0xffff0000ffff0000ull;
-  const uint64_t outside = ((rowWord(pSrc, 0, 1) | rowWord(pSrc, 1, 1) | rowWord(pSrc, 3, 1) | rowWord(pSrc, 5, 1) |
-                             rowWord(pSrc, 7, 1)) &
-                            cols57) |
-                           ((rowWord(pSrc, 5, 0) | rowWord(pSrc, 7, 0)) & cols013);
+  const uint64_t right = (rowWord(pSrc, 0, 1) | rowWord(pSrc, 1, 1) | rowWord(pSrc, 3, 1) | rowWord(pSrc, 5, 1) |
+                          rowWord(pSrc, 7, 1)) &
+                         cols57;
+  const uint64_t lower = (rowWord(pSrc, 5, 0) | rowWord(pSrc, 7, 0)) & cols013;
   const __m128i r13 = _mm_set1_epi16(4096);  // low halves: x0 * 65536 + 4096
   const __m128i z = _mm_setzero_si128();
-  if (outside == 0) {
-    if (((rowWord(pSrc, 0, 0) & cols57) | ((rowWord(pSrc, 1, 0) | rowWord(pSrc, 3, 0)) & cols013)) == 0) {
+  if (right == 0) {
+    if (lower == 0 &&
+        ((rowWord(pSrc, 0, 0) & cols57) | ((rowWord(pSrc, 1, 0) | rowWord(pSrc, 3, 0)) & cols013)) == 0) {
       // DC only: the row pass gives (w 65536 + 2^21) >> 22, modulo 2^32.
       const uint32_t w = static_cast<uint32_t>(dcColumnValue(pSrc[0], pTable[0]));
       fillArea<2>(ownrj_Sra((w << 16) + (1u << 21), 22), pDst, dstStep);
       return;
     }
-    // Columns 0..3 of rows 1 and 3 interleaved before the products: the
-    // pairs (x1, x3) come out of the dequantisation.
-    const __m128i t1 = loadRow(pTable, 1), t3 = loadRow(pTable, 3);
-    const __m128i x13 = ownrj_MulSat16(_mm_unpacklo_epi16(c1, c3), _mm_unpacklo_epi16(t1, t3));
+    // Columns 0..3 only, the rows of each pair interleaved before the
+    // products: the pairs (x1, x3) and (x5, x7) come out of the
+    // dequantisation.
+    auto pairOf = [&](int a, int b) {
+      return ownrj_MulSat16(_mm_unpacklo_epi16(loadRow(pSrc, a), loadRow(pSrc, b)),
+                            _mm_unpacklo_epi16(loadRow(pTable, a), loadRow(pTable, b)));
+    };
+    const __m128i x13 = pairOf(1, 3);
     const __m128i S = _mm_unpacklo_epi16(r13, ownrj_MulSat16(c0, loadRow(pTable, 0)));
-    const __m128i O = _mm_add_epi32(_mm_madd_epi16(x13, ownrj_Pair(59384 - 65536, -20853)), ownrj_LoTimes65536(x13));
+    __m128i O = _mm_add_epi32(_mm_madd_epi16(x13, ownrj_Pair(59384 - 65536, -20853)), ownrj_LoTimes65536(x13));
+    if (lower != 0) O = _mm_add_epi32(O, _mm_madd_epi16(pairOf(5, 7), ownrj_Pair(13932, -11812)));
     // (S +- O + 4096) >> 13 truncated to 16 bits: bits 13..28, sign-extended.
     const __m128i tb = _mm_packs_epi32(bits16<13>(_mm_add_epi32(S, O)), bits16<13>(_mm_sub_epi32(S, O)));
-    row2x2(_mm_unpacklo_epi32(tb, _mm_srli_si128(tb, 8)), z, pDst, dstStep);  // t4..t7, b4..b7 = 0
+    row2x2<false>(tb, z, pDst, dstStep);
   } else {
     const __m128i x0 = ownrj_MulSat16(c0, loadRow(pTable, 0)), x1 = ownrj_MulSat16(c1, loadRow(pTable, 1));
     const __m128i x3 = ownrj_MulSat16(c3, loadRow(pTable, 3)), x5 = ownrj_MulSat16(c5, loadRow(pTable, 5));
@@ -293,7 +334,7 @@ inline void row2x2(__m128i p03, __m128i p47, uint8_t* pDst, int dstStep) {
       b[half] = bits16<13>(_mm_sub_epi32(S, O));
     }
     const __m128i top = _mm_packs_epi32(t[0], t[1]), bottom = _mm_packs_epi32(b[0], b[1]);
-    row2x2(_mm_unpacklo_epi32(top, bottom), _mm_unpackhi_epi32(top, bottom), pDst, dstStep);
+    row2x2<true>(_mm_unpacklo_epi32(top, bottom), _mm_unpackhi_epi32(top, bottom), pDst, dstStep);
   }
 }
 

@@ -22,8 +22,8 @@ struct OwnHuffWriteSink {
 
   // extra: the difference, or the difference - 1 when negative (0 for s = 0).
   inline RvxStatus dcSym(int s, uint32_t extra) {
-    if constexpr (requires { w.putCoef(dc, 0, 0); }) {
-      return w.putCoef(dc + s, static_cast<int32_t>(extra), s);
+    if constexpr (requires { w.putCoef(dc, 0u, 0, 0); }) {
+      return w.putCoef(dc, static_cast<uint32_t>(s), static_cast<int32_t>(extra), s);
     } else {
       return w.putSym(dc[s], extra, s);
     }
@@ -31,9 +31,9 @@ struct OwnHuffWriteSink {
   inline RvxStatus acSym(int sym, uint32_t extra, int n) { return w.putSym(ac[sym], extra, n); }
   // A non-zero coefficient v of category s: ext is v, or v - 1 when v < 0,
   // sign-extended.
-  inline RvxStatus acCoef(uint64_t sym, int32_t ext, int s) {
-    if constexpr (requires { w.putCoef(ac, 0, 0); }) {
-      return w.putCoef(ac + sym, ext, s);
+  inline RvxStatus acCoef(uint32_t sym, int32_t ext, int s) {
+    if constexpr (requires { w.putCoef(ac, 0u, 0, 0); }) {
+      return w.putCoef(ac, sym, ext, s);
     } else {
       return w.putSym(ac[sym], static_cast<uint32_t>(ext), s);
     }
@@ -71,7 +71,7 @@ struct OwnHuffCountSink {
     ac[sym] += 1;
     return rvxStatusOk;
   }
-  inline RvxStatus acCoef(uint64_t sym, int32_t, int) {
+  inline RvxStatus acCoef(uint32_t sym, int32_t, int) {
     ac[sym] += 1;
     return rvxStatusOk;
   }
@@ -183,20 +183,20 @@ template <bool kCheck, class Sink>
   // Bit k of mask: zig-zag position k, cleared once coded; the run before
   // a coefficient is the count of positions since the last one.
   uint64_t mask = z.nonZero & ~1ull;
-  uint64_t next = 1;  // the position after the last coefficient coded
+  uint32_t next = 1;  // the position after the last coefficient coded
   while (mask != 0) {
     const uint64_t k = static_cast<uint32_t>(__builtin_ctzll(mask));
     mask &= mask - 1;
-    uint64_t r = k - next;
-    next = k + 1;
+    uint32_t r = static_cast<uint32_t>(k) - next;
+    next = static_cast<uint32_t>(k) + 1;
     if (r > 15) [[unlikely]] {
       do {
         if ((st = sink.acSym(0xF0, 0, 0)) != rvxStatusOk) return st;
         r -= 16;
       } while (r > 15);
     }
-    const uint64_t s = static_cast<uint32_t>(__builtin_clz(z.odd[k]) ^ 31);
-    if (kCheck && (s == 0 || s > static_cast<uint64_t>(acMax))) [[unlikely]] return rvxStatusHuffmanCodeError;
+    const uint32_t s = static_cast<uint32_t>(__builtin_clz(z.odd[k]) ^ 31);
+    if (kCheck && (s == 0 || s > static_cast<uint32_t>(acMax))) [[unlikely]] return rvxStatusHuffmanCodeError;
     if ((st = sink.acCoef(r * 16 + s, z.extra[k], static_cast<int>(s))) != rvxStatusOk) [[unlikely]]
       return st;
   }

@@ -24,18 +24,23 @@ inline void zeroBlock(int16_t* p) {
 // bits or meets a marker, which the caller guarantees to lie within the
 // readable bytes.  The marker is pending while its value is above 0.
 struct DirectReader {
-  const uint8_t* src;
-  int pos;  // byte position
+  const uint8_t* p;  // the next byte
   int marker;
   uint32_t acc;
-  int count;
+  long count;    // as a long it indexes tables without a widening
+  uint64_t top;  // the held bits at the top, zeros below; set by sync()
 
+  inline void sync() { top = (uint64_t{acc} << 32) << (32 - count); }
   inline void read() {
+    readBytes();
+    sync();
+  }
+  inline void readBytes() {
     while (marker <= 0 && count < 25) {
-      const uint32_t b = src[pos++];
+      const uint32_t b = *p++;
       if (b == 0xFF) {
         for (;;) {
-          const int m = src[pos++];
+          const int m = *p++;
           if (m == 0x00) break;
           if (m == 0xFF) continue;
           marker = m;
@@ -46,32 +51,61 @@ struct DirectReader {
       count += 8;
     }
   }
+  // Takes n = 0..32 bits held.
+  inline void skip(long n) {
+    count -= n;
+    top <<= n;
+  }
 
   // One symbol: 0..255, rvxStatusMarkerReached when a marker leaves too few
   // bits for the code, rvxStatusHuffmanCodeError when no code of up to 16
   // bits matches.
   inline int symbol(const RvxiDecodeHuffmanSpec* t) {
-    if (count < 8) read();
-    if (count == 0) return rvxStatusMarkerReached;
-    // With fewer than 8 bits (only before a marker) the held bits are looked
-    // up followed by zero bits; a code longer than them is not decoded.
-    const uint32_t idx = count >= 8 ? (acc >> (count - 8)) & 0xFF : (acc << (8 - count)) & 0xFF;
-    const uint32_t e = t->lookAhead[idx];
-    if (e != 0) {
-      const int l = static_cast<int>(e >> 16);
-      if (l > count) return rvxStatusMarkerReached;
-      count -= l;
-      return static_cast<int>(e & 0xFF);  // a byte, whatever the record holds
+    if (count < 8) [[unlikely]] {
+      read();
+      if (count < 8) return symbolFew(t);
     }
-    return symbolLong(t);
+    const uint32_t e = t->lookAhead[top >> 56];
+    if (e - 1 < (9u << 16) - 1) [[likely]] {  // a code of 1..8 bits
+      skip(e >> 16);
+      return static_cast<int>(e & 0xFF);
+    }
+    if (e != 0) return symbolHeld(e);
+    const int v = symbolLong(t);
+    sync();
+    return v;
+  }
+  // A look-ahead entry of length l, taken when l bits are held (a length
+  // above 8 only in a table record changed by its caller).
+  inline int symbolHeld(uint32_t e) {
+    const long l = e >> 16;
+    if (l > count) return rvxStatusMarkerReached;
+    skip(l);
+    return static_cast<int>(e & 0xFF);  // a byte, whatever the record holds
+  }
+  // Fewer than 8 bits held (only before a marker): they are looked up
+  // followed by zero bits; a code longer than them is not decoded.
+  int symbolFew(const RvxiDecodeHuffmanSpec* t) {
+    if (count == 0) return rvxStatusMarkerReached;
+    const uint32_t e = t->lookAhead[(acc << (8 - count)) & 0xFF];
+    if (e != 0) return symbolHeld(e);
+    const int v = symbolLong(t);
+    sync();
+    return v;
   }
 
-  // Codes of 9 to 16 bits (F.2.2.3), with the checks of the state reader.
+  // Codes of 9 to 16 bits (F.2.2.3), with the checks of the state reader,
+  // on the accumulator and count (the caller syncs).
   int symbolLong(const RvxiDecodeHuffmanSpec* t) {
     // With 17 bits held nothing is read while the code grows.
-    if (count >= 17) return ownrj_HuffLongCode(t, (acc >> (count - 16)) & 0xFFFF, count);
+    if (count >= 17) {
+      int c = static_cast<int>(count);
+      const int v = ownrj_HuffLongCode(t, (acc >> (c - 16)) & 0xFFFF, c);
+      count = c;
+      return v;
+    }
     int l = 9;
-    if (count < l) read();
+    if (count < l) readBytes();
     if (count < l) return rvxStatusMarkerReached;
     count -= l;
     uint32_t code = (acc >> count) & 0x1FF;
@@ -82,7 +116,7 @@ struct DirectReader {
         if (idx < 256) return t->value[idx] & 0xFF;
       }
       if (count == 0) {
-        read();
+        readBytes();
         if (count == 0) return rvxStatusMarkerReached;
       }
       --count;
@@ -92,13 +126,20 @@ struct DirectReader {
   }
 
   // Makes s extra bits available; false when a marker leaves fewer.
-  inline bool need(int s) {
-    if (count < s) read();
-    return count >= s;
+  inline bool need(long s) {
+    if (count < s) [[unlikely]] {
+      read();
+      return count >= s;
+    }
+    return true;
   }
-  inline uint32_t take(int s) {
-    count -= s;
-    return (acc >> count) & OwnHuffReader::kLowBits[s];
+  // The value of n = 1..15 extra bits held (F.2.2.1): a first bit 0 makes
+  // it negative, the bits plus 1 - 2^n.
+  inline int32_t value(unsigned long n) {
+    const int32_t negative = ~static_cast<int32_t>(static_cast<int64_t>(top) >> 63);
+    const int32_t b = static_cast<int32_t>(top >> (-n & 63));
+    skip(static_cast<long>(n));
+    return b + (negative & rvxHuffExtendOffset[n]);
   }
 };
 
@@ -116,6 +157,12 @@ struct SymbolCounts {
   }
 };
 constexpr SymbolCounts kSymbolCount;
+
+// The value of s = 1..15 extra bits b (F.2.2.1): b, or b + 1 - 2^s below
+// 2^(s-1).
+inline int32_t extendBits(int32_t b, int s) {
+  return b + ((b - rvxHuffExtendLimit[s]) >> 31 & rvxHuffExtendOffset[s]);
+}
 
 // Offset of the first 0xFF among the 32 bytes at p, 32 when there is none.
 inline int plainBytes32(const uint8_t* p) {
@@ -141,10 +188,11 @@ inline int plainBytes32(const uint8_t* p) {
 // the block over to the stated reader at the boundary where it stands.
 struct FastReader {
   const uint8_t* src;
-  uint64_t x;   // the low `held` bits are the next bits of the source
-  int held;     // 0..64
+  uint64_t x;   // the top `held` bits are the next bits of the source; below
+                // them zeros or the bits that follow them
+  long held;    // 0..63 (the counts as long index tables without a widening)
   int next;     // the next source byte for x
-  int stated;   // the stated reader's count, 0..32
+  long stated;  // the stated reader's count, 0..32
   int limit;    // a refill reads 8 bytes at next while next <= limit
   int plainEnd; // the bytes before it are data bytes; its own is 0xFF or unchecked
   int srcLen;
@@ -159,7 +207,9 @@ struct FastReader {
   static inline bool start(const uint8_t* src, int len, int pos, uint32_t acc, int count, FastReader* f) {
     if (len - pos < 40) return false;
     const int end = pos + plainBytes32(src + pos);
-    *f = FastReader{src, acc, count, pos, count, end - kMargin, end, len};
+    // The state's bits at the top (none for a count of 0).
+    const uint64_t x = (uint64_t{acc} << 32) << (32 - count);
+    *f = FastReader{src, x, count, pos, count, end - kMargin, end, len};
     return true;
   }
   // Extends the stretch by up to 32 bytes (none when it ends at a 0xFF),
@@ -173,38 +223,44 @@ struct FastReader {
   // Tops x up to 56..63 bits; false at the end of the stretch.
   inline bool refill() {
     if (next > limit && !extend()) [[unlikely]] return false;
-    const int k = (63 - held) >> 3;
+    const int k = static_cast<int>((63 - held) >> 3);
     uint64_t w;
     __builtin_memcpy(&w, src + next, 8);
     w = __builtin_bswap64(w);
-    x = (x << (8 * k)) | (w >> (64 - 8 * k));
+    x |= w >> held;  // the bytes past the k taken land where the next refill puts them again
     next += k;
     held += 8 * k;
     return true;
   }
-  inline uint32_t peek(int n) const { return static_cast<uint32_t>(x >> (held - n)); }
-  // Takes n bits (both counts).
+  // The next n = 8 or 16 bits.
+  inline uint32_t peek(int n) const { return static_cast<uint32_t>(x >> (64 - n)); }
+  // Takes n = 0..16 bits (both counts).
   inline void skip(int n) {
+    x <<= n;
     held -= n;
     stated -= n;
   }
-  inline uint32_t bits(int n) {
-    skip(n);
-    return static_cast<uint32_t>(x >> held) & OwnHuffReader::kLowBits[n];
-  }
-  // Extra bits of n = 1..15: the stated reader refills first when it holds
-  // fewer.
-  inline uint32_t extra(int n) {
-    if (stated < n) [[unlikely]] stated = refilledCount(stated);
-    return bits(n);
+  // The value of n = 1..15 extra bits (F.2.2.1): the stated reader refills
+  // first when it holds fewer.  A first bit 0 makes it negative: the bits
+  // plus 1 - 2^n.
+  inline int32_t value(unsigned long n) {
+    if (stated < static_cast<long>(n)) [[unlikely]] stated = refilledCount(static_cast<int>(stated));
+    const int32_t negative = ~static_cast<int32_t>(static_cast<int64_t>(x) >> 63);
+    const int32_t b = static_cast<int32_t>(x >> (-n & 63));
+    skip(static_cast<int>(n));
+    return b + (negative & rvxHuffExtendOffset[n]);
   }
   // A symbol: 0..255, or -1 to hand over (nothing taken then, but the
   // stated count may have moved by the refill the stated reader makes
   // before the symbol, which is part of the stated state).
+  // first: the block's first symbol, before which the window is refilled
+  // whatever it holds (at most the 32 bits of the state then), so that no
+  // decision on the count the state brings is taken.
+  template <bool first = false>
   inline int symbol(const RvxiDecodeHuffmanSpec* t) {
-    if (held < 24 && !refill()) [[unlikely]] return -1;
+    if ((first || held < 24) && !refill()) [[unlikely]] return -1;
     stated = kSymbolCount.v[stated];
-    const uint32_t e = t->lookAhead[peek(8) & 0xFF];
+    const uint32_t e = t->lookAhead[peek(8)];
     if (e - 1 < (9u << 16) - 1) [[likely]] {  // a code of 1..8 bits
       skip(static_cast<int>(e >> 16));
       return static_cast<int>(e & 0xFF);
@@ -217,16 +273,17 @@ struct FastReader {
   inline int longSymbol(const RvxiDecodeHuffmanSpec* t) {
     if (held < 48 && !refill()) return -1;  // 16 bits and extra bits beyond the stated ones
     int n = 0;
-    const int v = ownrj_HuffLongCode(t, peek(16) & 0xFFFF, n);
+    const int v = ownrj_HuffLongCode(t, peek(16), n);
     if (v < 0) return -1;
     const int l = -n;
-    int c = stated;
+    int c = static_cast<int>(stated);
     if (c < 9)
       c = refilledCount(c) - l;
     else if (c >= l)
       c -= l;
     else
       c = 32 - (l - c);
+    x <<= l;
     held -= l;
     stated = c;
     return v;
@@ -234,7 +291,7 @@ struct FastReader {
   // The stated reader's position, accumulator and count, from the
   // position, accumulator and count it had at the start (pos0, acc0).
   inline void toStated(int pos0, uint32_t acc0, OwnHuffReader& r) const {
-    const int pos = (8 * next - held + stated) >> 3;
+    const int pos = static_cast<int>((8 * next - held + stated) >> 3);
     // Past four bytes from pos0 the accumulator is the four bytes before
     // pos; else acc0 followed by the bytes read since pos0.  Selected by
     // masks (a branch here would follow the data).
@@ -246,15 +303,10 @@ struct FastReader {
     const uint64_t both = uint64_t{acc0 & few} << 32 | __builtin_bswap32(w);
     r.acc = static_cast<uint32_t>(both >> ((32 - 8 * d) & few));
     r.pos = pos;
-    r.count = stated;
+    r.count = static_cast<int>(stated);
   }
 };
 
-// Extension of s = 1..15 extra bits b (F.2.2.1) from the tables: b + 1 - 2^s
-// below 2^(s-1).
-inline int32_t extendBits(int32_t b, int s) {
-  return b + ((b - rvxHuffExtendLimit[s]) >> 31 & rvxHuffExtendOffset[s]);
-}
 
 }  // namespace
 
@@ -281,32 +333,36 @@ RVXJ_EXPORT RvxStatus rvxiDecodeHuffman8x8_JPEG_1u16s_C1(const uint8_t* pSrc, in
   int sym;
 
   FastReader f;
+  long fk;  // k in the fast loop: as a long it indexes the order table without a widening
   if (r.marker == 0 && FastReader::start(pSrc, srcLenBytes, r.pos, r.acc, r.count, &f)) {
     // DC difference and AC coefficients while the source is plain.
-    if ((sym = f.symbol(pDcTable)) < 0) goto handOver;
+    if ((sym = f.symbol<true>(pDcTable)) < 0) goto handOver;
     if (sym != 0) {
-      const int s = sym & 15;
-      if (s != 0) *pLastDC = static_cast<int16_t>(*pLastDC + extendBits(static_cast<int32_t>(f.extra(s)), s));
+      const unsigned long s = static_cast<unsigned>(sym) & 15;
+      if (s != 0) *pLastDC = static_cast<int16_t>(*pLastDC + f.value(s));
     }
     pDst[0] = *pLastDC;
-    for (k = 1;;) {
-      if ((sym = f.symbol(pAcTable)) < 0) [[unlikely]]
+    fk = 1;
+    for (;;) {
+      if ((sym = f.symbol(pAcTable)) < 0) [[unlikely]] {
+        k = static_cast<int>(fk);
         goto handOver;
-      const int run = sym >> 4;
-      const int s = sym & 15;
+      }
+      const unsigned long run = static_cast<unsigned>(sym) >> 4;
+      const unsigned long s = static_cast<unsigned>(sym) & 15;
       if (s != 0) [[likely]] {
-        const int p = k + run;
-        k = p + 1;
-        pDst[rvxNaturalOrder[p]] = static_cast<int16_t>(extendBits(static_cast<int32_t>(f.extra(s)), s));
+        const long p = fk + static_cast<long>(run);
+        fk = p + 1;
+        pDst[rvxNaturalOrder[p]] = static_cast<int16_t>(f.value(s));
       } else if (run == 15) {
-        k += 16;
+        fk += 16;
       } else {
         break;
       }
-      if (k >= 64) break;
+      if (fk >= 64) break;
     }
     f.toStated(pos0, acc0, r);
-    reached = k;
+    reached = static_cast<int>(fk);
     goto done;
   handOver:
     f.toStated(pos0, acc0, r);
@@ -384,8 +440,9 @@ RVXJ_EXPORT RvxStatus rvxiDecodeHuffman8x8_Direct_JPEG_1u16s_C1(
   if (*pNumValidPrefetchedBits < 0 || *pNumValidPrefetchedBits > 32) return rvxStatusBadArgument;
   if (!pDcTable || !pAcTable) return rvxStatusNullPointer;
 
-  ownrj_ZeroBytes(pDst, 128);
-  DirectReader r{pSrc, *pSrcBitsLen >> 3, *pMarker, *pPrefetchedBits, *pNumValidPrefetchedBits};
+  zeroBlock(pDst);
+  DirectReader r{pSrc + (*pSrcBitsLen >> 3), *pMarker, *pPrefetchedBits, *pNumValidPrefetchedBits, 0};
+  r.sync();
   RvxStatus st = rvxStatusOk;
   bool storePos = true;
 
@@ -398,21 +455,19 @@ RVXJ_EXPORT RvxStatus rvxiDecodeHuffman8x8_Direct_JPEG_1u16s_C1(
     goto done;
   }
   if (sym != 0) {
-    const int s = sym & 15;
-    int32_t diff = 0;
+    const unsigned long s = static_cast<unsigned>(sym) & 15;
     if (s != 0) {
-      if (!r.need(s)) {
+      if (!r.need(static_cast<long>(s))) {
         st = rvxStatusHuffmanBufferEnd;
         storePos = false;
         goto done;
       }
-      diff = ownrj_HuffExtend(r.take(s), s);
+      *pLastDC = static_cast<int16_t>(*pLastDC + r.value(s));
     }
-    *pLastDC = static_cast<int16_t>(*pLastDC + diff);
   }
   pDst[0] = *pLastDC;
 
-  for (int k = 1;;) {
+  for (long k = 1;;) {
     sym = r.symbol(pAcTable);
     if (sym < 0) {
       if (sym == rvxStatusHuffmanCodeError) {
@@ -423,29 +478,27 @@ RVXJ_EXPORT RvxStatus rvxiDecodeHuffman8x8_Direct_JPEG_1u16s_C1(
       }
       goto done;
     }
-    const int run = sym >> 4;
-    const int s = sym & 15;
+    const unsigned long run = static_cast<unsigned>(sym) >> 4;
+    const unsigned long s = static_cast<unsigned>(sym) & 15;
     if (s == 0) {
       if (run != 15) break;  // EOB
       k += 16;
     } else {
-      if (!r.need(s)) {
+      if (!r.need(static_cast<long>(s))) {
         st = rvxStatusHuffmanBufferEnd;
         storePos = false;
         goto done;
       }
       // k <= 63 before the symbol: k + run lies inside the table.
-      const int32_t b = static_cast<int32_t>(r.take(s));
-      pDst[rvxNaturalOrder[k + run]] =
-          static_cast<int16_t>(b + ((b - rvxHuffExtendLimit[s]) >> 31 & rvxHuffExtendOffset[s]));
-      k += run + 1;
+      pDst[rvxNaturalOrder[k + static_cast<long>(run)]] = static_cast<int16_t>(r.value(s));
+      k += static_cast<long>(run) + 1;
     }
     if (k >= 64) break;
   }
 done:
   *pMarker = r.marker;
   *pPrefetchedBits = r.acc;
-  *pNumValidPrefetchedBits = r.count;
-  if (storePos) *pSrcBitsLen = r.pos * 8;
+  *pNumValidPrefetchedBits = static_cast<int>(r.count);
+  if (storePos) *pSrcBitsLen = static_cast<int>(r.p - pSrc) * 8;
   return st;
 }

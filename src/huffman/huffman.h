@@ -318,9 +318,12 @@ struct OwnHuffWriterFast {
   uint64_t acc;  // the low 63 - room bits are pending, 0..63
   int room;      // 63 - the pending bits: what a put may add without a store
 
+  // Bits of acc above the pending ones are never written (every store and
+  // the end take the pending bits only), so the window's bits above them
+  // need no clearing.
   inline void start() {
     room = 63 - count;
-    acc = (window >> (24 - count)) & OwnHuffReader::kLowBits[count];
+    acc = window >> (24 - count);
   }
   inline void emitByte(uint32_t b) {
     dst[pos++] = static_cast<uint8_t>(b);
@@ -367,21 +370,30 @@ struct OwnHuffWriterFast {
                ? rvxStatusOk
                : rvxStatusBadHuffmanTable;
   }
-  // The code of a table entry and the s = 0..15 extra bits of a coefficient
-  // v, given as ext = v, or v - 1 when v < 0, sign-extended (0 for s = 0,
-  // v = 0): code << s | the low s bits of ext.
-  inline RvxStatus putCoef(const uint32_t* entry, int32_t ext, int s) {
+  // The code of symbol sym (size s in its low four bits) and the s = 0..15
+  // extra bits of a coefficient v, given as ext = v, or v - 1 when v < 0,
+  // sign-extended (0 for s = 0, v = 0): code << s | the low s bits of ext.
+  inline RvxStatus putCoef(const uint32_t* table, uint32_t sym, int32_t ext, int s) {
     // The code and its length as the two halves of the entry, each loaded
-    // on its own (no shift to split them).
+    // on its own (no shift to split them); the mask of the extra bits by the
+    // symbol's index too.
     using Half = uint16_t __attribute__((may_alias));
-    const Half* h = reinterpret_cast<const Half*>(entry);
+    const Half* h = reinterpret_cast<const Half*>(table + sym);
     const uint32_t code = h[0];
     const int len = h[1];
     if (len == 0) [[unlikely]] return rvxStatusBadHuffmanTable;
-    return putRaw((code << s) | (static_cast<uint32_t>(ext) & OwnHuffReader::kLowBits[s]), len + s)
-               ? rvxStatusOk
-               : rvxStatusBadHuffmanTable;
+    return putRaw((code << s) | (static_cast<uint32_t>(ext) & kSizeMask[sym]), len + s) ? rvxStatusOk
+                                                                                         : rvxStatusBadHuffmanTable;
   }
+  // 2^s - 1 for the size s in the low four bits of a symbol.
+  static constexpr auto kSizeMask = [] {
+    struct {
+      uint32_t m[256];
+      constexpr uint32_t operator[](uint32_t i) const { return m[i]; }
+    } t{};
+    for (int i = 0; i < 256; ++i) t.m[i] = (1u << (i & 15)) - 1;
+    return t;
+  }();
   // wide: a call that succeeded, whose bytes at and after the position are
   // scratch; after a failure only the pending whole bytes are written.
   inline void finish(bool wide = true) {

@@ -56,16 +56,8 @@ inline __m128i loadu(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast
 // loads 24 bytes and leaves c zero; its components are the first 8 bytes of
 // each vector.
 template <int kN>
-inline void load3(const uint8_t* p, __m128i* c0, __m128i* c1, __m128i* c2) {
+inline void deinterleave3(__m128i a, __m128i b, __m128i c, __m128i* c0, __m128i* c1, __m128i* c2) {
   const __m128i zero = _mm_setzero_si128();
-  __m128i a = loadu(p), b, c;
-  if constexpr (kN == 16) {
-    b = loadu(p + 16);
-    c = loadu(p + 32);
-  } else {
-    b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 16));
-    c = zero;
-  }
   for (int round = 0; round < 4; ++round) {
     const __m128i t0 = _mm_unpacklo_epi8(a, _mm_srli_si128(b, 8));
     const __m128i t1 = _mm_unpackhi_epi8(a, _mm_slli_si128(c, 8));
@@ -84,12 +76,41 @@ inline void load3(const uint8_t* p, __m128i* c0, __m128i* c1, __m128i* c2) {
   }
 }
 
+template <int kN>
+inline void load3(const uint8_t* p, __m128i* c0, __m128i* c1, __m128i* c2) {
+  if constexpr (kN == 16) {
+    deinterleave3<16>(loadu(p), loadu(p + 16), loadu(p + 32), c0, c1, c2);
+  } else {
+    deinterleave3<8>(loadu(p), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 16)), _mm_setzero_si128(),
+                     c0, c1, c2);
+  }
+}
+
+// Two 8-pixel rows of 3-byte pixels (exactly their 24 bytes each) through
+// one shuffle, as the 16 pixels of a 16-pixel row: element 0 of each
+// component holds the first row, element 1 the second.
+inline void load3Pair(const uint8_t* p0, const uint8_t* p1, __m128i* c0, __m128i* c1, __m128i* c2) {
+  const __m128i b = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p0 + 16)),
+                                       _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p1)));
+  deinterleave3<16>(loadu(p0), b, loadu(p1 + 8), c0, c1, c2);
+}
+
+// Two 8-pixel rows of any other fetch, one load each.
+template <class Px>
+inline void loadPairOf(const uint8_t* p0, const uint8_t* p1, __m128i* a, __m128i* b, __m128i* c, __m128i* k) {
+  Px::template load<8>(p0, a, b, c, k);
+  Px::template load<8>(p1, a + 1, b + 1, c + 1, k + 1);
+}
+
 struct FetchRGB {
   static constexpr bool kBlack = false;
   static constexpr bool kIsYCbCr = false;
   template <int kN>
   static void load(const uint8_t* p, __m128i* r, __m128i* g, __m128i* b, __m128i*) {
     load3<kN>(p, r, g, b);
+  }
+  static void loadPair(const uint8_t* p0, const uint8_t* p1, __m128i* r, __m128i* g, __m128i* b, __m128i*) {
+    load3Pair(p0, p1, r, g, b);
   }
 };
 
@@ -99,6 +120,9 @@ struct FetchBGR {
   template <int kN>
   static void load(const uint8_t* p, __m128i* r, __m128i* g, __m128i* b, __m128i*) {
     load3<kN>(p, b, g, r);
+  }
+  static void loadPair(const uint8_t* p0, const uint8_t* p1, __m128i* r, __m128i* g, __m128i* b, __m128i*) {
+    load3Pair(p0, p1, b, g, r);
   }
 };
 
@@ -110,6 +134,9 @@ struct FetchYCbCr {
   template <int kN>
   static void load(const uint8_t* p, __m128i* y, __m128i* cb, __m128i* cr, __m128i*) {
     load3<kN>(p, y, cb, cr);
+  }
+  static void loadPair(const uint8_t* p0, const uint8_t* p1, __m128i* y, __m128i* cb, __m128i* cr, __m128i*) {
+    load3Pair(p0, p1, y, cb, cr);
   }
 };
 
@@ -130,6 +157,9 @@ struct Fetch16 {
       g[h] = _mm_srli_epi16(_mm_and_si128(v, greenMask), kGreenShift);
       b[h] = _mm_slli_epi16(_mm_and_si128(v, blueMask), 3);
     }
+  }
+  static void loadPair(const uint8_t* p0, const uint8_t* p1, __m128i* r, __m128i* g, __m128i* b, __m128i* k) {
+    loadPairOf<Fetch16>(p0, p1, r, g, b, k);
   }
 };
 // 555: blue bits 0-4, green 5-9, red 10-14, bit 15 unused.
@@ -157,6 +187,9 @@ struct FetchCMYK {
       b[h] = _mm_sub_epi16(full, channel(v0, v1, 2));
       k[h] = channel(v0, v1, 3);
     }
+  }
+  static void loadPair(const uint8_t* p0, const uint8_t* p1, __m128i* r, __m128i* g, __m128i* b, __m128i* k) {
+    loadPairOf<FetchCMYK>(p0, p1, r, g, b, k);
   }
 };
 
@@ -226,6 +259,34 @@ RvxStatus mcuForward(const void* pSrcAny, int srcStep, int16_t* const* pDstMCU) 
   constexpr int kRows = 8 << S::kLogY_;
   constexpr int kChromaShift = 16 + S::kLogPixels;
   const __m128i bias = _mm_set1_epi16(128);
+
+  if constexpr (S::kLogPixels == 0) {
+    // 444: two rows at a time (one shuffle for both with 3-byte pixels);
+    // element h of each component is row y + h, and every pixel gives its
+    // own luminance and chroma.
+    for (int y = 0; y < 8; y += 2) {
+      __m128i va[2], vb[2], vc[2], vk[2];
+      Px::loadPair(ownrj_Row(pSrc, srcStep, y), ownrj_Row(pSrc, srcStep, y + 1), va, vb, vc, vk);
+      for (int h = 0; h < 2; ++h) {
+        __m128i luma, cb, cr;
+        if constexpr (Px::kIsYCbCr) {
+          luma = _mm_sub_epi16(va[h], bias);
+          cb = _mm_sub_epi16(vb[h], bias);
+          cr = _mm_sub_epi16(vc[h], bias);
+        } else {
+          luma = _mm_sub_epi16(transform8<16>(va[h], vb[h], pair(19595, 19235), vc[h], vb[h], pair(7471, 19235)),
+                               bias);
+          cb = transform8<16>(va[h], vc[h], pair(-11059, 16384), vb[h], vc[h], pair(-21709, 16384));
+          cr = transform8<16>(va[h], vb[h], pair(16384, -27439), va[h], vc[h], pair(16384, -5329));
+        }
+        store8(yBlocks + 8 * (y + h), luma);
+        if constexpr (Px::kBlack) store8(kBlocks + 8 * (y + h), _mm_sub_epi16(vk[h], bias));
+        store8(cbBlock + 8 * (y + h), cb);
+        store8(crBlock + 8 * (y + h), cr);
+      }
+    }
+    return rvxStatusOk;
+  }
 
   // Component sums of the current chroma row (2 rows for 411).
   __m128i sa = _mm_setzero_si128(), sb = sa, sc = sa;

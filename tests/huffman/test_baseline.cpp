@@ -278,6 +278,49 @@ TEST(HuffmanBaselinePeer, StateAfterEveryBlockIsTheByteReaders) {
   }
 }
 
+// The Direct decoder reads the bytes that the stated reader reads, at the
+// same points, up to the marker that ends the data: after every block but
+// the last its accumulator, bit count and byte position are the byte-at-a-
+// time reader's, on libjpeg-turbo's files without restart intervals.
+TEST(HuffmanBaselinePeer, DirectStateAfterEveryBlockIsTheByteReaders) {
+  const FileCase cases[] = {kFiles[0], kFiles[4], {"420 optimised tables", Sampling::k420, 75, true, 0, 0, 203, 157}};
+  for (const FileCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    PeerFile p = makeFile(c);
+    const jtio::Scan& s = p.file.scans[0];
+    ASSERT_EQ(s.restartInterval, 0);
+    jtio::DecSpecs t(s);
+    Bytes data = s.data;
+    data.push_back(0xFF);
+    data.push_back(0xD9);
+    RefReader rr{data.data(), static_cast<int>(data.size())};
+    Coefs direct = jtio::zeroCoefs(p.file);
+    int bitPos = 0, marker = 0, count = 0, blocks = 0;
+    uint32_t acc = 0;
+    int16_t lastDC[4] = {}, refDC[4] = {};
+    int16_t ref[64];
+    std::vector<std::array<int, 3>> ours, theirs;
+    jtio::walkScan(
+        p.file, s,
+        [&](const jtio::BlockRef& b) {
+          EXPECT_EQ(rvxiDecodeHuffman8x8_Direct_JPEG_1u16s_C1(data.data(), &bitPos,
+                                                              direct.block(p.file, b.comp, b.bx, b.by),
+                                                              &lastDC[b.inScan], &marker, &acc, &count,
+                                                              &t.dc[s.td[b.inScan]], &t.ac[s.ta[b.inScan]]),
+                    0);
+          EXPECT_TRUE(rr.block(s.dc[s.td[b.inScan]], s.ac[s.ta[b.inScan]], ref, refDC[b.inScan]));
+          ours.push_back({bitPos, count, static_cast<int>(acc)});
+          theirs.push_back({rr.pos * 8, rr.count, static_cast<int>(rr.acc)});
+          ++blocks;
+          return true;
+        },
+        [](int) { return true; });
+    ASSERT_GT(blocks, 1);
+    for (int i = 0; i + 1 < blocks; ++i) ASSERT_EQ(ours[static_cast<size_t>(i)], theirs[static_cast<size_t>(i)]) << "block " << i;
+    EXPECT_TRUE(direct == p.coefs);
+  }
+}
+
 // The same comparison on streams that the decoder's plain-data path must
 // hand over from: a grey file's data cut at every length near its end and
 // at random lengths, and copies with 0xFF bytes put in at random places
