@@ -385,31 +385,32 @@ RVXJ_T1_INLINE void rawSpColumn(RawReader& rd, uint32_t* a, ptrdiff_t sw, const 
   b[1] |= bR;
 }
 
-// Refinement of the sample at *smp when e is 1; unchanged when 0.
-RVXJ_T1_INLINE void rawRefine(RawReader& rd, uint32_t e, uint32_t* smp, uint32_t p, uint32_t half, uint32_t mask) {
+// Refinement of the sample at *smp when e is 1; unchanged when 0: with em
+// = e ? ~0 : 0, the bits below p + 1 are cleared only under em, and bit p
+// (one) and the mid-point below it (half) are set only under the bit and em.
+RVXJ_T1_INLINE void rawRefine(RawReader& rd, uint32_t e, uint32_t* smp, uint32_t one, uint32_t half, uint32_t mask) {
   const uint32_t d = rawTake(rd, e);
-  const uint32_t old = *smp;
-  const uint32_t nv = (old & mask) | (d << p) | half;
-  *smp = old ^ ((old ^ nv) & (0u - e));
+  const uint32_t em = 0u - e;
+  *smp = (*smp & (mask | ~em)) | (half & em) | (one & (0u - d));
 }
 
 // One stripe column of the raw refinement pass (significant, not visited).
-RVXJ_T1_INLINE void rawMrColumn(RawReader& rd, const uint32_t* a, ptrdiff_t sw, const RawStripe& st, int c, uint32_t p,
-                                uint32_t half, uint32_t mask) {
+RVXJ_T1_INLINE void rawMrColumn(RawReader& rd, const uint32_t* a, ptrdiff_t sw, const RawStripe& st, int c,
+                                uint32_t one, uint32_t half, uint32_t mask) {
   const uint32_t A = a[0], B = a[sw];
   const uint32_t eA = (A >> 1) & ~A & (st.existA >> 1), eB = (B >> 1) & ~B & (st.existB >> 1);
   if ((eA | eB) == 0) return;
   if (rd.n < 4) rd.refill();
-  rawRefine(rd, (eA >> 14) & 1, st.row[0] + c, p, half, mask);
-  rawRefine(rd, eA >> 30, st.row[1] + c, p, half, mask);
-  rawRefine(rd, (eB >> 14) & 1, st.row[2] + c, p, half, mask);
-  rawRefine(rd, eB >> 30, st.row[3] + c, p, half, mask);
+  rawRefine(rd, (eA >> 14) & 1, st.row[0] + c, one, half, mask);
+  rawRefine(rd, eA >> 30, st.row[1] + c, one, half, mask);
+  rawRefine(rd, (eB >> 14) & 1, st.row[2] + c, one, half, mask);
+  rawRefine(rd, eB >> 30, st.row[3] + c, one, half, mask);
 }
 
 template <Pass P>
 bool rawPass(RvxiDecodeCBProgrState_JPEG2K* s, bool checkTerm) {
-  const uint32_t p = planeValues(s);
-  const uint32_t halfway = s->planeHalfway, half = s->planeHalf, mask = s->planeMask;
+  planeValues(s);
+  const uint32_t one = s->planeOne, halfway = s->planeHalfway, half = s->planeHalf, mask = s->planeMask;
   RawReader rd;
   rd.load(s->rawSeg, s->rawLen, s->rawPos, s->rawBitIndex, s->rawByte);
   const J2KWalk g = walkOf(s);
@@ -422,7 +423,7 @@ bool rawPass(RvxiDecodeCBProgrState_JPEG2K* s, bool checkTerm) {
     if (P == Pass::SigProp) {
       for (int c = 0; c < g.w; ++c) rawSpColumn(rd, f0 + c, g.sw, st, c, halfway, g.causal);
     } else {
-      for (int c = 0; c < g.w; ++c) rawMrColumn(rd, f0 + c, g.sw, st, c, p, half, mask);
+      for (int c = 0; c < g.w; ++c) rawMrColumn(rd, f0 + c, g.sw, st, c, one, half, mask);
     }
   }
   rd.save(&s->rawPos, &s->rawBitIndex, &s->rawByte);

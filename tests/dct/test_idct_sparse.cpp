@@ -317,6 +317,23 @@ struct SlowReduced {
   }
 };
 
+// The transcription and two variants whose rounding term of one pass (the
+// row pass with `row`, else the column pass) is one larger and one smaller.
+struct RoundingVariants {
+  SlowReduced exact, larger, smaller;
+  RoundingVariants(int side, bool row) : exact(side), larger(side), smaller(side) {
+    (row ? larger.rowExtra : larger.colExtra) = 1;
+    (row ? smaller.rowExtra : smaller.colExtra) = -1;
+  }
+};
+
+// The inverse of an odd weight modulo a power of two.
+uint32_t oddInverse(int64_t weight, uint32_t mod) {
+  uint32_t inverse = 1;
+  while ((uint32_t(weight) * inverse) % mod != 1) inverse += 2;
+  return inverse;
+}
+
 }  // namespace
 
 // Both reduced forms equal the slow transcription exactly: random blocks
@@ -386,14 +403,12 @@ TEST(ReducedIDCT, ColumnRoundingOnEveryPath) {
                 {4, 0x0f, 0x0f}, {4, 0xef, 0x0f}, {4, 0x0f, 0xef}, {4, 0xef, 0xef}};
   std::mt19937 rng(71);
   for (const Shape& sh : shapes) {
-    SlowReduced exact(sh.side), larger(sh.side), smaller(sh.side);
-    larger.colExtra = 1;
-    smaller.colExtra = -1;
+    const RoundingVariants v(sh.side, false);
+    const SlowReduced &exact = v.exact, &larger = v.larger, &smaller = v.smaller;
     const Form& f = kReduced[sh.side == 2 ? 0 : 1];
     const int k = sh.side == 2 ? 3 : 1;  // the row whose weight in area 0 is odd
     const uint32_t mod = 1u << exact.colShift, bias = mod / 2;
-    uint32_t inverse = 1;  // of that weight, modulo 2^colShift
-    while ((uint32_t(exact.w[0][k]) * inverse) % mod != 1) inverse += 2;
+    const uint32_t inverse = oddInverse(exact.w[0][k], mod);
     int found[2] = {}, tried = 0;
     while (tried < 20000 && (found[0] < 4 || found[1] < 4)) {
       ++tried;
@@ -419,5 +434,78 @@ TEST(ReducedIDCT, ColumnRoundingOnEveryPath) {
     }
     EXPECT_EQ(found[0], 4) << f.name << " rows " << sh.rows << " cols " << sh.cols;
     EXPECT_EQ(found[1], 4) << f.name << " rows " << sh.rows << " cols " << sh.cols;
+  }
+}
+
+// The rounding term of the row pass, on the same paths: blocks built so that
+// the row pass sum of the top left result lies on a rounding boundary
+// (0 or -1 modulo 2^rowShift with the term).  The intermediate values of
+// the top row are chosen first: those of columns other than 0 and the
+// column k of an odd weight at random, the one of column k from the low
+// bits (weight 2^p of column 0 is a power of two), the one of column 0 from
+// the high bits; then each column gets row 0 = value / 8 (its weight in
+// the column pass is 8 2^colShift) and rows 1 and 3 small values that give
+// the remainder.  The forms give the stated bytes on every block built.
+TEST(ReducedIDCT, RowRoundingOnEveryPath) {
+  struct Shape {
+    int side;
+    bool lower, right;  // values in rows 5 and 7 of columns 0..3; in column 5
+  } shapes[] = {{2, false, false}, {2, true, false}, {2, false, true}, {4, false, false}, {4, true, false}, {4, false, true}};
+  std::mt19937 rng(83);
+  for (const Shape& sh : shapes) {
+    const RoundingVariants v(sh.side, true);
+    const SlowReduced &exact = v.exact, &larger = v.larger, &smaller = v.smaller;
+    const Form& f = kReduced[sh.side == 2 ? 0 : 1];
+    const int64_t* wr = exact.w[0];
+    const int k = sh.side == 2 ? 3 : 1, p = sh.side == 2 ? 16 : 15;  // column k: an odd weight; column 0: 2^p
+    const uint32_t lowMod = 1u << p, rowMod = 1u << exact.rowShift;
+    const uint32_t inverse = oddInverse(wr[k], lowMod);
+    uint16_t table[64];
+    for (auto& e : table) e = 1;
+    int found[2] = {}, built = 0;
+    for (int tried = 0; tried < 20000 && (found[0] < 4 || found[1] < 4); ++tried) {
+      // Intermediate values t[j] of the top row.
+      int t[8] = {};
+      for (int j = 1; j < 8; ++j)
+        if (j != k && wr[j] != 0 && (j < 4 || (sh.right && j == 5))) t[j] = int(rng() % 201) - 100;
+      const uint32_t target = tried % 2 ? 0 : rowMod - 1;
+      uint32_t sum = rowMod / 2;
+      for (int j = 1; j < 8; ++j) sum += uint32_t(wr[j] * t[j]);
+      const uint32_t tk = ((target - sum) * inverse) % lowMod;
+      t[k] = tk >= lowMod / 2 ? int(tk) - int(lowMod) : int(tk);
+      sum += uint32_t(wr[k] * t[k]);
+      t[0] = int(((target - sum) >> p) % (rowMod >> p));
+      // Coefficients that give these values in area 0 of the column pass.
+      int16_t coef[64] = {};
+      bool ok = true;
+      for (int j = 0; j < 8 && ok; ++j) {
+        if (t[j] == 0) continue;
+        const int a = t[j] >= 0 ? t[j] / 8 : -((-t[j] + 7) / 8), r = t[j] - 8 * a;
+        int64_t extra = 0;
+        if (sh.lower && j < 4) {
+          coef[40 + j] = int16_t(int(rng() % 9) - 4);
+          coef[56 + j] = int16_t(int(rng() % 9) - 4);
+          extra = exact.w[0][5] * coef[40 + j] + exact.w[0][7] * coef[56 + j];
+        }
+        bool hit = false;
+        for (int x1 = -24; x1 <= 24 && !hit; ++x1)
+          for (int x3 = -24; x3 <= 24 && !hit; ++x3) {
+            const int64_t e = exact.w[0][1] * x1 + exact.w[0][3] * x3 + extra + (1 << (exact.colShift - 1));
+            if ((e >> exact.colShift) == r) {
+              coef[j] = int16_t(a), coef[8 + j] = int16_t(x1), coef[24 + j] = int16_t(x3);
+              hit = true;
+            }
+          }
+        ok = hit;
+      }
+      if (!ok) continue;
+      ++built;
+      const std::vector<uint8_t> want = exact(coef, table);
+      found[0] += found[0] < 4 && larger(coef, table) != want;
+      found[1] += found[1] < 4 && smaller(coef, table) != want;
+      ASSERT_EQ(run(f, coef, table), want) << f.name << " lower " << sh.lower << " right " << sh.right;
+    }
+    EXPECT_EQ(found[0], 4) << f.name << " lower " << sh.lower << " right " << sh.right << " built " << built;
+    EXPECT_EQ(found[1], 4) << f.name << " lower " << sh.lower << " right " << sh.right << " built " << built;
   }
 }

@@ -542,6 +542,62 @@ TEST(T1Api, FlagBufferAfterDecoding) {
   }
 }
 
+// After every step the flag bits of every sample follow from the decoded
+// samples (significant: magnitude not 0; negative: bit 31): the
+// significance of its eight neighbours (bits 0-7), the signs of the four
+// direct ones (9-12), any neighbour (13), its own significance (15); in
+// vertically causal mode the first row of a stripe tells the row above it
+// nothing.  The refined and visited bits are left out.  Raw passes set the
+// same bits as MQ-coded ones.
+TEST(T1Api, FlagBitsFollowTheDecodedSamplesAfterEveryStep) {
+  std::mt19937 rng(77);
+  Enc enc;
+  const int styles[] = {0, rvxJ2KStyleBypass, rvxJ2KStyleBypass | rvxJ2KStyleVertCausal, rvxJ2KStyleVertCausal,
+                        rvxJ2KStyleBypass | rvxJ2KStyleTermAll | rvxJ2KStyleResetCtx};
+  const int sizes[][2] = {{64, 64}, {13, 7}, {5, 10}, {1, 9}, {33, 3}, {8, 1}};
+  for (int style : styles) {
+    for (const auto& sz : sizes) {
+      const int w = sz[0], h = sz[1];
+      const auto v = blockWithPlanes(rng, w, h, 10);
+      const auto e = t1test::encode(enc.s, v, w, h, 0, 31, 0, style);
+      DecState d(w, h);
+      std::vector<int32_t> out(static_cast<size_t>(w) * h);
+      ASSERT_EQ(rvxiDecodeCBProgrAttach_JPEG2K_32s_C1R(out.data(), 4 * w, {w, h}, d.s, 0, e.sfBits, style), 0);
+      rvxiDecodeCBProgrSetPassCounter_JPEG2K(e.passes, d.s);
+      auto sig = [&](int y, int x) {
+        return y >= 0 && y < h && x >= 0 && x < w && (out[static_cast<size_t>(y * w + x)] & 0x7FFFFFFF) != 0;
+      };
+      auto neg = [&](int y, int x) { return sig(y, x) && out[static_cast<size_t>(y * w + x)] < 0; };
+      size_t off = 0;
+      int bad = 0;
+      for (int k = 0; k < e.segs && bad < 5; ++k) {
+        ASSERT_EQ(rvxiDecodeCBProgrStep_JPEG2K(e.bytes.data() + off, e.segLen[static_cast<size_t>(k)], d.s), 0);
+        off += static_cast<size_t>(e.segLen[static_cast<size_t>(k)]);
+        for (int y = 0; y < h; ++y) {
+          const bool below = !((style & rvxJ2KStyleVertCausal) && (y + 1) % 4 == 0);
+          for (int x = 0; x < w; ++x) {
+            uint32_t want = 0;
+            if (below && sig(y + 1, x + 1)) want |= 0x1;
+            if (below && sig(y + 1, x - 1)) want |= 0x2;
+            if (sig(y - 1, x + 1)) want |= 0x4;
+            if (sig(y - 1, x - 1)) want |= 0x8;
+            if (below && sig(y + 1, x)) want |= neg(y + 1, x) ? 0x210 : 0x10;
+            if (sig(y - 1, x)) want |= neg(y - 1, x) ? 0x420 : 0x20;
+            if (sig(y, x + 1)) want |= neg(y, x + 1) ? 0x840 : 0x40;
+            if (sig(y, x - 1)) want |= neg(y, x - 1) ? 0x1080 : 0x80;
+            if (want & 0xFF) want |= 0x2000;
+            if (sig(y, x)) want |= 0x8000;
+            const uint32_t got = (flagWord(d.s, y / 2, x) >> (16 * (y & 1))) & 0xBEFFu;
+            if (got != want && ++bad <= 5)
+              ADD_FAILURE() << "style " << style << " " << w << "x" << h << " step " << k << " (" << y << ", " << x
+                            << "): " << std::hex << got << " want " << want;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(T1Api, AndPrimitive) {
   std::vector<uint32_t> a(7 * 3), b(9 * 3, 1);
   for (size_t i = 0; i < a.size(); ++i) a[i] = static_cast<uint32_t>(i * 0x01010101u);
