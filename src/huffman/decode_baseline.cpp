@@ -307,7 +307,7 @@ struct FastReader {
   // The stated reader's position, accumulator and count, from the
   // position, accumulator and count it had at the start (pos0, acc0).
   inline void toStated(int pos0, uint32_t acc0, OwnHuffReader& r) const {
-    const int pos = static_cast<int>((8 * next - held + stated) >> 3);
+    const int pos = static_cast<int>((8 * static_cast<long>(next) - held + stated) >> 3);  // no int overflow
     // Past four bytes from pos0 the accumulator is the four bytes before
     // pos; else acc0 followed by the bytes read since pos0.  Selected by
     // masks (a branch here would follow the data).
