@@ -70,15 +70,6 @@ RvxStatus ownrj_DCT8x8To2x2Inv_16s_I(int16_t* pSrcDst);
 RvxStatus ownrj_DCT8x8To4x4Inv_16s_I(int16_t* pSrcDst);
 
 // ---- SSE2 paths, bit-identical to the kernels above ----
-// Level shift (8-bit form) or 16-bit input with every value in -128..127,
-// transform and quantisation by a forward table; any alignment.
-void ownrj_DCTQuantFwd8x8LS_SSE2(const uint8_t* pSrc, int srcStep, int16_t* pDst,
-                                 const uint16_t* pQuantFwdTable);
-void ownrj_DCTQuantFwd8x8_SSE2(const int16_t* pSrc, int16_t* pDst,
-                               const uint16_t* pQuantFwdTable);
-// True when all 64 values lie in -128..127 (the range the vector forward
-// path is exact for).
-bool ownrj_InLevelShiftedRange(const int16_t* pSrc);
 // Dequantisation and inverse transform of any block; 16-bit output, or
 // 8-bit output with the level shift and clamp to 0..255.
 void ownrj_DCTQuantInv8x8_SSE2(const int16_t* pSrc, int16_t* pDst, const uint16_t* pQuantInvTable);

@@ -148,11 +148,15 @@ inline __m128i oddN5(const OddCol& o) {
   const __m128i b25 = _mm_sub_epi16(x[2], x[5]), b34 = _mm_sub_epi16(x[3], x[4]);
   const __m128i t0 = _mm_add_epi16(a07, a34), t1 = _mm_add_epi16(a16, a25);
   const __m128i e0 = _mm_sub_epi16(a07, a34), e1 = _mm_sub_epi16(a16, a25);
-  const __m128i r6 = _mm_set1_epi32(32), r21 = _mm_set1_epi32(1 << 20);
-  const __m128i tl = _mm_unpacklo_epi16(t0, t1), th = _mm_unpackhi_epi16(t0, t1);
-  const __m128i sum = ownrj_Pair(1, 1), dif = ownrj_Pair(1, -1);
-  x[0] = pack(round32(_mm_madd_epi16(tl, sum), r6, 6), round32(_mm_madd_epi16(th, sum), r6, 6));
-  x[4] = pack(round32(_mm_madd_epi16(tl, dif), r6, 6), round32(_mm_madd_epi16(th, dif), r6, 6));
+  const __m128i r21 = _mm_set1_epi32(1 << 20);
+  // (t0 +- t1 + 32) >> 6 in 16-bit lanes (the sums need 17 bits): with
+  // t0 + 32 = 64 q0 + r0 and t1 = 64 q1 + r1 (0 <= r < 64) it is
+  // q0 +- q1 + ((r0 +- r1) >> 6), the last term 0..1 or -1..0.
+  const __m128i t0r = _mm_add_epi16(t0, _mm_set1_epi16(32)), low6 = _mm_set1_epi16(63);
+  const __m128i q0 = _mm_srai_epi16(t0r, 6), q1 = _mm_srai_epi16(t1, 6);
+  const __m128i m0 = _mm_and_si128(t0r, low6), m1 = _mm_and_si128(t1, low6);
+  x[0] = _mm_add_epi16(_mm_add_epi16(q0, q1), _mm_srai_epi16(_mm_add_epi16(m0, m1), 6));
+  x[4] = _mm_add_epi16(_mm_sub_epi16(q0, q1), _mm_srai_epi16(_mm_sub_epi16(m0, m1), 6));
   const __m128i el = _mm_unpacklo_epi16(e0, e1), eh = _mm_unpackhi_epi16(e0, e1);
   x[2] = pack(round32(ownrj_Even2(el), r21, 21), round32(ownrj_Even2(eh), r21, 21));
   x[6] = pack(round32(ownrj_Even6(el), r21, 21), round32(ownrj_Even6(eh), r21, 21));
@@ -213,18 +217,11 @@ RvxStatus ownrj_DCT8x8Fwd_16s(const int16_t* pSrc, int16_t* pDst) {
   return rvxStatusOk;
 }
 
-bool ownrj_InLevelShiftedRange(const int16_t* pSrc) {
-  // v + 128 lies in 0..255 for every value in range: no bit above 7 is set.
-  const __m128i bias = _mm_set1_epi16(128);
-  __m128i any = _mm_setzero_si128();
-  for (int k = 0; k < 8; ++k)
-    any = _mm_or_si128(any, _mm_add_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc + 8 * k)), bias));
-  any = _mm_and_si128(any, _mm_set1_epi16(static_cast<int16_t>(0xff00)));
-  return _mm_movemask_epi8(_mm_cmpeq_epi16(any, _mm_setzero_si128())) == 0xffff;
-}
+namespace {
 
-void ownrj_DCTQuantFwd8x8LS_SSE2(const uint8_t* pSrc, int srcStep, int16_t* pDst,
-                                 const uint16_t* pQuantFwdTable) {
+// Level shift, transform and quantisation of an 8x8 area of samples.
+[[gnu::always_inline]] inline void fdctQuantLS8u(const uint8_t* pSrc, int srcStep, int16_t* pDst,
+                                                 const uint16_t* pQuantFwdTable) {
   // The eight rows of bytes transposed while they are bytes, then widened to
   // 16 bits; the level shift comes after the row pass.
   __m128i r[8];
@@ -245,12 +242,39 @@ void ownrj_DCTQuantFwd8x8LS_SSE2(const uint8_t* pSrc, int srcStep, int16_t* pDst
   fdctQuantSSE2<true>(v, pDst, pQuantFwdTable);
 }
 
-void ownrj_DCTQuantFwd8x8_SSE2(const int16_t* pSrc, int16_t* pDst, const uint16_t* pQuantFwdTable) {
+// 16-bit input: when all 64 values lie in -128..127 (the range the vector
+// path is exact for), transforms and quantises into pDst (which may be pSrc)
+// and returns true; otherwise returns false and writes nothing.  The rows are
+// loaded once: the range test runs on the registers the transform then
+// starts from.
+[[gnu::always_inline]] inline bool fdctQuant16s(const int16_t* pSrc, int16_t* pDst, const uint16_t* pQuantFwdTable) {
+  // v + 128 lies in 0..255 for every value in range: no bit above 7 is set.
+  const __m128i bias = _mm_set1_epi16(128);
   __m128i v[8];
-  for (int r = 0; r < 8; ++r) v[r] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc + 8 * r));
+  __m128i any = _mm_setzero_si128();
+  for (int r = 0; r < 8; ++r) {
+    v[r] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc + 8 * r));
+    any = _mm_or_si128(any, _mm_add_epi16(v[r], bias));
+  }
+  if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_srli_epi16(any, 8), _mm_setzero_si128())) != 0xffff) return false;
   ownrj_Transpose8x8(v);
   fdctQuantSSE2<false>(v, pDst, pQuantFwdTable);
+  return true;
 }
+
+// 16-bit input outside -128..127: the scalar kernels (kept out of line, so
+// the vector path's entry carries none of their register saves).
+[[gnu::noinline, gnu::cold]] void fdctQuantScalar(const int16_t* pSrc, int16_t* pDst,
+                                                  const uint16_t* pQuantFwdTable) {
+  if (pSrc == pDst) {
+    ownrj_DCT8x8Fwd_16s_I(pDst);
+  } else {
+    ownrj_DCT8x8Fwd_16s(pSrc, pDst);
+  }
+  ownrj_Mul_16u16s_Sfs(pQuantFwdTable, pDst, pDst, 64, 15);
+}
+
+}  // namespace
 
 // ---- exported functions ----
 
@@ -263,30 +287,20 @@ RVXJ_EXPORT RvxStatus rvxiDCTQuantFwd8x8LS_JPEG_8u16s_C1R(const uint8_t* pSrc, i
   // Level shift, transform and quantisation in one pass over registers; the
   // same bits as the level shift into pDst, the transform in place and the
   // quantiser run one after the other.
-  ownrj_DCTQuantFwd8x8LS_SSE2(pSrc, srcStep, pDst, pQuantFwdTable);
+  fdctQuantLS8u(pSrc, srcStep, pDst, pQuantFwdTable);
   return rvxStatusOk;
 }
 
 RVXJ_EXPORT RvxStatus rvxiDCTQuantFwd8x8_JPEG_16s_C1(const int16_t* pSrc, int16_t* pDst,
                                                      const uint16_t* pQuantFwdTable) {
   if (!pSrc || !pDst || !pQuantFwdTable) return rvxStatusNullPointer;
-  if (ownrj_InLevelShiftedRange(pSrc)) {
-    ownrj_DCTQuantFwd8x8_SSE2(pSrc, pDst, pQuantFwdTable);
-  } else {
-    ownrj_DCT8x8Fwd_16s(pSrc, pDst);
-    ownrj_Mul_16u16s_Sfs(pQuantFwdTable, pDst, pDst, 64, 15);
-  }
+  if (!fdctQuant16s(pSrc, pDst, pQuantFwdTable)) fdctQuantScalar(pSrc, pDst, pQuantFwdTable);
   return rvxStatusOk;
 }
 
 RVXJ_EXPORT RvxStatus rvxiDCTQuantFwd8x8_JPEG_16s_C1I(int16_t* pSrcDst,
                                                       const uint16_t* pQuantFwdTable) {
   if (!pSrcDst || !pQuantFwdTable) return rvxStatusNullPointer;
-  if (ownrj_InLevelShiftedRange(pSrcDst)) {
-    ownrj_DCTQuantFwd8x8_SSE2(pSrcDst, pSrcDst, pQuantFwdTable);
-  } else {
-    ownrj_DCT8x8Fwd_16s_I(pSrcDst);
-    ownrj_Mul_16u16s_Sfs(pQuantFwdTable, pSrcDst, pSrcDst, 64, 15);
-  }
+  if (!fdctQuant16s(pSrcDst, pSrcDst, pQuantFwdTable)) fdctQuantScalar(pSrcDst, pSrcDst, pQuantFwdTable);
   return rvxStatusOk;
 }
