@@ -114,30 +114,32 @@ inline __m128i fracSqrt2(__m128i b) {
   x[5] = pack(round32(_mm_madd_epi16(vl, k5), r, 12), round32(_mm_madd_epi16(vh, k5), r, 12));
 }
 
-// The odd column outputs from the pairs B = (b07, b34), F = (p', q') and
-// G = (b16 + b25, b16 - b25), with p = 11 b07 + p', q = 11 b34 + q':
-//   n1 = 44187 b07 +  8789 b34 + 4017 p' +  799 q' + 32136 g +  6392 h
-//   n7 =  8789 b07 - 44187 b34 +  799 p' - 4017 q' +  6392 g - 32136 h
-//   n3 = 37466 b07 - 25025 b34 + 3406 p' - 2275 q' - 27248 g + 18200 h
-//   n5 = 25036 b07 + 37466 b34 + 2276 p' + 3406 q' - 18208 g - 27248 h
+// The odd column outputs from the pairs B = (2 b07, 2 b34),
+// F = (b07 + p', b34 + q') and G = (b16 + b25, b16 - b25), with
+// p = 11 b07 + p' = 5 (2 b07) + (b07 + p'), q likewise:
+//   n1 = 20085 B07 +  3995 B34 + 4017 F07 +  799 F34 + 32136 g +  6392 h
+//   n7 =  3995 B07 - 20085 B34 +  799 F07 - 4017 F34 +  6392 g - 32136 h
+//   n3 = 17030 B07 - 11375 B34 + 3406 F07 - 2275 F34 - 27248 g + 18200 h
+//   n5 = 11380 B07 + 17030 B34 + 2276 F07 + 3406 F34 - 18208 g - 27248 h
+// Every factor fits a signed 16-bit lane, and so do the pairs for row
+// results in -8192..8128 (|2 b| <= 32640, |b + p'| <= 21440).
 struct OddCol {
   __m128i b, f, g;
 };
+inline __m128i oddSum(const OddCol& o, __m128i kb, __m128i kf, __m128i kg) {
+  return _mm_add_epi32(_mm_madd_epi16(o.b, kb), _mm_add_epi32(_mm_madd_epi16(o.f, kf), _mm_madd_epi16(o.g, kg)));
+}
 inline __m128i oddN1(const OddCol& o) {
-  return _mm_add_epi32(_mm_add_epi32(_mm_madd_epi16(o.b, ownrj_Pair(44187 - 65536, 8789)), ownrj_LoTimes65536(o.b)),
-                       _mm_add_epi32(_mm_madd_epi16(o.f, ownrj_Pair(4017, 799)), _mm_madd_epi16(o.g, ownrj_Pair(32136, 6392))));
+  return oddSum(o, ownrj_Pair(20085, 3995), ownrj_Pair(4017, 799), ownrj_Pair(32136, 6392));
 }
 inline __m128i oddN7(const OddCol& o) {
-  return _mm_add_epi32(_mm_sub_epi32(_mm_madd_epi16(o.b, ownrj_Pair(8789, 65536 - 44187)), ownrj_HiTimes65536(o.b)),
-                       _mm_add_epi32(_mm_madd_epi16(o.f, ownrj_Pair(799, -4017)), _mm_madd_epi16(o.g, ownrj_Pair(6392, -32136))));
+  return oddSum(o, ownrj_Pair(3995, -20085), ownrj_Pair(799, -4017), ownrj_Pair(6392, -32136));
 }
 inline __m128i oddN3(const OddCol& o) {
-  return _mm_add_epi32(_mm_add_epi32(_mm_madd_epi16(o.b, ownrj_Pair(37466 - 65536, -25025)), ownrj_LoTimes65536(o.b)),
-                       _mm_add_epi32(_mm_madd_epi16(o.f, ownrj_Pair(3406, -2275)), _mm_madd_epi16(o.g, ownrj_Pair(-27248, 18200))));
+  return oddSum(o, ownrj_Pair(17030, -11375), ownrj_Pair(3406, -2275), ownrj_Pair(-27248, 18200));
 }
 inline __m128i oddN5(const OddCol& o) {
-  return _mm_add_epi32(_mm_add_epi32(_mm_madd_epi16(o.b, ownrj_Pair(25036, 37466 - 65536)), ownrj_HiTimes65536(o.b)),
-                       _mm_add_epi32(_mm_madd_epi16(o.f, ownrj_Pair(2276, 3406)), _mm_madd_epi16(o.g, ownrj_Pair(-18208, -27248))));
+  return oddSum(o, ownrj_Pair(11380, 17030), ownrj_Pair(2276, 3406), ownrj_Pair(-18208, -27248));
 }
 
 [[gnu::always_inline]] inline void colPassSSE2(__m128i x[8]) {
@@ -160,10 +162,11 @@ inline __m128i oddN5(const OddCol& o) {
   const __m128i el = _mm_unpacklo_epi16(e0, e1), eh = _mm_unpackhi_epi16(e0, e1);
   x[2] = pack(round32(ownrj_Even2(el), r21, 21), round32(ownrj_Even2(eh), r21, 21));
   x[6] = pack(round32(ownrj_Even6(el), r21, 21), round32(ownrj_Even6(eh), r21, 21));
-  const __m128i f07 = fracSqrt2(b07), f34 = fracSqrt2(b34);
+  const __m128i f07 = _mm_add_epi16(b07, fracSqrt2(b07)), f34 = _mm_add_epi16(b34, fracSqrt2(b34));
+  const __m128i d07 = _mm_add_epi16(b07, b07), d34 = _mm_add_epi16(b34, b34);
   const __m128i g = _mm_add_epi16(b16, b25), h = _mm_sub_epi16(b16, b25);
-  const OddCol lo = {_mm_unpacklo_epi16(b07, b34), _mm_unpacklo_epi16(f07, f34), _mm_unpacklo_epi16(g, h)};
-  const OddCol hi = {_mm_unpackhi_epi16(b07, b34), _mm_unpackhi_epi16(f07, f34), _mm_unpackhi_epi16(g, h)};
+  const OddCol lo = {_mm_unpacklo_epi16(d07, d34), _mm_unpacklo_epi16(f07, f34), _mm_unpacklo_epi16(g, h)};
+  const OddCol hi = {_mm_unpackhi_epi16(d07, d34), _mm_unpackhi_epi16(f07, f34), _mm_unpackhi_epi16(g, h)};
   x[1] = pack(round32(oddN1(lo), r21, 21), round32(oddN1(hi), r21, 21));
   x[7] = pack(round32(oddN7(lo), r21, 21), round32(oddN7(hi), r21, 21));
   x[3] = pack(round32(oddN3(lo), r21, 21), round32(oddN3(hi), r21, 21));
