@@ -77,7 +77,10 @@ inline void idctHalf(__m128i x17, __m128i x35, __m128i x26, __m128i x04, __m128i
   const __m128i o3 = shl<kShift>(ownrj_MulLo32(_mm_srai_epi32(_mm_add_epi32(_mm_add_epi32(b, d), r12), 12), 5793));
   const __m128i amc = shl<kShift>(_mm_sub_epi32(a, c)), bmd = shl<kShift>(_mm_sub_epi32(b, d));
   const __m128i o1 = _mm_add_epi32(amc, bmd), o2 = _mm_sub_epi32(amc, bmd);
-  const __m128i e2 = shl<kShift>(ownrj_Even2(x26)), e3 = shl<kShift>(ownrj_Even6(x26));
+  // e2 = 42814 x2 + 17734 x6 = 2 (21407 x2 + 8867 x6): one madd, whose sum
+  // fits in 32 bits, and the shift.
+  const __m128i e2 = _mm_slli_epi32(_mm_madd_epi16(x26, ownrj_Pair(21407, 8867)), 1 + kShift);
+  const __m128i e3 = shl<kShift>(ownrj_Even6(x26));
   const __m128i s = _mm_add_epi32(_mm_slli_epi32(_mm_madd_epi16(x04, ownrj_Pair(1, 1)), 15 + kShift), bias);
   const __m128i t = _mm_add_epi32(_mm_slli_epi32(_mm_madd_epi16(x04, ownrj_Pair(1, -1)), 15 + kShift), bias);
   const __m128i E0 = _mm_add_epi32(s, e2), E3 = _mm_sub_epi32(s, e2);
