@@ -66,6 +66,22 @@ const Plane& chroma() {
   static const Plane p(true, 90);
   return p;
 }
+// Luma at q95 with only its dense blocks (a coefficient in columns 4..7),
+// repeated in order to fill the plane.
+const Plane& dense() {
+  static const Plane p = [] {
+    Plane q(false, 95);
+    std::vector<int16_t> picked;
+    for (int b = 0; b < kBlocks; ++b) {
+      int right = 0;
+      for (int i = 0; i < 64; ++i) right |= (i & 7) >= 4 ? q.coefs[size_t(b) * 64 + i] : 0;
+      if (right) picked.insert(picked.end(), &q.coefs[size_t(b) * 64], &q.coefs[size_t(b) * 64 + 64]);
+    }
+    for (size_t i = 0; i < q.coefs.size(); ++i) q.coefs[i] = picked[i % picked.size()];
+    return q;
+  }();
+  return p;
+}
 
 // A one-component compressor of a kSide x kSide image with the plane's table.
 struct PeerForward {
@@ -178,9 +194,9 @@ using InvFn = RvxStatus (*)(const int16_t*, uint8_t*, int, const uint16_t*);
 
 // Dequantisation + inverse DCT into an 8-bit plane of blocks of side kOut,
 // against the peer's inverse_DCT at the matching output scale.
-template <InvFn fn, int kOut, bool kChroma>
+template <InvFn fn, int kOut, int kPlane>
 void BM_Inverse(benchmark::State& state) {
-  const Plane& p = kChroma ? chroma() : luma();
+  const Plane& p = kPlane == 1 ? chroma() : kPlane == 2 ? dense() : luma();
   PeerInverse peer(p, 8 / kOut);
   const int step = kPerRow * kOut;
   std::vector<uint8_t> ours(size_t(step) * step), theirs(ours.size());
@@ -237,10 +253,11 @@ constexpr int kRuns = 400;
 
 BENCHMARK(BM_Forward<0>)->Name("Fwd_LS_8u16s_luma_q75")->Iterations(kRuns);
 BENCHMARK(BM_Forward<1>)->Name("Fwd_16s_luma_q75")->Iterations(kRuns);
-BENCHMARK(BM_Inverse<rvxiDCTQuantInv8x8LS_JPEG_16s8u_C1R, 8, false>)->Name("Inv_LS_16s8u_luma_q75")->Iterations(kRuns);
-BENCHMARK(BM_Inverse<rvxiDCTQuantInv8x8LS_JPEG_16s8u_C1R, 8, true>)->Name("Inv_LS_16s8u_chroma_q90")->Iterations(kRuns);
+BENCHMARK(BM_Inverse<rvxiDCTQuantInv8x8LS_JPEG_16s8u_C1R, 8, 0>)->Name("Inv_LS_16s8u_luma_q75")->Iterations(kRuns);
+BENCHMARK(BM_Inverse<rvxiDCTQuantInv8x8LS_JPEG_16s8u_C1R, 8, 1>)->Name("Inv_LS_16s8u_chroma_q90")->Iterations(kRuns);
+BENCHMARK(BM_Inverse<rvxiDCTQuantInv8x8LS_JPEG_16s8u_C1R, 8, 2>)->Name("Inv_LS_16s8u_dense_luma_q95")->Iterations(kRuns);
 BENCHMARK(BM_Inverse16<false>)->Name("Inv_16s_luma_q75_vs8u")->Iterations(kRuns);
 BENCHMARK(BM_Inverse16<true>)->Name("Inv_16s_I_luma_q75_vs8u")->Iterations(kRuns);
-BENCHMARK(BM_Inverse<rvxiDCTQuantInv8x8To4x4LS_JPEG_16s8u_C1R, 4, false>)->Name("InvTo4x4_luma_q75")->Iterations(kRuns);
-BENCHMARK(BM_Inverse<rvxiDCTQuantInv8x8To2x2LS_JPEG_16s8u_C1R, 2, false>)->Name("InvTo2x2_luma_q75")->Iterations(kRuns);
+BENCHMARK(BM_Inverse<rvxiDCTQuantInv8x8To4x4LS_JPEG_16s8u_C1R, 4, 0>)->Name("InvTo4x4_luma_q75")->Iterations(kRuns);
+BENCHMARK(BM_Inverse<rvxiDCTQuantInv8x8To2x2LS_JPEG_16s8u_C1R, 2, 0>)->Name("InvTo2x2_luma_q75")->Iterations(kRuns);
 BENCHMARK_MAIN();

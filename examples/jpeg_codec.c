@@ -112,15 +112,18 @@ enum {
 #define JC_DECODE_BLOCK_BYTES_MAX 512
 #define JC_TAIL_BYTES (10 * JC_DECODE_BLOCK_BYTES_MAX + 16)
 
-/* The MCU front end reads each MCU as mcuH pieces of 24 or 48 bytes, one in
- * each of as many image rows, and the processor's own prefetching follows so
- * many short streams poorly; so the encoder asks for the cache line
- * JC_PREFETCH_AHEAD bytes to the right in each row (a few MCUs ahead) itself.
- * A prefetch is only a hint: it never faults and changes no result. */
+/* The MCU front end reads and the MCU back end writes each MCU as mcuH
+ * pieces of 24 or 48 bytes, one in each of as many image rows, and the
+ * processor's own prefetching follows so many short streams poorly; so the
+ * codec asks for the cache line JC_PREFETCH_AHEAD bytes to the right in each
+ * row (a few MCUs ahead) itself.  A prefetch is only a hint: it never faults
+ * and changes no result. */
 #if defined(__GNUC__)
 #define JC_PREFETCH_READ(p) __builtin_prefetch((p), 0)
+#define JC_PREFETCH_WRITE(p) __builtin_prefetch((p), 1)
 #else
 #define JC_PREFETCH_READ(p) ((void)(p))
+#define JC_PREFETCH_WRITE(p) ((void)(p))
 #endif
 #define JC_PREFETCH_AHEAD 192
 
@@ -1428,6 +1431,8 @@ static void dec_emit_mcu(Decoder* d, int mx, int my, int16_t* const* blk) {
     if (partial) {
       dst = edge;
       step = f->mcuW * 3;
+    } else if ((size_t)w * 3 > JC_PREFETCH_AHEAD) { /* the lines ahead lie inside the rows */
+      for (y = 0; y < f->mcuH; ++y) JC_PREFETCH_WRITE(dst + (size_t)y * step + JC_PREFETCH_AHEAD);
     }
     if (d->mcuToPixels(planes, dst, step) < 0) {
       dec_fail(d, JC_ERR_LIBRARY);

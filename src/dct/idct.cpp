@@ -57,21 +57,32 @@ inline void idct8x8(const int16_t* src, int16_t* dst) {
 
 using Half = OwnrjLanes8;
 
-// T on four lanes; `bias` (the rounding term of the pass) is added to s and
-// t and so reaches every P.
+// Shifts left by kShift (0: nothing).
+template <int kShift>
+inline __m128i shl(__m128i v) {
+  return kShift ? _mm_slli_epi32(v, kShift) : v;
+}
+
+// T on four lanes, results P 2^kShift (modulo 2^32, as every term is
+// multiplied before the sums); `bias` (the rounding term of the pass, times
+// 2^kShift) is added to s and t and so reaches every P.
+template <int kShift = 0>
 inline void idctHalf(__m128i x17, __m128i x35, __m128i x26, __m128i x04, __m128i bias, Half& h) {
   const __m128i r12 = _mm_set1_epi32(2048);
   const __m128i a = _mm_madd_epi16(x17, ownrj_Pair(32139, 6393));    // 25746 + 6393, 6393
   const __m128i b = _mm_madd_epi16(x17, ownrj_Pair(6393, -32138));   // 6393, 6393 - 38531
   const __m128i c = _mm_madd_epi16(x35, ownrj_Pair(27246, 18205));   // 27246, 27246 - 9041
   const __m128i d = _mm_madd_epi16(x35, ownrj_Pair(-18205, 27246));  // 27246 - 45451, 27246
-  const __m128i o0 = ownrj_MulLo32(_mm_srai_epi32(_mm_add_epi32(_mm_add_epi32(a, c), r12), 12), 5793);
-  const __m128i o3 = ownrj_MulLo32(_mm_srai_epi32(_mm_add_epi32(_mm_add_epi32(b, d), r12), 12), 5793);
-  const __m128i amc = _mm_sub_epi32(a, c), bmd = _mm_sub_epi32(b, d);
+  const __m128i o0 = shl<kShift>(ownrj_MulLo32(_mm_srai_epi32(_mm_add_epi32(_mm_add_epi32(a, c), r12), 12), 5793));
+  const __m128i o3 = shl<kShift>(ownrj_MulLo32(_mm_srai_epi32(_mm_add_epi32(_mm_add_epi32(b, d), r12), 12), 5793));
+  const __m128i amc = shl<kShift>(_mm_sub_epi32(a, c)), bmd = shl<kShift>(_mm_sub_epi32(b, d));
   const __m128i o1 = _mm_add_epi32(amc, bmd), o2 = _mm_sub_epi32(amc, bmd);
-  const __m128i e2 = ownrj_Even2(x26), e3 = ownrj_Even6(x26);
-  const __m128i s = _mm_add_epi32(_mm_slli_epi32(_mm_madd_epi16(x04, ownrj_Pair(1, 1)), 15), bias);
-  const __m128i t = _mm_add_epi32(_mm_slli_epi32(_mm_madd_epi16(x04, ownrj_Pair(1, -1)), 15), bias);
+  // e2 = 42814 x2 + 17734 x6 = 2 (21407 x2 + 8867 x6): one madd, whose sum
+  // fits in 32 bits, and the shift.
+  const __m128i e2 = _mm_slli_epi32(_mm_madd_epi16(x26, ownrj_Pair(21407, 8867)), 1 + kShift);
+  const __m128i e3 = shl<kShift>(ownrj_Even6(x26));
+  const __m128i s = _mm_add_epi32(_mm_slli_epi32(_mm_madd_epi16(x04, ownrj_Pair(1, 1)), 15 + kShift), bias);
+  const __m128i t = _mm_add_epi32(_mm_slli_epi32(_mm_madd_epi16(x04, ownrj_Pair(1, -1)), 15 + kShift), bias);
   const __m128i E0 = _mm_add_epi32(s, e2), E3 = _mm_sub_epi32(s, e2);
   const __m128i E1 = _mm_add_epi32(t, e3), E2 = _mm_sub_epi32(t, e3);
   ownrj_InvButterfly(E0, E1, E2, E3, o0, o1, o2, o3, h);
@@ -100,19 +111,23 @@ inline void idctHalfUpperZero(__m128i x13, __m128i x02, __m128i bias, Half& h) {
 
 // Results p and q of four lanes l0..l3 of the column pass, kept as
 // (P + 2048) >> 12 truncated to 16 bits and interleaved: p l0, q l0, p l1,
-// q l1, ...  Those are bits 12..27 of P; shifted left by 4 they are the upper
-// half of the lane, where q's stay and p's move down.
+// q l1, ...  Those are bits 12..27 of P, given as P 2^kShift; shifted left
+// by 4 - kShift they are the upper half of the lane, where q's stay and p's
+// move down.  The full form of the column pass gives P 16 (six shifts in
+// idctHalf instead of eight here), the upper-zero form P.
+template <int kShift>
 inline __m128i columnInterleave(__m128i p, __m128i q) {
-  return _mm_or_si128(_mm_srli_epi32(_mm_slli_epi32(p, 4), 16),
-                      _mm_and_si128(_mm_slli_epi32(q, 4), _mm_set1_epi32(static_cast<int32_t>(0xffff0000u))));
+  return _mm_or_si128(_mm_srli_epi32(shl<4 - kShift>(p), 16),
+                      _mm_and_si128(shl<4 - kShift>(q), _mm_set1_epi32(static_cast<int32_t>(0xffff0000u))));
 }
 
 // The eight results of four lanes l0..l3 of the column pass, scaled,
 // turned into four vectors y[l] = P0..P7 of lane l: results interleaved in
 // pairs, then two rounds of interleaving.
+template <int kShift>
 inline void packColumnHalf(const Half& h, __m128i y[4]) {
-  const __m128i a = columnInterleave(h.p[0], h.p[1]), b = columnInterleave(h.p[4], h.p[5]);
-  const __m128i c = columnInterleave(h.p[2], h.p[3]), d = columnInterleave(h.p[6], h.p[7]);
+  const __m128i a = columnInterleave<kShift>(h.p[0], h.p[1]), b = columnInterleave<kShift>(h.p[4], h.p[5]);
+  const __m128i c = columnInterleave<kShift>(h.p[2], h.p[3]), d = columnInterleave<kShift>(h.p[6], h.p[7]);
   const __m128i e = _mm_unpacklo_epi32(a, c), f = _mm_unpackhi_epi32(a, c);  // P0..P3: l0 l1 / l2 l3
   const __m128i g = _mm_unpacklo_epi32(b, d), k = _mm_unpackhi_epi32(b, d);  // P4..P7: l0 l1 / l2 l3
   y[0] = _mm_unpacklo_epi64(e, g);
@@ -127,23 +142,32 @@ inline void packColumnHalf(const Half& h, __m128i y[4]) {
 // (a zero column gives P = 2048, kept as 0) and are not formed.
 template <bool kUpperZero, bool kLowLanes>
 inline void columnPass(const __m128i x[8], __m128i m[8]) {
-  const __m128i bias = _mm_set1_epi32(2048);
+  constexpr int S = kUpperZero ? 0 : 4;
+  const __m128i bias = _mm_set1_epi32(2048 << S);
   Half h;
   if (kUpperZero) {
     idctHalfUpperZero(_mm_unpacklo_epi16(x[1], x[3]), _mm_unpacklo_epi16(x[0], x[2]), bias, h);
-    packColumnHalf(h, m);
+    packColumnHalf<S>(h, m);
     if (kLowLanes) return;
     idctHalfUpperZero(_mm_unpackhi_epi16(x[1], x[3]), _mm_unpackhi_epi16(x[0], x[2]), bias, h);
-    packColumnHalf(h, m + 4);
+    packColumnHalf<S>(h, m + 4);
     return;
   }
-  idctHalf(_mm_unpacklo_epi16(x[1], x[7]), _mm_unpacklo_epi16(x[3], x[5]), _mm_unpacklo_epi16(x[2], x[6]),
+  if (kLowLanes) {
+    idctHalf<S>(_mm_unpacklo_epi16(x[1], x[7]), _mm_unpacklo_epi16(x[3], x[5]), _mm_unpacklo_epi16(x[2], x[6]),
+             _mm_unpacklo_epi16(x[0], x[4]), bias, h);
+    packColumnHalf<S>(h, m);
+    return;
+  }
+  // The pairs of both halves are formed first, so the rows are dead before
+  // the first half is transformed (fewer values kept across it).
+  const __m128i h17 = _mm_unpackhi_epi16(x[1], x[7]), h35 = _mm_unpackhi_epi16(x[3], x[5]);
+  const __m128i h26 = _mm_unpackhi_epi16(x[2], x[6]), h04 = _mm_unpackhi_epi16(x[0], x[4]);
+  idctHalf<S>(_mm_unpacklo_epi16(x[1], x[7]), _mm_unpacklo_epi16(x[3], x[5]), _mm_unpacklo_epi16(x[2], x[6]),
            _mm_unpacklo_epi16(x[0], x[4]), bias, h);
-  packColumnHalf(h, m);
-  if (kLowLanes) return;
-  idctHalf(_mm_unpackhi_epi16(x[1], x[7]), _mm_unpackhi_epi16(x[3], x[5]), _mm_unpackhi_epi16(x[2], x[6]),
-           _mm_unpackhi_epi16(x[0], x[4]), bias, h);
-  packColumnHalf(h, m + 4);
+  packColumnHalf<S>(h, m);
+  idctHalf<S>(h17, h35, h26, h04, bias, h);
+  packColumnHalf<S>(h, m + 4);
 }
 
 // The row pass over the columns m0..m7 of the intermediate block (each lane
@@ -190,16 +214,17 @@ inline void storeRows16(const Half& h, int16_t* pDst) {
   _mm_storeu_si128(out + 3, _mm_unpackhi_epi64(f, k));
 }
 
-// The 8-bit output rows: + 128 (the results lie in -1024..1023, so this
-// cannot saturate) and the unsigned pack, which clamps to 0..255, then the
-// transposition done on bytes.  Rows are written in order, so with a step
-// below 8 a later row overwrites the bytes it shares with the rows before it.
+// The 8-bit output rows: clamp(v + 128, 0, 255) formed as the signed pack,
+// which clamps v to -128..127, with the top bit of each byte flipped (+ 128
+// modulo 256), then the transposition done on bytes.  Rows are written in
+// order, so with a step below 8 a later row overwrites the bytes it shares
+// with the rows before it.
 inline void storeRows8(const Half& h, uint8_t* pDst, int dstStep) {
-  const __m128i bias = _mm_set1_epi16(128);
-  const __m128i y0 = _mm_add_epi16(rowPack(h.p[0], h.p[4]), bias), y1 = _mm_add_epi16(rowPack(h.p[1], h.p[5]), bias);
-  const __m128i y2 = _mm_add_epi16(rowPack(h.p[2], h.p[6]), bias), y3 = _mm_add_epi16(rowPack(h.p[3], h.p[7]), bias);
-  const __m128i z0 = _mm_packus_epi16(y0, y1);  // P0, P4, P1, P5: four rows each
-  const __m128i z1 = _mm_packus_epi16(y2, y3);  // P2, P6, P3, P7
+  const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
+  const __m128i y0 = rowPack(h.p[0], h.p[4]), y1 = rowPack(h.p[1], h.p[5]);
+  const __m128i y2 = rowPack(h.p[2], h.p[6]), y3 = rowPack(h.p[3], h.p[7]);
+  const __m128i z0 = _mm_xor_si128(_mm_packs_epi16(y0, y1), flip);  // P0, P4, P1, P5: four rows each
+  const __m128i z1 = _mm_xor_si128(_mm_packs_epi16(y2, y3), flip);  // P2, P6, P3, P7
   const __m128i u = _mm_unpacklo_epi8(z0, z1);  // P0 P2 per row, then P4 P6
   const __m128i w = _mm_unpackhi_epi8(z0, z1);  // P1 P3 per row, then P5 P7
   const __m128i lo = _mm_unpacklo_epi8(u, w);   // P0..P3 of rows 0..3
