@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <math.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -239,4 +240,101 @@ TEST(ForwardDCT, VectorEqualsScalarManyBlocksAndSteps) {
     ASSERT_EQ(rvxiDCTQuantFwd8x8_JPEG_16s_C1(in.v, got.v, table), 0);
     ASSERT_EQ(memcmp(got.v, want.v, 128), 0) << trial;
   }
+}
+
+namespace {
+
+// A slow transcription of the stated transform, on 64-bit integers: one
+// 8-point pass (row or column form), the row results held as 16-bit values.
+void slowPass(const int64_t x[8], int64_t y[8], bool column) {
+  const int64_t a07 = x[0] + x[7], a16 = x[1] + x[6], a25 = x[2] + x[5], a34 = x[3] + x[4];
+  const int64_t b07 = x[0] - x[7], b16 = x[1] - x[6], b25 = x[2] - x[5], b34 = x[3] - x[4];
+  const int64_t t0 = a07 + a34, t1 = a16 + a25, e0 = a07 - a34, e1 = a16 - a25;
+  const int64_t z1 = (e0 + e1) * 17734;
+  const int64_t p = (b07 * 46341 + 2048) >> 12, q = (b34 * 46341 + 2048) >> 12;
+  const int64_t u = 8 * (b16 + b25), w = 8 * (b16 - b25);
+  const int64_t o1 = p + u, o2 = p - u, o3 = q + w, o4 = q - w;
+  const int64_t z2 = (o1 + o3) * 799, z3 = (o2 + o4) * 3406;
+  const int64_t n[8] = {0, z2 + o1 * 3218, e0 * 25080 + z1, z3 - o4 * 5681, 0, z3 - o2 * 1130, z1 - e1 * 60547, z2 - o3 * 4816};
+  for (int k = 0; k < 8; ++k) y[k] = column ? (n[k] + (int64_t{1} << 20)) >> 21 : (n[k] + 2048) >> 12;
+  y[0] = column ? (t0 + t1 + 32) >> 6 : 8 * (t0 + t1);
+  y[4] = column ? (t0 - t1 + 32) >> 6 : 8 * (t0 - t1);
+}
+
+// Rows, then columns, then c * e / 2^15 rounded half to even and saturated.
+Block slowForward(const Block& in, const uint16_t* table) {
+  int64_t rows[64], out[64];
+  for (int r = 0; r < 8; ++r) {
+    int64_t x[8], y[8];
+    for (int c = 0; c < 8; ++c) x[c] = in.v[8 * r + c];
+    slowPass(x, y, false);
+    for (int c = 0; c < 8; ++c) rows[8 * r + c] = int16_t(y[c]);
+  }
+  for (int c = 0; c < 8; ++c) {
+    int64_t x[8], y[8];
+    for (int r = 0; r < 8; ++r) x[r] = rows[8 * r + c];
+    slowPass(x, y, true);
+    for (int r = 0; r < 8; ++r) out[8 * r + c] = int16_t(y[r]);
+  }
+  Block b;
+  for (int i = 0; i < 64; ++i) {
+    const int64_t prod = out[i] * table[i];
+    int64_t r = prod >> 15;
+    const int64_t rem = prod - r * 32768;
+    if (rem > 16384 || (rem == 16384 && (r & 1))) ++r;
+    b.v[i] = int16_t(std::clamp<int64_t>(r, -32768, 32767));
+  }
+  return b;
+}
+
+}  // namespace
+
+// All three forms equal the slow transcription exactly, on photograph blocks,
+// random and extreme blocks, with tables of every kind: steps of quality
+// tables, random entries, entries at and above 32768 (steps below 1), 65535.
+TEST(ForwardDCT, EqualToASlowTranscription) {
+  std::vector<Block> blocks = extremeBlocks();
+  const rvxtest::Image img = rvxtest::readPhoto("coffee.ppm");
+  ASSERT_GT(img.width, 0);
+  for (int by = 0; by + 8 <= img.height; by += 16)
+    for (int bx = 0; bx + 8 <= img.width; bx += 16) {
+      Block b;
+      for (int i = 0; i < 64; ++i) b.v[i] = int16_t(img.pixels[(size_t(by + i / 8) * img.width + bx + i % 8) * 3 + 1] - 128);
+      blocks.push_back(b);
+    }
+  std::mt19937 rng(5);
+  for (int n = 0; n < 4000; ++n) {
+    Block b = randomSamples(rng);
+    if (n % 2)
+      for (auto& x : b.v) x = (rng() & 3) == 0 ? x : (rng() & 1) ? 127 : -128;
+    blocks.push_back(b);
+  }
+  std::vector<std::vector<uint16_t>> tables;
+  for (int kind = 0; kind < 6; ++kind) {
+    std::vector<uint16_t> t(64);
+    for (int i = 0; i < 64; ++i) {
+      const uint32_t r = rng();
+      const int step = 1 + (i * 7 + kind * 13) % 120;
+      t[i] = kind == 0 ? uint16_t((32768 + step / 2) / step) : kind == 1 ? uint16_t(r) : kind == 2 ? uint16_t(32768 + r % 32768)
+           : kind == 3 ? uint16_t(32768 + r % 2) : kind == 4 ? uint16_t(65535) : uint16_t(i % 2 ? 32767 : 32768);
+    }
+    tables.push_back(t);
+  }
+  long checked = 0;
+  for (size_t n = 0; n < blocks.size(); ++n) {
+    const Block& in = blocks[n];
+    const uint16_t* table = tables[n % tables.size()].data();
+    const Block want = slowForward(in, table);
+    Block got, inPlace = in;
+    uint8_t px[64];
+    for (int i = 0; i < 64; ++i) px[i] = uint8_t(in.v[i] + 128);
+    ASSERT_EQ(rvxiDCTQuantFwd8x8_JPEG_16s_C1(in.v, got.v, table), 0);
+    ASSERT_EQ(memcmp(got.v, want.v, 128), 0) << "16s, block " << n;
+    ASSERT_EQ(rvxiDCTQuantFwd8x8_JPEG_16s_C1I(inPlace.v, table), 0);
+    ASSERT_EQ(memcmp(inPlace.v, want.v, 128), 0) << "16s in place, block " << n;
+    ASSERT_EQ(rvxiDCTQuantFwd8x8LS_JPEG_8u16s_C1R(px, 8, got.v, table), 0);
+    ASSERT_EQ(memcmp(got.v, want.v, 128), 0) << "8u, block " << n;
+    ++checked;
+  }
+  EXPECT_GT(checked, 4500);
 }
