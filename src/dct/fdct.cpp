@@ -153,7 +153,8 @@ inline __m128i oddN5(const OddCol& o) {
   const __m128i r21 = _mm_set1_epi32(1 << 20);
   // (t0 +- t1 + 32) >> 6 in 16-bit lanes (the sums need 17 bits): with
   // t0 + 32 = 64 q0 + r0 and t1 = 64 q1 + r1 (0 <= r < 64) it is
-  // q0 +- q1 + ((r0 +- r1) >> 6), the last term 0..1 or -1..0.
+  // q0 +- q1 + ((r0 +- r1) >> 6), the last term 0..1 or -1..0 (t0 + 32 fits:
+  // t0 <= 4 x 8128).
   const __m128i t0r = _mm_add_epi16(t0, _mm_set1_epi16(32)), low6 = _mm_set1_epi16(63);
   const __m128i q0 = _mm_srai_epi16(t0r, 6), q1 = _mm_srai_epi16(t1, 6);
   const __m128i m0 = _mm_and_si128(t0r, low6), m1 = _mm_and_si128(t1, low6);
