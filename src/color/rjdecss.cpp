@@ -10,6 +10,8 @@
 // W/2 for an even W, and for H2V2 row -1 and row H/2 for an even H) as the
 // neighbours of the edge samples; the caller supplies them.  The row forms
 // treat the ends of the row as if its edge samples were repeated.
+#include <emmintrin.h>
+
 #include "color/sampling.h"
 #include "core/parallel.h"
 
@@ -30,6 +32,15 @@ inline void upH2V1PlaneRow(const uint8_t* s, uint8_t* d, int width) {
 // Column sum of the vertical triangle filter: 3 x near + far.
 inline int colSum(const uint8_t* nearRow, const uint8_t* farRow, int i) {
   return 3 * nearRow[i] + farRow[i];
+}
+
+// Whether the n destination bytes at d lie apart from the w bytes of both
+// source rows.
+inline bool upRowApart(const uint8_t* d, size_t n, const uint8_t* s0, const uint8_t* s1, int w) {
+  const uintptr_t d0 = reinterpret_cast<uintptr_t>(d), d1 = d0 + n;
+  const uintptr_t a0 = reinterpret_cast<uintptr_t>(s0), b0 = reinterpret_cast<uintptr_t>(s1);
+  const size_t m = static_cast<size_t>(w);
+  return (d1 <= a0 || a0 + m <= d0) && (d1 <= b0 || b0 + m <= d0);
 }
 
 }  // namespace
@@ -125,7 +136,37 @@ RVXJ_EXPORT RvxStatus rvxiSampleUpRowH2V2_Triangle_JPEG_8u_C1(const uint8_t* pSr
   if (srcWidth < 1) return rvxStatusBadSize;
   const int last = srcWidth - 1;
   pDst[0] = static_cast<uint8_t>((4 * colSum(pSrcNear, pSrcFar, 0) + 8) >> 4);
-  for (int i = 0; i < last; ++i) {
+  int i = 0;
+  // A destination apart from both source rows takes the vector loop: sixteen
+  // column sums a at i..i+15 and b at i+1..i+16 give outputs 2i+1 .. 2i+32,
+  // the odd ones (3a + b + 7) >> 4 and the even ones (3b + a + 8) >> 4, at
+  // most (4 x 1020 + 8) >> 4 = 255 (no clamp needed).  A destination over a
+  // source row keeps the order of the scalar loop.
+  if (upRowApart(pDst, 2 * static_cast<size_t>(srcWidth), pSrcNear, pSrcFar, srcWidth)) {
+    const __m128i zero = _mm_setzero_si128(), k7 = _mm_set1_epi16(7), k8 = _mm_set1_epi16(8);
+    for (; i + 16 <= last; i += 16) {
+      const __m128i n0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrcNear + i));
+      const __m128i f0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrcFar + i));
+      const __m128i n1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrcNear + i + 1));
+      const __m128i f1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrcFar + i + 1));
+      __m128i odd[2], even[2];
+      for (int h = 0; h < 2; ++h) {
+        const __m128i na = h ? _mm_unpackhi_epi8(n0, zero) : _mm_unpacklo_epi8(n0, zero);
+        const __m128i fa = h ? _mm_unpackhi_epi8(f0, zero) : _mm_unpacklo_epi8(f0, zero);
+        const __m128i nb = h ? _mm_unpackhi_epi8(n1, zero) : _mm_unpacklo_epi8(n1, zero);
+        const __m128i fb = h ? _mm_unpackhi_epi8(f1, zero) : _mm_unpacklo_epi8(f1, zero);
+        const __m128i a = _mm_add_epi16(_mm_add_epi16(na, _mm_add_epi16(na, na)), fa);
+        const __m128i b = _mm_add_epi16(_mm_add_epi16(nb, _mm_add_epi16(nb, nb)), fb);
+        const __m128i s = _mm_add_epi16(a, b);
+        odd[h] = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(s, _mm_add_epi16(a, a)), k7), 4);
+        even[h] = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(s, _mm_add_epi16(b, b)), k8), 4);
+      }
+      const __m128i o = _mm_packus_epi16(odd[0], odd[1]), e = _mm_packus_epi16(even[0], even[1]);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + 2 * i + 1), _mm_unpacklo_epi8(o, e));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + 2 * i + 17), _mm_unpackhi_epi8(o, e));
+    }
+  }
+  for (; i < last; ++i) {
     const int a = colSum(pSrcNear, pSrcFar, i), b = colSum(pSrcNear, pSrcFar, i + 1);
     pDst[2 * i + 1] = static_cast<uint8_t>((3 * a + b + 7) >> 4);
     pDst[2 * i + 2] = static_cast<uint8_t>((3 * b + a + 8) >> 4);
