@@ -197,9 +197,14 @@ struct InlineSet {
 
 // floor((k x + a) / 65536) for eight 16-bit x, 0 <= a < 65536: the high half
 // of the product plus the carry out of its low half plus a.
+// x2 is 2x.  With a = 32768 and |x| < 16384 (centred chroma) it is
+// (floor(2 k x / 65536) + 1) >> 1, as floor((floor(z) + 1) / 2) =
+// floor((z + 1) / 2) for z = k x / 32768: one multiply, an add and a shift.
 template <int kK, int kA>
-inline __m128i mulRound16(__m128i x) {
+inline __m128i mulRound16(__m128i x, __m128i x2) {
   const __m128i k = _mm_set1_epi16(static_cast<int16_t>(kK));
+  if constexpr (kA == 32768)
+    return _mm_srai_epi16(_mm_add_epi16(_mm_mulhi_epi16(x2, k), _mm_set1_epi16(1)), 1);
   const __m128i lo = _mm_xor_si128(_mm_mullo_epi16(x, k), _mm_set1_epi16(-32768));
   // lo + a carries when lo >= 65536 - a, compared with the sign bit flipped
   const __m128i carry = _mm_cmpgt_epi16(lo, _mm_set1_epi16(static_cast<int16_t>((65535 - kA) ^ 0x8000)));
@@ -216,9 +221,10 @@ inline void inv8(__m128i y, __m128i cb, __m128i cr, __m128i* r, __m128i* g, __m1
   // G takes two products: one pmaddwd of (cb, cr) pairs in 32 bits.
   const __m128i go = _mm_packs_epi32(ownrj_MaddPairs(cb, cr, kG, aG, 16, false),
                                      ownrj_MaddPairs(cb, cr, kG, aG, 16, true));
-  *r = _mm_add_epi16(_mm_add_epi16(y, cr), mulRound16<Set::kRc, Set::kRa>(cr));
+  const __m128i cr2 = _mm_add_epi16(cr, cr), cb2 = _mm_add_epi16(cb, cb);
+  *r = _mm_add_epi16(_mm_add_epi16(y, cr), mulRound16<Set::kRc, Set::kRa>(cr, cr2));
   *g = _mm_add_epi16(_mm_sub_epi16(y, cr), go);
-  *b = _mm_add_epi16(_mm_add_epi16(y, _mm_add_epi16(cb, cb)), mulRound16<Set::kBb, Set::kBa>(cb));
+  *b = _mm_add_epi16(_mm_add_epi16(y, cb2), mulRound16<Set::kBb, Set::kBa>(cb, cb2));
 }
 
 // Sixteen pixels of R, G, B bytes from sixteen Y, Cb, Cr bytes; packus
