@@ -237,6 +237,29 @@ inline __m128i transform8(__m128i a, __m128i b, __m128i ca, __m128i c, __m128i d
   return _mm_packs_epi32(lo, hi);
 }
 
+// The 4:4:4 forms of the luminance and chroma of eight pixels (R, G, B as
+// words 0..255), level-shifted and floored: see the identities at their use.
+inline __m128i shift16Pack(__m128i lo, __m128i hi) {
+  return _mm_packs_epi32(_mm_srai_epi32(lo, 16), _mm_srai_epi32(hi, 16));
+}
+
+inline __m128i lumaDiff8(__m128i r, __m128i g, __m128i b) {
+  const __m128i k = pair(19595, 7471), zero = _mm_setzero_si128();
+  const __m128i rg = _mm_sub_epi16(r, g), bg = _mm_sub_epi16(b, g);
+  const __m128i g0 = _mm_sub_epi16(g, _mm_set1_epi16(128));
+  const __m128i lo = _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(rg, bg), k), _mm_unpacklo_epi16(zero, g0));
+  const __m128i hi = _mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(rg, bg), k), _mm_unpackhi_epi16(zero, g0));
+  return shift16Pack(lo, hi);
+}
+
+inline void chromaDiff8(__m128i r, __m128i g, __m128i b, __m128i* cb, __m128i* cr) {
+  const __m128i kCb = pair(11059, 21709), kCr = pair(27439, 5329);
+  const __m128i br = _mm_sub_epi16(b, r), bg = _mm_sub_epi16(b, g);
+  const __m128i rg = _mm_sub_epi16(r, g), rb = _mm_sub_epi16(r, b);
+  *cb = shift16Pack(_mm_madd_epi16(_mm_unpacklo_epi16(br, bg), kCb), _mm_madd_epi16(_mm_unpackhi_epi16(br, bg), kCb));
+  *cr = shift16Pack(_mm_madd_epi16(_mm_unpacklo_epi16(rg, rb), kCr), _mm_madd_epi16(_mm_unpackhi_epi16(rg, rb), kCr));
+}
+
 inline void store8(int16_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 
 // Sums of horizontal pairs of 16-bit lanes: 16 lanes in two vectors to 8.
@@ -274,10 +297,14 @@ RvxStatus mcuForward(const void* pSrcAny, int srcStep, int16_t* const* pDstMCU) 
           cb = _mm_sub_epi16(vb[h], bias);
           cr = _mm_sub_epi16(vc[h], bias);
         } else {
-          luma = _mm_sub_epi16(transform8<16>(va[h], vb[h], pair(19595, 19235), vc[h], vb[h], pair(7471, 19235)),
-                               bias);
-          cb = transform8<16>(va[h], vc[h], pair(-11059, 16384), vb[h], vc[h], pair(-21709, 16384));
-          cr = transform8<16>(va[h], vb[h], pair(16384, -27439), va[h], vc[h], pair(16384, -5329));
+          // One pixel per component needs no sums: with 19595 + 38470 + 7471 = 65536 and
+          // 11059 + 21709 = 27439 + 5329 = 32768 the same integers are
+          //   65536 (G - 128) + 19595 (R - G) + 7471 (B - G)    (Y - 128, before the shift)
+          //   11059 (B - R) + 21709 (B - G),  27439 (R - G) + 5329 (R - B)
+          // so each is one pmaddwd of differences in -255..255 (plus G - 128 in the high
+          // half for Y).
+          luma = lumaDiff8(va[h], vb[h], vc[h]);
+          chromaDiff8(va[h], vb[h], vc[h], &cb, &cr);
         }
         store8(yBlocks + 8 * (y + h), luma);
         if constexpr (Px::kBlack) store8(kBlocks + 8 * (y + h), _mm_sub_epi16(vk[h], bias));
