@@ -144,11 +144,11 @@ RVXJ_EXPORT RvxStatus rvxiSampleUpRowH2V2_Triangle_JPEG_8u_C1(const uint8_t* pSr
   // source row keeps the order of the scalar loop.
   if (upRowApart(pDst, 2 * static_cast<size_t>(srcWidth), pSrcNear, pSrcFar, srcWidth)) {
     const __m128i zero = _mm_setzero_si128(), k7 = _mm_set1_epi16(7), k8 = _mm_set1_epi16(8);
-    for (; i + 16 <= last; i += 16) {
-      const __m128i n0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrcNear + i));
-      const __m128i f0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrcFar + i));
-      const __m128i n1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrcNear + i + 1));
-      const __m128i f1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrcFar + i + 1));
+    auto step16 = [&](int j) {
+      const __m128i n0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrcNear + j));
+      const __m128i f0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrcFar + j));
+      const __m128i n1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrcNear + j + 1));
+      const __m128i f1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrcFar + j + 1));
       __m128i odd[2], even[2];
       for (int h = 0; h < 2; ++h) {
         const __m128i na = h ? _mm_unpackhi_epi8(n0, zero) : _mm_unpacklo_epi8(n0, zero);
@@ -162,8 +162,15 @@ RVXJ_EXPORT RvxStatus rvxiSampleUpRowH2V2_Triangle_JPEG_8u_C1(const uint8_t* pSr
         even[h] = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(s, _mm_add_epi16(b, b)), k8), 4);
       }
       const __m128i o = _mm_packus_epi16(odd[0], odd[1]), e = _mm_packus_epi16(even[0], even[1]);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + 2 * i + 1), _mm_unpacklo_epi8(o, e));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + 2 * i + 17), _mm_unpackhi_epi8(o, e));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + 2 * j + 1), _mm_unpacklo_epi8(o, e));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + 2 * j + 17), _mm_unpackhi_epi8(o, e));
+    };
+    for (; i + 16 <= last; i += 16) step16(i);
+    // The rest of a row of 17 or more samples: the last sixteen pairs again,
+    // which writes the same values over the outputs already there.
+    if (i < last && last >= 16) {
+      step16(last - 16);
+      i = last;
     }
   }
   for (; i < last; ++i) {
