@@ -83,6 +83,16 @@ inline void fillArea(int32_t v, uint8_t* pDst, int dstStep) {
   for (int r = 0; r < K; ++r) memcpy(ownrj_Row(pDst, dstStep, r), &b, K);
 }
 
+// The last butterfly of R on four lanes: Q0..Q3 = (s + V) + O0, (s - V) + O1,
+// (s - V) - O1, (s + V) - O0.
+inline void butterfly4(__m128i s, __m128i V, __m128i O0, __m128i O1, __m128i Q[4]) {
+  const __m128i sv = _mm_add_epi32(s, V), sm = _mm_sub_epi32(s, V);
+  Q[0] = _mm_add_epi32(sv, O0);
+  Q[1] = _mm_add_epi32(sm, O1);
+  Q[2] = _mm_sub_epi32(sm, O1);
+  Q[3] = _mm_sub_epi32(sv, O0);
+}
+
 // The pair values Q0..Q3 of R on four lanes from the pairs (x1, x3),
 // (x5, x7), (x2, x6) and s = x0 * 32768 plus the rounding term.
 inline void pairsQuarter(__m128i x13, __m128i x57, __m128i x26, __m128i s, __m128i Q[4]) {
@@ -93,11 +103,7 @@ inline void pairsQuarter(__m128i x13, __m128i x57, __m128i x26, __m128i s, __m12
       _mm_sub_epi32(_mm_madd_epi16(x13, ownrj_Pair(17393, 65536 - 35598)), ownrj_HiTimes65536(x13)),
       _mm_madd_epi16(x57, ownrj_Pair(23786, -3460)));
   const __m128i V = _mm_madd_epi16(x26, ownrj_Pair(30274, -12540));
-  const __m128i sv = _mm_add_epi32(s, V), sm = _mm_sub_epi32(s, V);
-  Q[0] = _mm_add_epi32(sv, O0);
-  Q[1] = _mm_add_epi32(sm, O1);
-  Q[2] = _mm_sub_epi32(sm, O1);
-  Q[3] = _mm_sub_epi32(sv, O0);
+  butterfly4(s, V, O0, O1, Q);
 }
 
 // R with x4 = 0 from the pairs (x0, x2) and (x1, x3) and, with kLower, the
@@ -114,11 +120,7 @@ inline void pairsQuarterLeft(__m128i x02, __m128i x13, __m128i x57, __m128i x60,
     O0 = _mm_add_epi32(O0, _mm_madd_epi16(x57, ownrj_Pair(-9852, -8352)));
     O1 = _mm_add_epi32(O1, _mm_madd_epi16(x57, ownrj_Pair(23786, -3460)));
   }
-  const __m128i sv = _mm_add_epi32(s, V), sm = _mm_sub_epi32(s, V);
-  Q[0] = _mm_add_epi32(sv, O0);
-  Q[1] = _mm_add_epi32(sm, O1);
-  Q[2] = _mm_sub_epi32(sm, O1);
-  Q[3] = _mm_sub_epi32(sv, O0);
+  butterfly4(s, V, O0, O1, Q);
 }
 
 // The low 16 bits of v >> n (n < 16) of each 32-bit lane, sign-extended.
@@ -218,11 +220,7 @@ inline void store4x4(const __m128i Q[4], uint8_t* pDst, int dstStep) {
         ownrj_LoTimes65536(u3));
     const __m128i V = _mm_madd_epi16(u2, ownrj_Pair(30274, -12540));
     const __m128i s = _mm_add_epi32(_mm_srai_epi32(ownrj_LoTimes65536(u0), 1), _mm_set1_epi32(1 << 20));
-    const __m128i sv = _mm_add_epi32(s, V), sm = _mm_sub_epi32(s, V);
-    Q[0] = _mm_add_epi32(sv, O0);
-    Q[1] = _mm_add_epi32(sm, O1);
-    Q[2] = _mm_sub_epi32(sm, O1);
-    Q[3] = _mm_sub_epi32(sv, O0);
+    butterfly4(s, V, O0, O1, Q);
     store4x4(Q, pDst, dstStep);
   }
 }
