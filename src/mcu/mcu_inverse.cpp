@@ -58,10 +58,12 @@ inline ChromaTerms ComputeTerms(__m128i cb, __m128i cr) {
   return t;
 }
 
-// clamp(Y + t + 128) for eight pixels.  Y + t is added first: where that
+// clamp(Y + t + 128) for sixteen pixels.  Y + t is added first: where that
 // saturates, the exact Y + t + 128 lies beyond 0..255 on the same side, so
-// the saturating adds and the unsigned pack give the clamp of the exact sum.
-inline __m128i Channel16(__m128i y, __m128i t) { return ownrj_Shift128x16(_mm_adds_epi16(y, t)); }
+// the saturating adds and the clamped shift give the clamp of the exact sum.
+inline __m128i Channel16(__m128i yLo, __m128i yHi, __m128i tLo, __m128i tHi) {
+  return ownrj_Shift128x8u(_mm_adds_epi16(yLo, tLo), _mm_adds_epi16(yHi, tHi));
+}
 
 // Luminance (or K) of the 16 lanes.
 template <class Mcu>
@@ -110,7 +112,7 @@ struct ToRGB {
     LoadLuma<Mcu>(planes[0] + luma, &yLo, &yHi);
     Channels ch;
     for (int i = 0; i < 3; ++i)
-      ch.c[i] = _mm_packus_epi16(Channel16(yLo, s.t[i][0]), Channel16(yHi, s.t[i][1]));
+      ch.c[i] = Channel16(yLo, yHi, s.t[i][0], s.t[i][1]);
     ch.c[3] = _mm_setzero_si128();
     return ch;
   }

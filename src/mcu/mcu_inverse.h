@@ -56,14 +56,11 @@ inline __m128i ownrj_Load8x16s(const int16_t* p) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 
-// clamp(v + 128, 0, 255) of eight values, as eight 16-bit lanes.  The sum
-// saturates at 32767, which the clamp sends to 255 all the same, so the
-// result is that of the 32-bit sum.
-inline __m128i ownrj_Shift128x16(__m128i v) { return _mm_adds_epi16(v, _mm_set1_epi16(128)); }
-
-// The same, packed to bytes: lo gives bytes 0-7, hi bytes 8-15.
+// clamp(v + 128, 0, 255) of sixteen 16-bit values as bytes: lo gives bytes
+// 0-7, hi bytes 8-15.  The signed pack clamps v to -128..127 and flipping the
+// top bit adds 128.
 inline __m128i ownrj_Shift128x8u(__m128i lo, __m128i hi) {
-  return _mm_packus_epi16(ownrj_Shift128x16(lo), ownrj_Shift128x16(hi));
+  return _mm_xor_si128(_mm_packs_epi16(lo, hi), _mm_set1_epi8(-128));
 }
 
 #endif
