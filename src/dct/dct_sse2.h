@@ -97,6 +97,13 @@ inline void ownrj_InvButterfly(__m128i E0, __m128i E1, __m128i E2, __m128i E3, _
   h.p[7] = _mm_sub_epi32(E0, o0);
 }
 
+// clamp(v + 128, 0, 255) of sixteen 16-bit values as bytes (lo gives bytes
+// 0-7, hi bytes 8-15): the signed pack clamps v to -128..127 and flipping
+// the top bit of each byte adds 128 modulo 256.
+inline __m128i ownrj_BytesPlus128(__m128i lo, __m128i hi) {
+  return _mm_xor_si128(_mm_packs_epi16(lo, hi), _mm_set1_epi8(static_cast<char>(0x80)));
+}
+
 // Four 32-bit lanes v = 65536 h + l (l unsigned) times a 16-bit constant k,
 // modulo 2^32, in 16-bit lanes: v k = l k + 65536 h k, of which the low
 // half is the low half of l k and the high half the high half of l k plus

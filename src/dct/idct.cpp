@@ -214,17 +214,15 @@ inline void storeRows16(const Half& h, int16_t* pDst) {
   _mm_storeu_si128(out + 3, _mm_unpackhi_epi64(f, k));
 }
 
-// The 8-bit output rows: clamp(v + 128, 0, 255) formed as the signed pack,
-// which clamps v to -128..127, with the top bit of each byte flipped (+ 128
-// modulo 256), then the transposition done on bytes.  Rows are written in
+// The 8-bit output rows: clamp(v + 128, 0, 255) (ownrj_BytesPlus128), then
+// the transposition done on bytes.  Rows are written in
 // order, so with a step below 8 a later row overwrites the bytes it shares
 // with the rows before it.
 inline void storeRows8(const Half& h, uint8_t* pDst, int dstStep) {
-  const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
   const __m128i y0 = rowPack(h.p[0], h.p[4]), y1 = rowPack(h.p[1], h.p[5]);
   const __m128i y2 = rowPack(h.p[2], h.p[6]), y3 = rowPack(h.p[3], h.p[7]);
-  const __m128i z0 = _mm_xor_si128(_mm_packs_epi16(y0, y1), flip);  // P0, P4, P1, P5: four rows each
-  const __m128i z1 = _mm_xor_si128(_mm_packs_epi16(y2, y3), flip);  // P2, P6, P3, P7
+  const __m128i z0 = ownrj_BytesPlus128(y0, y1);  // P0, P4, P1, P5: four rows each
+  const __m128i z1 = ownrj_BytesPlus128(y2, y3);  // P2, P6, P3, P7
   const __m128i u = _mm_unpacklo_epi8(z0, z1);  // P0 P2 per row, then P4 P6
   const __m128i w = _mm_unpackhi_epi8(z0, z1);  // P1 P3 per row, then P5 P7
   const __m128i lo = _mm_unpacklo_epi8(u, w);   // P0..P3 of rows 0..3

@@ -131,15 +131,14 @@ inline __m128i bits16(__m128i v) {
 
 // The 4x4 results from the row pass sums: Q[c] lane r = result (r, c)
 // before the shift by 21 (the shifted values lie in the 16-bit range), + 128
-// and limited to 0..255 (the signed byte saturation of packs, then the sign
-// bit flipped), written as four rows of four bytes.
+// and limited to 0..255 (ownrj_BytesPlus128), written as four rows of four
+// bytes.
 inline void store4x4(const __m128i Q[4], uint8_t* pDst, int dstStep) {
   __m128i v[4];
   for (int k = 0; k < 4; ++k) v[k] = _mm_srai_epi32(Q[k], 21);
   const __m128i p02 = _mm_packs_epi32(v[0], v[2]), p13 = _mm_packs_epi32(v[1], v[3]);
   const __m128i lo = _mm_unpacklo_epi16(p02, p13), hi = _mm_unpackhi_epi16(p02, p13);
-  const __m128i b = _mm_xor_si128(_mm_packs_epi16(_mm_unpacklo_epi32(lo, hi), _mm_unpackhi_epi32(lo, hi)),
-                                  _mm_set1_epi8(static_cast<char>(0x80)));
+  const __m128i b = ownrj_BytesPlus128(_mm_unpacklo_epi32(lo, hi), _mm_unpackhi_epi32(lo, hi));
   // Rows 0 and 1, 2 and 3 through two 64-bit registers.
   const uint64_t r01 = static_cast<uint64_t>(_mm_cvtsi128_si64(b));
   const uint64_t r23 = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(b, b)));
@@ -238,7 +237,7 @@ inline __m128i halvesOdd(__m128i x13, __m128i x57) {
 inline void store2x2(__m128i v, uint8_t* pDst, int dstStep) {
   const __m128i p = _mm_packs_epi32(v, v);
   const uint32_t word = static_cast<uint32_t>(
-      _mm_cvtsi128_si32(_mm_xor_si128(_mm_packs_epi16(p, p), _mm_set1_epi8(static_cast<char>(0x80)))));
+      _mm_cvtsi128_si32(ownrj_BytesPlus128(p, p)));
   const uint16_t row0 = static_cast<uint16_t>(word), row1 = static_cast<uint16_t>(word >> 16);
   memcpy(pDst, &row0, 2);
   memcpy(ownrj_Row(pDst, dstStep, 1), &row1, 2);
