@@ -326,33 +326,37 @@ inline void join3(uint8_t* p, __m128i c0, __m128i c1, __m128i c2) {
   store16B(p + 32, _mm_or_si128(_mm_srli_si128(q2, 8), _mm_slli_si128(q3, 4)));
 }
 
-// The inverse of one round of split3: the even bytes of the 48 first, then
-// the odd ones.
-inline void unshuffle48(__m128i* a, __m128i* b, __m128i* c) {
-  const __m128i m = _mm_set1_epi16(0x00FF);
-  const __m128i e = _mm_packus_epi16(_mm_and_si128(*a, m), _mm_and_si128(*b, m));
-  const __m128i o = _mm_packus_epi16(_mm_srli_epi16(*a, 8), _mm_srli_epi16(*b, 8));
-  const __m128i ec = _mm_packus_epi16(_mm_and_si128(*c, m), _mm_and_si128(*c, m));
-  const __m128i oc = _mm_packus_epi16(_mm_srli_epi16(*c, 8), _mm_srli_epi16(*c, 8));
-  *a = e;
-  *b = _mm_unpacklo_epi64(ec, o);
-  *c = _mm_unpackhi_epi64(o, oc);
-}
-
 // Stores 16 three-byte pixels given as 16-bit words of their even pixels
-// (index 0) and odd pixels (index 1) per channel, clamped by packus.  Three
-// rounds of split3 take byte 3x + c to 8 (3x + c) mod 47, which for x = 2m
-// is 8c + m and for x = 2m + 1 is 24 + 8c + m: the even pixels' channels
-// followed by the odd pixels'.  That layout is formed by three packs, and
-// three inverse rounds give the pixels.
+// (index 0) and odd pixels (index 1) per channel, clamped by packus.  Pixels
+// 2m and 2m + 1 make six bytes, three words: (c0, c1) of pixel 2m, (c2 of 2m,
+// c0 of 2m + 1) and (c1, c2) of pixel 2m + 1.  Two packs and the byte
+// interleave of their halves give the first two words of all eight pairs, a
+// third pack the last; word unpacks then put each pair into a 64-bit lane of
+// six bytes and two zero bytes.  Each lane is stored with 8 bytes at its
+// place, the two spare bytes falling where the next lane's store writes; the
+// last two lanes are stored as 12 exact bytes, so nothing outside the 48
+// bytes is written.
 inline void join3EvenOdd(uint8_t* p, const __m128i* c0, const __m128i* c1, const __m128i* c2) {
-  __m128i a = _mm_packus_epi16(c0[0], c1[0]);
-  __m128i b = _mm_packus_epi16(c2[0], c0[1]);
-  __m128i c = _mm_packus_epi16(c1[1], c2[1]);
-  for (int round = 0; round < 3; ++round) unshuffle48(&a, &b, &c);
-  store16B(p, a);
-  store16B(p + 16, b);
-  store16B(p + 32, c);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i a = _mm_packus_epi16(c0[0], c2[0]);  // c0 even | c2 even
+  const __m128i b = _mm_packus_epi16(c1[0], c0[1]);  // c1 even | c0 odd
+  const __m128i c = _mm_packus_epi16(c1[1], c2[1]);  // c1 odd | c2 odd
+  const __m128i w1 = _mm_unpacklo_epi8(a, b);        // c0 | c1 of 2m
+  const __m128i w2 = _mm_unpackhi_epi8(a, b);        // c2 of 2m | c0 of 2m + 1
+  const __m128i w3 = _mm_unpacklo_epi8(c, _mm_srli_si128(c, 8));  // c1 | c2 of 2m + 1
+  const __m128i w12Lo = _mm_unpacklo_epi16(w1, w2), w12Hi = _mm_unpackhi_epi16(w1, w2);
+  const __m128i w3Lo = _mm_unpacklo_epi16(w3, zero), w3Hi = _mm_unpackhi_epi16(w3, zero);
+  const __m128i x[4] = {_mm_unpacklo_epi32(w12Lo, w3Lo), _mm_unpackhi_epi32(w12Lo, w3Lo),
+                        _mm_unpacklo_epi32(w12Hi, w3Hi), _mm_unpackhi_epi32(w12Hi, w3Hi)};
+  for (int i = 0; i < 3; ++i) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p + 12 * i), x[i]);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p + 12 * i + 6), _mm_srli_si128(x[i], 8));
+  }
+  // Pairs 6 and 7: bytes 36-43 are pair 6 and two zero bytes; bytes 40-47
+  // are the last word of pair 6 and the six bytes of pair 7.
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(p + 36), x[3]);
+  const __m128i tail = _mm_or_si128(_mm_srli_epi64(x[3], 32), _mm_slli_epi64(_mm_srli_si128(x[3], 8), 16));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(p + 40), tail);
 }
 
 // ---------------------------------------------------------------------------
