@@ -18,8 +18,11 @@
 #include <emmintrin.h>
 #include <string.h>
 
+#include <type_traits>
+
 #include "core/own.h"
 #include "core/parallel.h"
+#include "core/pix3_sse2.h"
 
 // ---------------------------------------------------------------------------
 // Constant tables (built at compile time; nothing is computed at load time).
@@ -490,6 +493,7 @@ inline bool planesPresent(P* const* planes) {
 template <class O>
 struct PixSrc {
   using Arg = const uint8_t*;
+  using Order = O;
   static constexpr bool kCmyk = false;
   static bool present(Arg p) { return p != nullptr; }
   // The bytes that rows 0..rows-1 of the region can read or write.
@@ -629,12 +633,75 @@ struct FwdDst {
   }
 };
 
+// Three-byte pixels by the table-driven equations, four pixels per dword
+// vector (see core/pix3_sse2.h): in G - R and G - B,
+//   Y  = 65536 G - 19595 (G - R) - 7471 (G - B) + 32768
+//   Cb = 8421375 + 11059 (G - R) - 32768 (G - B)
+//   Cr = 8421375 - 32768 (G - R) + 5329 (G - B)
+// are the table's sums exactly, one pmaddwd each.  Every sum lies in
+// 0 .. 2^24 - 1 with the result in bits 16..23, so the words of the even and
+// the odd pixels of 8 are the results, and packus makes the bytes.
+template <class O>
+struct Fwd3 {
+  // The factors of G - R and G - B in the order of the pixel's bytes.
+  static __m128i factors(int fr, int fb) {
+    return O::kR == 0 ? rvxj_pix3::factors(fr, fb) : rvxj_pix3::factors(fb, fr);
+  }
+
+  // The sums of four pixels.
+  template <int kOut>
+  static void sums(__m128i v, __m128i* y, __m128i* cb, __m128i* cr) {
+    __m128i d, g16;
+    rvxj_pix3::diffs(v, &d, &g16);
+    *y = _mm_add_epi32(_mm_madd_epi16(d, factors(-19595, -7471)), _mm_add_epi32(g16, _mm_set1_epi32(32768)));
+    if constexpr (kOut >= 3) {
+      const __m128i a = _mm_set1_epi32(8421375);
+      *cb = _mm_add_epi32(_mm_madd_epi16(d, factors(11059, -32768)), a);
+      *cr = _mm_add_epi32(_mm_madd_epi16(d, factors(-32768, 5329)), a);
+    }
+  }
+
+  // The result words of pixels k .. k + 7.
+  template <int kOut, bool kLast>
+  static void eight(const uint8_t* p, int k, __m128i* y, __m128i* cb, __m128i* cr) {
+    __m128i ye, cbe, cre, yo, cbo, cro;
+    sums<kOut>(rvxj_pix3::gather4<false>(p, k), &ye, &cbe, &cre);
+    sums<kOut>(rvxj_pix3::gather4<kLast>(p, k + 1), &yo, &cbo, &cro);
+    *y = rvxj_pix3::highWords(ye, yo);
+    if constexpr (kOut >= 3) {
+      *cb = rvxj_pix3::highWords(cbe, cbo);
+      *cr = rvxj_pix3::highWords(cre, cro);
+    }
+  }
+
+  // 16 pixels at p (exactly their 48 bytes are read).
+  template <int kOut>
+  static void run16(const uint8_t* p, uint8_t* const* d, int x) {
+    __m128i y[2], cb[2], cr[2];
+    eight<kOut, false>(p, 0, &y[0], &cb[0], &cr[0]);
+    eight<kOut, true>(p, 8, &y[1], &cb[1], &cr[1]);
+    store16B(d[0] + x, _mm_packus_epi16(y[0], y[1]));
+    if constexpr (kOut >= 3) {
+      store16B(d[1] + x, _mm_packus_epi16(cb[0], cb[1]));
+      store16B(d[2] + x, _mm_packus_epi16(cr[0], cr[1]));
+    }
+  }
+};
+
+template <class Src>
+struct IsPix3 : std::false_type {};
+template <class O>
+struct IsPix3<PixSrc<O>> : std::bool_constant<O::kBytes == 3> {};
+
 // One row of a table-driven forward conversion: 16 pixels at a time by the
 // SSE2 form, the rest through the table.
 template <class Src, int kOut>
 inline void fwdTableRow(const Src& s, uint8_t* const* d, int width) {
   int x = 0;
   const __m128i zero = _mm_setzero_si128();
+  if constexpr (IsPix3<Src>::value && kOut <= 3) {
+    for (; x + 16 <= width; x += 16) Fwd3<typename Src::Order>::template run16<kOut>(s.row + 3 * x, d, x);
+  }
   for (; x + 16 <= width; x += 16) {
     __m128i r, g, b, k;
     s.load(x, &r, &g, &b, &k);
