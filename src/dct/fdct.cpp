@@ -201,15 +201,21 @@ template <bool kLifted>
   x[5] = pack(round32(oddN5(lo), r21, 21), round32(oddN5(hi), r21, 21));
 }
 
-// c e / 2^15 rounded half to even, for entries e below 32768 and column
-// results |c| < 8192 (here |c| is about 1024 at most: 128 times 64 weights of
-// magnitude 1/8 at most, plus rounding), so no saturation can occur.  With
-// F = floor(c e / 2^14), the high half of the signed product of 4c and e,
-// rounding half up is (F + 1) >> 1; it differs from rounding half to even
-// only at a tie below an even quotient, where c e = 2^14 modulo 2^16 (the
-// low half of c e is 0x4000), and there F + 1 - 1 gives the even quotient.
-inline __m128i quantNarrow(__m128i c, __m128i e) {
-  const __m128i f = _mm_mulhi_epi16(_mm_slli_epi16(c, 2), e);
+// c e / 2^15 rounded half to even, for column results |c| < 8192 (here |c|
+// is about 1024 at most: 128 times 64 weights of magnitude 1/8 at most, plus
+// rounding), so no saturation can occur.  With F = floor(c e / 2^14), the
+// high half of the product of 4c and e, rounding half up is (F + 1) >> 1;
+// it differs from rounding half to even only at a tie below an even
+// quotient, where c e = 2^14 modulo 2^16 (the low half of c e is 0x4000),
+// and there F + 1 - 1 gives the even quotient.  The signed high half treats
+// e >= 32768 as e - 65536; kWide (e may reach 32768 or more) adds 4c back
+// where the top bit of e is set.  (Checked for every e and every c in
+// -8192..8191 against the rounding of the exact product.)
+template <bool kWide>
+inline __m128i quantBlock(__m128i c, __m128i e) {
+  const __m128i c4 = _mm_slli_epi16(c, 2);
+  __m128i f = _mm_mulhi_epi16(c4, e);
+  if (kWide) f = _mm_add_epi16(f, _mm_and_si128(_mm_srai_epi16(e, 15), c4));
   const __m128i tie = _mm_cmpeq_epi16(_mm_mullo_epi16(c, e), _mm_set1_epi16(0x4000));
   return _mm_srai_epi16(_mm_add_epi16(_mm_add_epi16(f, _mm_set1_epi16(1)), tie), 1);
 }
@@ -235,10 +241,10 @@ template <bool kShift>
   // Entries below 32768 (every table of a step of 2 or more).
   if ((_mm_movemask_epi8(top) & 0xAAAA) == 0) {
     for (int k = 0; k < 8; ++k)
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + 8 * k), quantNarrow(v[k], e[k]));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + 8 * k), quantBlock<false>(v[k], e[k]));
   } else {
     for (int k = 0; k < 8; ++k)
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + 8 * k), ownrj_QuantQ15(v[k], e[k]));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + 8 * k), quantBlock<true>(v[k], e[k]));
   }
 }
 
