@@ -260,7 +260,10 @@ struct FastReader {
   // first when it holds fewer.  A first bit 0 makes it negative: the bits
   // plus 1 - 2^n.
   inline int32_t value(unsigned long n) {
-    if (stated < static_cast<long>(n)) [[unlikely]] stated = refilledCount(static_cast<int>(stated));
+    // Without a branch (it would follow the data): the refill's whole bytes
+    // added under a mask.
+    const long refills = -static_cast<long>(stated < static_cast<long>(n));
+    stated += refills & ((32 - stated) & ~7L);
     const int32_t negative = ~static_cast<int32_t>(static_cast<int64_t>(x) >> 63);
     const int32_t b = static_cast<int32_t>(x >> (-n & 63));
     skip(static_cast<int>(n));
@@ -275,15 +278,23 @@ struct FastReader {
   template <bool first = false>
   inline int symbol(const RvxiDecodeHuffmanSpec* t) {
     if ((first || held < 24) && !refill()) [[unlikely]] return -1;
-    stated = kSymbolCount.v[stated];
-    const uint32_t e = t->lookAhead[peek(8)];
-    if (e - 1 < (9u << 16) - 1) [[likely]] {  // a code of 1..8 bits
+    const uint32_t e = lookUp(t);
+    if (shortCode(e)) [[likely]] {
       skip(static_cast<int>(e >> 16));
       return static_cast<int>(e & 0xFF);
     }
     if (e != 0) return -1;
     return longSymbol(t);
   }
+  // The look-ahead entry of the next symbol, from the bits held (24 or
+  // more), after the stated reader's refill before a symbol.
+  inline uint32_t lookUp(const RvxiDecodeHuffmanSpec* t) {
+    stated = kSymbolCount.v[stated];
+    return t->lookAhead[peek(8)];
+  }
+  // An entry of a code of 1..8 bits; else 0 (a longer code) or a corrupted
+  // length, which hands over.
+  static inline bool shortCode(uint32_t e) { return e - 1 < (9u << 16) - 1; }
   // A code of 9..16 bits; the stated reader grows it from 9 bits, with a
   // refill at 9 when it holds fewer and one when it runs out of bits.
   inline int longSymbol(const RvxiDecodeHuffmanSpec* t) {
@@ -350,6 +361,22 @@ RVXJ_EXPORT RvxStatus rvxiDecodeHuffman8x8_JPEG_1u16s_C1(const uint8_t* pSrc, in
 
   FastReader f;
   long fk;  // k in the fast loop: as a long it indexes the order table without a widening
+  // Places the coefficient of AC symbol v (0..255, its code taken) with
+  // its extra bits; false when the block ends (EOB, or position 64).
+  const auto place = [&](int v) {
+    const unsigned long run = static_cast<unsigned>(v) >> 4;
+    const unsigned long s = static_cast<unsigned>(v) & 15;
+    if (s != 0) [[likely]] {
+      const long p = fk + static_cast<long>(run);
+      fk = p + 1;
+      pDst[rvxNaturalOrder[p]] = static_cast<int16_t>(f.value(s));
+    } else if (run == 15) {
+      fk += 16;
+    } else {
+      return false;
+    }
+    return fk < 64;
+  };
   if (r.marker == 0 && FastReader::start(pSrc, srcLenBytes, r.pos, r.acc, r.count, &f)) {
     // DC difference and AC coefficients while the source is plain.
     if ((sym = f.symbol<true>(pDcTable)) < 0) goto handOver;
@@ -359,27 +386,36 @@ RVXJ_EXPORT RvxStatus rvxiDecodeHuffman8x8_JPEG_1u16s_C1(const uint8_t* pSrc, in
     }
     pDst[0] = *pLastDC;
     fk = 1;
+    // While the stretch goes on, the window is refilled before every second
+    // coefficient whatever it holds (56..63 bits then, enough for two codes
+    // of up to 8 bits with 15 extra bits each): a refill at a fixed point,
+    // where one that follows the data mispredicts.  A longer code comes
+    // back to the refill.  Near the end of the stretch the loop after it
+    // goes on, with a refill where fewer than 24 bits are left.
     for (;;) {
-      if ((sym = f.symbol(pAcTable)) < 0) [[unlikely]] {
-        k = static_cast<int>(fk);
-        goto handOver;
+      if (!f.refill()) [[unlikely]] break;
+      for (int i = 0; i < 2; ++i) {
+        const uint32_t e = f.lookUp(pAcTable);
+        if (FastReader::shortCode(e)) [[likely]] {
+          f.skip(static_cast<int>(e >> 16));
+          if (!place(static_cast<int>(e & 0xFF))) goto fastEnd;
+        } else {
+          if (e != 0 || (sym = f.longSymbol(pAcTable)) < 0) [[unlikely]] goto acHandOver;
+          if (!place(sym)) goto fastEnd;
+          break;  // the code refilled on its own, and may have left fewer than 24 bits
+        }
       }
-      const unsigned long run = static_cast<unsigned>(sym) >> 4;
-      const unsigned long s = static_cast<unsigned>(sym) & 15;
-      if (s != 0) [[likely]] {
-        const long p = fk + static_cast<long>(run);
-        fk = p + 1;
-        pDst[rvxNaturalOrder[p]] = static_cast<int16_t>(f.value(s));
-      } else if (run == 15) {
-        fk += 16;
-      } else {
-        break;
-      }
-      if (fk >= 64) break;
     }
+    for (;;) {
+      if ((sym = f.symbol(pAcTable)) < 0) [[unlikely]] goto acHandOver;
+      if (!place(sym)) break;
+    }
+  fastEnd:
     f.toStated(pos0, acc0, r);
     reached = static_cast<int>(fk);
     goto done;
+  acHandOver:
+    k = static_cast<int>(fk);
   handOver:
     f.toStated(pos0, acc0, r);
   }
