@@ -18,8 +18,13 @@
 #include <emmintrin.h>
 #include <string.h>
 
+#include <type_traits>
+
+
+
 #include "core/own.h"
 #include "core/parallel.h"
+#include "core/pix3_sse2.h"
 
 // ---------------------------------------------------------------------------
 // Constant tables (built at compile time; nothing is computed at load time).
@@ -323,33 +328,37 @@ inline void join3(uint8_t* p, __m128i c0, __m128i c1, __m128i c2) {
   store16B(p + 32, _mm_or_si128(_mm_srli_si128(q2, 8), _mm_slli_si128(q3, 4)));
 }
 
-// The inverse of one round of split3: the even bytes of the 48 first, then
-// the odd ones.
-inline void unshuffle48(__m128i* a, __m128i* b, __m128i* c) {
-  const __m128i m = _mm_set1_epi16(0x00FF);
-  const __m128i e = _mm_packus_epi16(_mm_and_si128(*a, m), _mm_and_si128(*b, m));
-  const __m128i o = _mm_packus_epi16(_mm_srli_epi16(*a, 8), _mm_srli_epi16(*b, 8));
-  const __m128i ec = _mm_packus_epi16(_mm_and_si128(*c, m), _mm_and_si128(*c, m));
-  const __m128i oc = _mm_packus_epi16(_mm_srli_epi16(*c, 8), _mm_srli_epi16(*c, 8));
-  *a = e;
-  *b = _mm_unpacklo_epi64(ec, o);
-  *c = _mm_unpackhi_epi64(o, oc);
-}
-
 // Stores 16 three-byte pixels given as 16-bit words of their even pixels
-// (index 0) and odd pixels (index 1) per channel, clamped by packus.  Three
-// rounds of split3 take byte 3x + c to 8 (3x + c) mod 47, which for x = 2m
-// is 8c + m and for x = 2m + 1 is 24 + 8c + m: the even pixels' channels
-// followed by the odd pixels'.  That layout is formed by three packs, and
-// three inverse rounds give the pixels.
+// (index 0) and odd pixels (index 1) per channel, clamped by packus.  Pixels
+// 2m and 2m + 1 make six bytes, three words: (c0, c1) of pixel 2m, (c2 of 2m,
+// c0 of 2m + 1) and (c1, c2) of pixel 2m + 1.  Two packs and the byte
+// interleave of their halves give the first two words of all eight pairs, a
+// third pack the last; word unpacks then put each pair into a 64-bit lane of
+// six bytes and two zero bytes.  Each lane is stored with 8 bytes at its
+// place, the two spare bytes falling where the next lane's store writes; the
+// last two lanes are stored as 12 exact bytes, so nothing outside the 48
+// bytes is written.
 inline void join3EvenOdd(uint8_t* p, const __m128i* c0, const __m128i* c1, const __m128i* c2) {
-  __m128i a = _mm_packus_epi16(c0[0], c1[0]);
-  __m128i b = _mm_packus_epi16(c2[0], c0[1]);
-  __m128i c = _mm_packus_epi16(c1[1], c2[1]);
-  for (int round = 0; round < 3; ++round) unshuffle48(&a, &b, &c);
-  store16B(p, a);
-  store16B(p + 16, b);
-  store16B(p + 32, c);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i a = _mm_packus_epi16(c0[0], c2[0]);  // c0 even | c2 even
+  const __m128i b = _mm_packus_epi16(c1[0], c0[1]);  // c1 even | c0 odd
+  const __m128i c = _mm_packus_epi16(c1[1], c2[1]);  // c1 odd | c2 odd
+  const __m128i w1 = _mm_unpacklo_epi8(a, b);        // c0 | c1 of 2m
+  const __m128i w2 = _mm_unpackhi_epi8(a, b);        // c2 of 2m | c0 of 2m + 1
+  const __m128i w3 = _mm_unpacklo_epi8(c, _mm_srli_si128(c, 8));  // c1 | c2 of 2m + 1
+  const __m128i w12Lo = _mm_unpacklo_epi16(w1, w2), w12Hi = _mm_unpackhi_epi16(w1, w2);
+  const __m128i w3Lo = _mm_unpacklo_epi16(w3, zero), w3Hi = _mm_unpackhi_epi16(w3, zero);
+  const __m128i x[4] = {_mm_unpacklo_epi32(w12Lo, w3Lo), _mm_unpackhi_epi32(w12Lo, w3Lo),
+                        _mm_unpacklo_epi32(w12Hi, w3Hi), _mm_unpackhi_epi32(w12Hi, w3Hi)};
+  for (int i = 0; i < 3; ++i) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p + 12 * i), x[i]);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p + 12 * i + 6), _mm_srli_si128(x[i], 8));
+  }
+  // Pairs 6 and 7: bytes 36-43 are pair 6 and two zero bytes; bytes 40-47
+  // are the last word of pair 6 and the six bytes of pair 7.
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(p + 36), x[3]);
+  const __m128i tail = _mm_or_si128(_mm_srli_epi64(x[3], 32), _mm_slli_epi64(_mm_srli_si128(x[3], 8), 16));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(p + 40), tail);
 }
 
 // ---------------------------------------------------------------------------
@@ -486,6 +495,7 @@ inline bool planesPresent(P* const* planes) {
 template <class O>
 struct PixSrc {
   using Arg = const uint8_t*;
+  using Order = O;
   static constexpr bool kCmyk = false;
   static bool present(Arg p) { return p != nullptr; }
   // The bytes that rows 0..rows-1 of the region can read or write.
@@ -625,12 +635,81 @@ struct FwdDst {
   }
 };
 
+// Three-byte pixels by the table-driven equations, four pixels per dword
+// vector (see core/pix3_sse2.h): in G - R and G - B,
+//   Y  = 65536 G - 19595 (G - R) - 7471 (G - B) + 32768
+//   Cb = 8421375 + 11059 (G - R) - 32768 (G - B)
+//   Cr = 8421375 - 32768 (G - R) + 5329 (G - B)
+// are the table's sums exactly, one pmaddwd each.  Every sum lies in
+// 0 .. 2^24 - 1 with the result in bits 16..23, so the words of the even and
+// the odd pixels of 8 are the results, and packus makes the bytes.
+template <class O>
+struct Fwd3 {
+  // The factors of G - R and G - B in the order of the pixel's bytes.
+  static __m128i factors(int fr, int fb) {
+    return O::kR == 0 ? rvxj_pix3::factors(fr, fb) : rvxj_pix3::factors(fb, fr);
+  }
+
+  // The sums of four pixels.
+  template <int kOut>
+  static void sums(__m128i v, __m128i* y, __m128i* cb, __m128i* cr) {
+    __m128i d, g16;
+    rvxj_pix3::diffs(v, &d, &g16);
+    *y = _mm_add_epi32(_mm_madd_epi16(d, factors(-19595, -7471)), _mm_add_epi32(g16, _mm_set1_epi32(32768)));
+    if constexpr (kOut >= 3) {
+      const __m128i a = _mm_set1_epi32(8421375);
+      *cb = _mm_add_epi32(_mm_madd_epi16(d, factors(11059, -32768)), a);
+      *cr = _mm_add_epi32(_mm_madd_epi16(d, factors(-32768, 5329)), a);
+    }
+  }
+
+  // The result words of pixels k .. k + 7.
+  template <int kOut, bool kLast>
+  static void eight(const uint8_t* p, int k, __m128i* y, __m128i* cb, __m128i* cr) {
+    __m128i ye, cbe, cre, yo, cbo, cro;
+    sums<kOut>(rvxj_pix3::gather4<false>(p, k), &ye, &cbe, &cre);
+    sums<kOut>(rvxj_pix3::gather4<kLast>(p, k + 1), &yo, &cbo, &cro);
+    *y = rvxj_pix3::highWords(ye, yo);
+    if constexpr (kOut >= 3) {
+      *cb = rvxj_pix3::highWords(cbe, cbo);
+      *cr = rvxj_pix3::highWords(cre, cro);
+    }
+  }
+
+  // 16 pixels at p (exactly their 48 bytes are read).
+  template <int kOut>
+  static void run16(const uint8_t* p, uint8_t* const* d, int x) {
+    __m128i y[2], cb[2], cr[2];
+    eight<kOut, false>(p, 0, &y[0], &cb[0], &cr[0]);
+    eight<kOut, true>(p, 8, &y[1], &cb[1], &cr[1]);
+    store16B(d[0] + x, _mm_packus_epi16(y[0], y[1]));
+    if constexpr (kOut >= 3) {
+      store16B(d[1] + x, _mm_packus_epi16(cb[0], cb[1]));
+      store16B(d[2] + x, _mm_packus_epi16(cr[0], cr[1]));
+    }
+  }
+};
+
+template <class Src>
+struct IsPix3 : std::false_type {};
+template <class O>
+struct IsPix3<PixSrc<O>> : std::bool_constant<O::kBytes == 3> {};
+
 // One row of a table-driven forward conversion: 16 pixels at a time by the
 // SSE2 form, the rest through the table.
 template <class Src, int kOut>
 inline void fwdTableRow(const Src& s, uint8_t* const* d, int width) {
   int x = 0;
   const __m128i zero = _mm_setzero_si128();
+  if constexpr (IsPix3<Src>::value && kOut <= 3) {
+    // The pixels 2 KiB ahead are asked for: with the processor's own
+    // prefetching alone, converting rows that come from memory took 10-20%
+    // longer.  (A prefetch is a hint: it never faults.)
+    for (; x + 16 <= width; x += 16) {
+      _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(s.row) + 3 * x + 2048), _MM_HINT_T0);
+      Fwd3<typename Src::Order>::template run16<kOut>(s.row + 3 * x, d, x);
+    }
+  }
   for (; x + 16 <= width; x += 16) {
     __m128i r, g, b, k;
     s.load(x, &r, &g, &b, &k);

@@ -144,27 +144,47 @@ RVXJ_EXPORT RvxStatus rvxiSampleUpRowH2V2_Triangle_JPEG_8u_C1(const uint8_t* pSr
   // source row keeps the order of the scalar loop.
   if (upRowApart(pDst, 2 * static_cast<size_t>(srcWidth), pSrcNear, pSrcFar, srcWidth)) {
     const __m128i zero = _mm_setzero_si128(), k7 = _mm_set1_epi16(7), k8 = _mm_set1_epi16(8);
-    auto step16 = [&](int j) {
-      const __m128i n0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrcNear + j));
-      const __m128i f0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrcFar + j));
-      const __m128i n1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrcNear + j + 1));
-      const __m128i f1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrcFar + j + 1));
+    // Column sums 3 near + far of the sixteen columns from j, eight per half.
+    auto sums16 = [&](int j, __m128i* lo, __m128i* hi) {
+      const __m128i n = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrcNear + j));
+      const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrcFar + j));
+      const __m128i nLo = _mm_unpacklo_epi8(n, zero), nHi = _mm_unpackhi_epi8(n, zero);
+      *lo = _mm_add_epi16(_mm_add_epi16(nLo, _mm_add_epi16(nLo, nLo)), _mm_unpacklo_epi8(f, zero));
+      *hi = _mm_add_epi16(_mm_add_epi16(nHi, _mm_add_epi16(nHi, nHi)), _mm_unpackhi_epi8(f, zero));
+    };
+    // Outputs 2j+1 .. 2j+32 from the sums a of columns j..j+15 and b of
+    // columns j+1..j+16.
+    auto put32 = [&](int j, const __m128i* a, const __m128i* b) {
       __m128i odd[2], even[2];
       for (int h = 0; h < 2; ++h) {
-        const __m128i na = h ? _mm_unpackhi_epi8(n0, zero) : _mm_unpacklo_epi8(n0, zero);
-        const __m128i fa = h ? _mm_unpackhi_epi8(f0, zero) : _mm_unpacklo_epi8(f0, zero);
-        const __m128i nb = h ? _mm_unpackhi_epi8(n1, zero) : _mm_unpacklo_epi8(n1, zero);
-        const __m128i fb = h ? _mm_unpackhi_epi8(f1, zero) : _mm_unpacklo_epi8(f1, zero);
-        const __m128i a = _mm_add_epi16(_mm_add_epi16(na, _mm_add_epi16(na, na)), fa);
-        const __m128i b = _mm_add_epi16(_mm_add_epi16(nb, _mm_add_epi16(nb, nb)), fb);
-        const __m128i s = _mm_add_epi16(a, b);
-        odd[h] = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(s, _mm_add_epi16(a, a)), k7), 4);
-        even[h] = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(s, _mm_add_epi16(b, b)), k8), 4);
+        const __m128i s = _mm_add_epi16(a[h], b[h]);
+        odd[h] = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(s, _mm_add_epi16(a[h], a[h])), k7), 4);
+        even[h] = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(s, _mm_add_epi16(b[h], b[h])), k8), 4);
       }
       const __m128i o = _mm_packus_epi16(odd[0], odd[1]), e = _mm_packus_epi16(even[0], even[1]);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + 2 * j + 1), _mm_unpacklo_epi8(o, e));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + 2 * j + 17), _mm_unpackhi_epi8(o, e));
     };
+    auto step16 = [&](int j) {
+      __m128i a[2], b[2];
+      sums16(j, &a[0], &a[1]);
+      sums16(j + 1, &b[0], &b[1]);
+      put32(j, a, b);
+    };
+    // While the next sixteen columns exist, their sums, formed for the next
+    // step anyway, give b as the sums a moved down by one column.
+    if (srcWidth >= 32) {
+      __m128i a[2], next[2];
+      sums16(0, &a[0], &a[1]);
+      for (; i + 32 <= srcWidth; i += 16) {
+        sums16(i + 16, &next[0], &next[1]);
+        const __m128i b[2] = {_mm_or_si128(_mm_srli_si128(a[0], 2), _mm_slli_si128(a[1], 14)),
+                              _mm_or_si128(_mm_srli_si128(a[1], 2), _mm_slli_si128(next[0], 14))};
+        put32(i, a, b);
+        a[0] = next[0];
+        a[1] = next[1];
+      }
+    }
     for (; i + 16 <= last; i += 16) step16(i);
     // The rest of a row of 17 or more samples: the last sixteen pairs again,
     // which writes the same values over the outputs already there.

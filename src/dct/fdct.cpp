@@ -73,11 +73,19 @@ inline __m128i round32(__m128i v, __m128i bias, int shift) {
 }
 inline __m128i pack(__m128i lo, __m128i hi) { return _mm_packs_epi32(lo, hi); }
 
+// A constant the compiler may not look into: without it, multiplications
+// by 11 and by 20560 are expanded into chains of shifts and additions,
+// which take more instructions than the one multiplication.
+inline __m128i opaque(__m128i k) {
+  __asm__("" : "+x"(k));
+  return k;
+}
+
 // p = (46341 b + 2048) >> 12 split as 11 b + p', with
 // p' = (1285 b + 2048) >> 12 = (20560 b + 32768) >> 16: the high half of the
 // product plus its rounding bit.
 inline __m128i fracSqrt2(__m128i b) {
-  const __m128i k = _mm_set1_epi16(20560);
+  const __m128i k = opaque(_mm_set1_epi16(20560));
   return _mm_add_epi16(_mm_mulhi_epi16(b, k), _mm_srli_epi16(_mm_mullo_epi16(b, k), 15));
 }
 
@@ -91,11 +99,17 @@ inline __m128i fracSqrt2(__m128i b) {
   const __m128i r = _mm_set1_epi32(2048);
   x[0] = _mm_slli_epi16(_mm_add_epi16(t0, t1), 3);
   x[4] = _mm_slli_epi16(_mm_sub_epi16(t0, t1), 3);
-  const __m128i el = _mm_unpacklo_epi16(e0, e1), eh = _mm_unpackhi_epi16(e0, e1);
-  x[2] = pack(round32(ownrj_Even2(el), r, 12), round32(ownrj_Even2(eh), r, 12));
-  x[6] = pack(round32(ownrj_Even6(el), r, 12), round32(ownrj_Even6(eh), r, 12));
+  // Even part: |e| <= 510, so e0 + e1 and e0 - e1 fit 16 bits and both
+  // rotations are one multiply-add of a pair whose factors fit 16 bits:
+  //   n2 = 25080 e0 + 17734 (e0 + e1),  n6 = 17734 (e0 - e1) - 25079 e1.
+  const __m128i es = _mm_add_epi16(e0, e1), ed = _mm_sub_epi16(e0, e1);
+  const __m128i k2 = ownrj_Pair(25080, 17734), k6 = ownrj_Pair(17734, -25079);
+  x[2] = pack(round32(_mm_madd_epi16(_mm_unpacklo_epi16(e0, es), k2), r, 12),
+              round32(_mm_madd_epi16(_mm_unpackhi_epi16(e0, es), k2), r, 12));
+  x[6] = pack(round32(_mm_madd_epi16(_mm_unpacklo_epi16(ed, e1), k6), r, 12),
+              round32(_mm_madd_epi16(_mm_unpackhi_epi16(ed, e1), k6), r, 12));
   // Odd part: |b| <= 255, so p, q and the o values fit 16 bits.
-  const __m128i eleven = _mm_set1_epi16(11);
+  const __m128i eleven = opaque(_mm_set1_epi16(11));
   const __m128i p = _mm_add_epi16(_mm_mullo_epi16(b07, eleven), fracSqrt2(b07));
   const __m128i q = _mm_add_epi16(_mm_mullo_epi16(b34, eleven), fracSqrt2(b34));
   const __m128i u = _mm_slli_epi16(_mm_add_epi16(b16, b25), 3);
@@ -142,8 +156,12 @@ inline __m128i oddN5(const OddCol& o) {
   return oddSum(o, ownrj_Pair(11380, 17030), ownrj_Pair(2276, 3406), ownrj_Pair(-18208, -27248));
 }
 
+// kLifted: lane 0 of every input (the first output of each row pass) is
+// 8192 above its value, the samples' level shift not yet applied.
+template <bool kLifted>
 [[gnu::always_inline]] inline void colPassSSE2(__m128i x[8]) {
-  // a, b, t and e fit 16 bits for row results in -8192..8128.
+  // a, b and e fit 16 bits for row results in -8192..8128 (a in lane 0 when
+  // lifted: 0..32640; b and e do not see the lift).
   const __m128i a07 = _mm_add_epi16(x[0], x[7]), a16 = _mm_add_epi16(x[1], x[6]);
   const __m128i a25 = _mm_add_epi16(x[2], x[5]), a34 = _mm_add_epi16(x[3], x[4]);
   const __m128i b07 = _mm_sub_epi16(x[0], x[7]), b16 = _mm_sub_epi16(x[1], x[6]);
@@ -151,15 +169,24 @@ inline __m128i oddN5(const OddCol& o) {
   const __m128i t0 = _mm_add_epi16(a07, a34), t1 = _mm_add_epi16(a16, a25);
   const __m128i e0 = _mm_sub_epi16(a07, a34), e1 = _mm_sub_epi16(a16, a25);
   const __m128i r21 = _mm_set1_epi32(1 << 20);
-  // (t0 +- t1 + 32) >> 6 in 16-bit lanes (the sums need 17 bits): with
-  // t0 + 32 = 64 q0 + r0 and t1 = 64 q1 + r1 (0 <= r < 64) it is
-  // q0 +- q1 + ((r0 +- r1) >> 6), the last term 0..1 or -1..0 (t0 + 32 fits:
-  // t0 <= 4 x 8128).
-  const __m128i t0r = _mm_add_epi16(t0, _mm_set1_epi16(32)), low6 = _mm_set1_epi16(63);
-  const __m128i q0 = _mm_srai_epi16(t0r, 6), q1 = _mm_srai_epi16(t1, 6);
-  const __m128i m0 = _mm_and_si128(t0r, low6), m1 = _mm_and_si128(t1, low6);
-  x[0] = _mm_add_epi16(_mm_add_epi16(q0, q1), _mm_srai_epi16(_mm_add_epi16(m0, m1), 6));
-  x[4] = _mm_add_epi16(_mm_sub_epi16(q0, q1), _mm_srai_epi16(_mm_sub_epi16(m0, m1), 6));
+  // (t0 +- t1 + 32) >> 6, the sums needing 17 bits, by the unsigned rounded
+  // mean (a + b + 1) >> 1 of 16-bit lanes.  t0 and t1 lie in -32768..32512
+  // (held modulo 2^16, 32768 above that in lane 0 when lifted); with
+  // U0 = t0 + 32768 + 31, U1 = t1 + 32768 (both 0..65535)
+  //   mean(U0, U1) = ((t0 + t1 + 32) >> 1) + 32768,
+  // and with U0' = t0 + 32768 + 32, V1 = 32767 - t1 (both 0..65535)
+  //   mean(U0', V1) = ((t0 - t1 + 32) >> 1) + 32768;
+  // a logical shift by 5 then gives the result plus 1024.
+  const int16_t lift = kLifted ? -32768 : 0;
+  const auto lanes = [&](int v) {
+    return _mm_set_epi16(int16_t(v), int16_t(v), int16_t(v), int16_t(v), int16_t(v), int16_t(v), int16_t(v),
+                         int16_t(v + lift));
+  };
+  const __m128i u0 = _mm_add_epi16(t0, lanes(32768 + 31)), u1 = _mm_add_epi16(t1, lanes(32768));
+  const __m128i w0 = _mm_add_epi16(t0, lanes(32768 + 32)), v1 = _mm_sub_epi16(lanes(32767), t1);
+  const __m128i k1024 = _mm_set1_epi16(1024);
+  x[0] = _mm_sub_epi16(_mm_srli_epi16(_mm_avg_epu16(u0, u1), 5), k1024);
+  x[4] = _mm_sub_epi16(_mm_srli_epi16(_mm_avg_epu16(w0, v1), 5), k1024);
   const __m128i el = _mm_unpacklo_epi16(e0, e1), eh = _mm_unpackhi_epi16(e0, e1);
   x[2] = pack(round32(ownrj_Even2(el), r21, 21), round32(ownrj_Even2(eh), r21, 21));
   x[6] = pack(round32(ownrj_Even6(el), r21, 21), round32(ownrj_Even6(eh), r21, 21));
@@ -174,9 +201,28 @@ inline __m128i oddN5(const OddCol& o) {
   x[5] = pack(round32(oddN5(lo), r21, 21), round32(oddN5(hi), r21, 21));
 }
 
+// c e / 2^15 rounded half to even, for column results |c| < 8192 (here |c|
+// is about 1024 at most: 128 times 64 weights of magnitude 1/8 at most, plus
+// rounding), so no saturation can occur.  With F = floor(c e / 2^14), the
+// high half of the product of 4c and e, rounding half up is (F + 1) >> 1;
+// it differs from rounding half to even only at a tie below an even
+// quotient, where c e = 2^14 modulo 2^16 (the low half of c e is 0x4000),
+// and there F + 1 - 1 gives the even quotient.  The signed high half treats
+// e >= 32768 as e - 65536; kWide (e may reach 32768 or more) adds 4c back
+// where the top bit of e is set.  (Checked for every e and every c in
+// -8192..8191 against the rounding of the exact product.)
+template <bool kWide>
+inline __m128i quantBlock(__m128i c, __m128i e) {
+  const __m128i c4 = _mm_slli_epi16(c, 2);
+  __m128i f = _mm_mulhi_epi16(c4, e);
+  if (kWide) f = _mm_add_epi16(f, _mm_and_si128(_mm_srai_epi16(e, 15), c4));
+  const __m128i tie = _mm_cmpeq_epi16(_mm_mullo_epi16(c, e), _mm_set1_epi16(0x4000));
+  return _mm_srai_epi16(_mm_add_epi16(_mm_add_epi16(f, _mm_set1_epi16(1)), tie), 1);
+}
+
 // Transform of eight rows and quantisation into pDst: rows of level-shifted
-// values, or (kShift) of samples 0..255 whose level shift is applied after
-// the row pass: every row output but the first is a combination whose
+// values, or (kShift) of samples 0..255 whose level shift is applied in the
+// column pass: every row output but the first is a combination whose
 // weights add up to 0, and the first is 8 times the sum of the row, so
 // shifting the eight samples by -128 shifts it by -8192 alone (the sums of
 // samples, at most 8 x 8 x 255 = 16320, fit 16 bits as well).
@@ -184,23 +230,21 @@ inline __m128i oddN5(const OddCol& o) {
 template <bool kShift>
 [[gnu::always_inline]] inline void fdctQuantSSE2(__m128i v[8], int16_t* pDst, const uint16_t* pTable) {
   rowPassSSE2(v);
-  if (kShift) v[0] = _mm_sub_epi16(v[0], _mm_set1_epi16(8192));
   ownrj_Transpose8x8(v);
-  colPassSSE2(v);
+  colPassSSE2<kShift>(v);
   __m128i e[8];
   __m128i top = _mm_setzero_si128();
   for (int k = 0; k < 8; ++k) {
     e[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pTable + 8 * k));
     top = _mm_or_si128(top, e[k]);
   }
-  // Entries below 32768 (every table of a step of 2 or more) need no
-  // correction of the signed high half.
+  // Entries below 32768 (every table of a step of 2 or more).
   if ((_mm_movemask_epi8(top) & 0xAAAA) == 0) {
     for (int k = 0; k < 8; ++k)
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + 8 * k), ownrj_QuantQ15<false>(v[k], e[k]));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + 8 * k), quantBlock<false>(v[k], e[k]));
   } else {
     for (int k = 0; k < 8; ++k)
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + 8 * k), ownrj_QuantQ15(v[k], e[k]));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + 8 * k), quantBlock<true>(v[k], e[k]));
   }
 }
 
@@ -260,7 +304,9 @@ namespace {
     v[r] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc + 8 * r));
     any = _mm_or_si128(any, _mm_add_epi16(v[r], bias));
   }
-  if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_srli_epi16(any, 8), _mm_setzero_si128())) != 0xffff) return false;
+  // Some lane is 256 or more exactly where adding 0x7f00 with unsigned
+  // saturation sets its top bit.
+  if (_mm_movemask_epi8(_mm_adds_epu16(any, _mm_set1_epi16(0x7f00))) & 0xaaaa) return false;
   ownrj_Transpose8x8(v);
   fdctQuantSSE2<false>(v, pDst, pQuantFwdTable);
   return true;

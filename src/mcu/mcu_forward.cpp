@@ -24,6 +24,7 @@
 #include <emmintrin.h>
 
 #include "core/own.h"
+#include "core/pix3_sse2.h"
 
 namespace {
 
@@ -102,28 +103,18 @@ inline void loadPairOf(const uint8_t* p0, const uint8_t* p1, __m128i* a, __m128i
   Px::template load<8>(p1, a + 1, b + 1, c + 1, k + 1);
 }
 
+// kPix3R: the byte of R in a 3-byte pixel (the RGB and BGR fetches take the
+// four-pixels-per-vector path of mcuForward3; -1 for the others).
 struct FetchRGB {
   static constexpr bool kBlack = false;
   static constexpr bool kIsYCbCr = false;
-  template <int kN>
-  static void load(const uint8_t* p, __m128i* r, __m128i* g, __m128i* b, __m128i*) {
-    load3<kN>(p, r, g, b);
-  }
-  static void loadPair(const uint8_t* p0, const uint8_t* p1, __m128i* r, __m128i* g, __m128i* b, __m128i*) {
-    load3Pair(p0, p1, r, g, b);
-  }
+  static constexpr int kPix3R = 0;
 };
 
 struct FetchBGR {
   static constexpr bool kBlack = false;
   static constexpr bool kIsYCbCr = false;
-  template <int kN>
-  static void load(const uint8_t* p, __m128i* r, __m128i* g, __m128i* b, __m128i*) {
-    load3<kN>(p, b, g, r);
-  }
-  static void loadPair(const uint8_t* p0, const uint8_t* p1, __m128i* r, __m128i* g, __m128i* b, __m128i*) {
-    load3Pair(p0, p1, b, g, r);
-  }
+  static constexpr int kPix3R = 2;
 };
 
 // Pixels already in YCbCr: no colour transform.  Y, Cb, Cr take the places
@@ -131,6 +122,7 @@ struct FetchBGR {
 struct FetchYCbCr {
   static constexpr bool kBlack = false;
   static constexpr bool kIsYCbCr = true;
+  static constexpr int kPix3R = -1;
   template <int kN>
   static void load(const uint8_t* p, __m128i* y, __m128i* cb, __m128i* cr, __m128i*) {
     load3<kN>(p, y, cb, cr);
@@ -146,6 +138,7 @@ template <unsigned kRedMask, int kRedShift, unsigned kGreenMask, int kGreenShift
 struct Fetch16 {
   static constexpr bool kBlack = false;
   static constexpr bool kIsYCbCr = false;
+  static constexpr int kPix3R = -1;
   template <int kN>
   static void load(const uint8_t* p, __m128i* r, __m128i* g, __m128i* b, __m128i*) {
     const __m128i redMask = _mm_set1_epi16(static_cast<short>(kRedMask));
@@ -171,6 +164,7 @@ using FetchBGR565 = Fetch16<0xF800, 8, 0x07E0, 3>;
 struct FetchCMYK {
   static constexpr bool kBlack = true;
   static constexpr bool kIsYCbCr = false;
+  static constexpr int kPix3R = -1;
   template <int kN>
   static void load(const uint8_t* p, __m128i* r, __m128i* g, __m128i* b, __m128i* k) {
     const __m128i low = _mm_set1_epi32(0xFF);
@@ -268,6 +262,58 @@ inline __m128i pairSums(__m128i a, __m128i b) {
   return _mm_packs_epi32(_mm_madd_epi16(a, ones), _mm_madd_epi16(b, ones));
 }
 
+// 3-byte RGB or BGR pixels, four to a dword vector (core/pix3_sse2.h): each
+// run of 8 pixels of a row is the vector of its even pixels and that of its
+// odd pixels, and in G - R and G - B the equations above read
+//   Y - 128, before the shift:  65536 G - 8388608 - 19595 (G - R) - 7471 (G - B)
+//   Cb, before the shift:       11059 S(G - R) - 32768 S(G - B)
+//   Cr, before the shift:       -32768 S(G - R) + 5329 S(G - B)
+// with S the sum over the pixels of a chroma entry, one pmaddwd each (the
+// pair sums stay within +-1020).  The even and the odd pixels of a run added
+// are the horizontal pairs of the 422 and 411 entries, in order.  Luminance
+// and 444 chroma are bits 16..31 of the sums, paired up into words in pixel
+// order; the other chroma are shifted by 16 + log2 of the pixels and packed.
+template <int kR, class S>
+void mcuForward3(const uint8_t* pSrc, int srcStep, int16_t* yBlocks, int16_t* cbBlock, int16_t* crBlock) {
+  using rvxj_pix3::diffs;
+  using rvxj_pix3::gather4;
+  using rvxj_pix3::highWords;
+  auto factors = [](int fr, int fb) { return kR == 0 ? rvxj_pix3::factors(fr, fb) : rvxj_pix3::factors(fb, fr); };
+  const __m128i kY = factors(-19595, -7471), kCb = factors(11059, -32768), kCr = factors(-32768, 5329);
+  const __m128i yOffset = _mm_set1_epi32(-8388608);
+  constexpr int kRuns = S::kWidth / 8, kRows = 8 << S::kLogY_, kChromaShift = 16 + S::kLogPixels;
+  __m128i sum[kRuns] = {};  // S(G - R), S(G - B) of chroma entries 4h .. 4h + 3
+  for (int y = 0; y < kRows; ++y) {
+    const uint8_t* row = ownrj_Row(pSrc, srcStep, y);
+    for (int h = 0; h < kRuns; ++h) {
+      __m128i de, ge, dd, gd;  // even and odd pixels
+      diffs(gather4<false>(row, 8 * h), &de, &ge);
+      if (h == kRuns - 1)
+        diffs(gather4<true>(row, 8 * h + 1), &dd, &gd);  // the row's last pixel ends the loads
+      else
+        diffs(gather4<false>(row, 8 * h + 1), &dd, &gd);
+      const __m128i luma = highWords(_mm_add_epi32(_mm_madd_epi16(de, kY), _mm_add_epi32(ge, yOffset)),
+                                     _mm_add_epi32(_mm_madd_epi16(dd, kY), _mm_add_epi32(gd, yOffset)));
+      store8(yBlocks + ((((y >> 3) * S::kBlocksX + h) << 6) + ((y & 7) << 3)), luma);
+      if constexpr (S::kLogPixels == 0) {
+        store8(cbBlock + 8 * y, highWords(_mm_madd_epi16(de, kCb), _mm_madd_epi16(dd, kCb)));
+        store8(crBlock + 8 * y, highWords(_mm_madd_epi16(de, kCr), _mm_madd_epi16(dd, kCr)));
+      } else {
+        sum[h] = _mm_add_epi16(sum[h], _mm_add_epi16(de, dd));
+      }
+    }
+    if constexpr (S::kLogPixels != 0) {
+      if ((y & ((1 << S::kLogY_) - 1)) != (1 << S::kLogY_) - 1) continue;  // first row of a 411 pair
+      const int r = y >> S::kLogY_;
+      store8(cbBlock + 8 * r, _mm_packs_epi32(_mm_srai_epi32(_mm_madd_epi16(sum[0], kCb), kChromaShift),
+                                              _mm_srai_epi32(_mm_madd_epi16(sum[1], kCb), kChromaShift)));
+      store8(crBlock + 8 * r, _mm_packs_epi32(_mm_srai_epi32(_mm_madd_epi16(sum[0], kCr), kChromaShift),
+                                              _mm_srai_epi32(_mm_madd_epi16(sum[1], kCr), kChromaShift)));
+      sum[0] = sum[1] = _mm_setzero_si128();
+    }
+  }
+}
+
 template <class Px, class S>
 RvxStatus mcuForward(const void* pSrcAny, int srcStep, int16_t* const* pDstMCU) {
   constexpr int kPlanes = Px::kBlack ? 4 : 3;
@@ -283,7 +329,10 @@ RvxStatus mcuForward(const void* pSrcAny, int srcStep, int16_t* const* pDstMCU) 
   constexpr int kChromaShift = 16 + S::kLogPixels;
   const __m128i bias = _mm_set1_epi16(128);
 
-  if constexpr (S::kLogPixels == 0) {
+  if constexpr (Px::kPix3R >= 0) {
+    mcuForward3<Px::kPix3R, S>(pSrc, srcStep, yBlocks, cbBlock, crBlock);
+    return rvxStatusOk;
+  } else if constexpr (S::kLogPixels == 0) {
     // 444: two rows at a time (one shuffle for both with 3-byte pixels);
     // element h of each component is row y + h, and every pixel gives its
     // own luminance and chroma.
@@ -313,51 +362,51 @@ RvxStatus mcuForward(const void* pSrcAny, int srcStep, int16_t* const* pDstMCU) 
       }
     }
     return rvxStatusOk;
-  }
-
-  // Component sums of the current chroma row (2 rows for 411).
-  __m128i sa = _mm_setzero_si128(), sb = sa, sc = sa;
-  for (int y = 0; y < kRows; ++y) {
-    __m128i va[kW / 8], vb[kW / 8], vc[kW / 8], vk[kW / 8];
-    Px::template load<kW>(ownrj_Row(pSrc, srcStep, y), va, vb, vc, vk);
-    // Luminance (and K): block (y div 8, x div 8), entries 8 (y mod 8) + 0..7.
-    for (int half = 0; half < kW / 8; ++half) {
-      __m128i luma;
-      if constexpr (Px::kIsYCbCr) {
-        luma = _mm_sub_epi16(va[half], bias);
-      } else {
-        const __m128i cRG = pair(19595, 19235), cBG = pair(7471, 19235);
-        luma = _mm_sub_epi16(transform8<16>(va[half], vb[half], cRG, vc[half], vb[half], cBG), bias);
+  } else {
+    // Component sums of the current chroma row (2 rows for 411).
+    __m128i sa = _mm_setzero_si128(), sb = sa, sc = sa;
+    for (int y = 0; y < kRows; ++y) {
+      __m128i va[kW / 8], vb[kW / 8], vc[kW / 8], vk[kW / 8];
+      Px::template load<kW>(ownrj_Row(pSrc, srcStep, y), va, vb, vc, vk);
+      // Luminance (and K): block (y div 8, x div 8), entries 8 (y mod 8) + 0..7.
+      for (int half = 0; half < kW / 8; ++half) {
+        __m128i luma;
+        if constexpr (Px::kIsYCbCr) {
+          luma = _mm_sub_epi16(va[half], bias);
+        } else {
+          const __m128i cRG = pair(19595, 19235), cBG = pair(7471, 19235);
+          luma = _mm_sub_epi16(transform8<16>(va[half], vb[half], cRG, vc[half], vb[half], cBG), bias);
+        }
+        const int at = (((y >> 3) * S::kBlocksX + half) << 6) + ((y & 7) << 3);
+        store8(yBlocks + at, luma);
+        if constexpr (Px::kBlack) store8(kBlocks + at, _mm_sub_epi16(vk[half], bias));
       }
-      const int at = (((y >> 3) * S::kBlocksX + half) << 6) + ((y & 7) << 3);
-      store8(yBlocks + at, luma);
-      if constexpr (Px::kBlack) store8(kBlocks + at, _mm_sub_epi16(vk[half], bias));
+      // Chroma sums of this row: the pixel values, or the sums of pairs.
+      if constexpr (S::kLogX_ == 0) {
+        sa = va[0];
+        sb = vb[0];
+        sc = vc[0];
+      } else {
+        sa = _mm_add_epi16(sa, pairSums(va[0], va[kW / 8 - 1]));
+        sb = _mm_add_epi16(sb, pairSums(vb[0], vb[kW / 8 - 1]));
+        sc = _mm_add_epi16(sc, pairSums(vc[0], vc[kW / 8 - 1]));
+      }
+      if ((y & ((1 << S::kLogY_) - 1)) != (1 << S::kLogY_) - 1) continue;  // first row of a 411 pair
+      __m128i cb, cr;
+      if constexpr (Px::kIsYCbCr) {
+        // Mean of the bytes rounded down, minus 128.
+        const __m128i offset = _mm_set1_epi16(128 << S::kLogPixels);
+        cb = _mm_srai_epi16(_mm_sub_epi16(sb, offset), S::kLogPixels);
+        cr = _mm_srai_epi16(_mm_sub_epi16(sc, offset), S::kLogPixels);
+      } else {
+        cb = transform8<kChromaShift>(sa, sc, pair(-11059, 16384), sb, sc, pair(-21709, 16384));
+        cr = transform8<kChromaShift>(sa, sb, pair(16384, -27439), sa, sc, pair(16384, -5329));
+      }
+      const int r = y >> S::kLogY_;
+      store8(cbBlock + 8 * r, cb);
+      store8(crBlock + 8 * r, cr);
+      sa = sb = sc = _mm_setzero_si128();
     }
-    // Chroma sums of this row: the pixel values, or the sums of pairs.
-    if constexpr (S::kLogX_ == 0) {
-      sa = va[0];
-      sb = vb[0];
-      sc = vc[0];
-    } else {
-      sa = _mm_add_epi16(sa, pairSums(va[0], va[kW / 8 - 1]));
-      sb = _mm_add_epi16(sb, pairSums(vb[0], vb[kW / 8 - 1]));
-      sc = _mm_add_epi16(sc, pairSums(vc[0], vc[kW / 8 - 1]));
-    }
-    if ((y & ((1 << S::kLogY_) - 1)) != (1 << S::kLogY_) - 1) continue;  // first row of a 411 pair
-    __m128i cb, cr;
-    if constexpr (Px::kIsYCbCr) {
-      // Mean of the bytes rounded down, minus 128.
-      const __m128i offset = _mm_set1_epi16(128 << S::kLogPixels);
-      cb = _mm_srai_epi16(_mm_sub_epi16(sb, offset), S::kLogPixels);
-      cr = _mm_srai_epi16(_mm_sub_epi16(sc, offset), S::kLogPixels);
-    } else {
-      cb = transform8<kChromaShift>(sa, sc, pair(-11059, 16384), sb, sc, pair(-21709, 16384));
-      cr = transform8<kChromaShift>(sa, sb, pair(16384, -27439), sa, sc, pair(16384, -5329));
-    }
-    const int r = y >> S::kLogY_;
-    store8(cbBlock + 8 * r, cb);
-    store8(crBlock + 8 * r, cr);
-    sa = sb = sc = _mm_setzero_si128();
   }
   return rvxStatusOk;
 }

@@ -8,7 +8,6 @@
 // their channel bytes to an output writer.  Rows are written top to bottom,
 // each with stores that cover exactly its own bytes, so with overlapping
 // destination rows a later row wins.
-#include <string.h>
 
 #include "mcu/mcu_inverse.h"
 
@@ -231,12 +230,13 @@ struct Bytes3 {
     _mm_storel_epi64(reinterpret_cast<__m128i*>(d), x);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(d + 6), _mm_srli_si128(x, 8));
   }
-  // The two pairs of x as exactly 12 bytes at d.
+  // The two pairs of x as exactly 12 bytes at d: bytes 0-7 are the first
+  // pair and its two zero bytes, then bytes 4-11 are the first pair's last
+  // word and the second pair.
   static void Exact(uint8_t* d, __m128i x) {
-    const __m128i q = _mm_or_si128(_mm_move_epi64(x), _mm_slli_si128(_mm_srli_si128(x, 8), 6));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(d), q);
-    const int tail = _mm_cvtsi128_si32(_mm_srli_si128(q, 8));
-    memcpy(d + 8, &tail, 4);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(d), x);
+    const __m128i tail = _mm_or_si128(_mm_srli_epi64(x, 32), _mm_slli_epi64(_mm_srli_si128(x, 8), 16));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(d + 4), tail);
   }
   static void Store16(uint8_t* d, const Channels& ch) {
     __m128i x[4];

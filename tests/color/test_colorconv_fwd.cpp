@@ -1,5 +1,6 @@
 // Forward conversions: RGB-family pixels and planes to YCbCr (YCCK) planes.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "color/colortest.h"
@@ -160,6 +161,41 @@ TEST(ColorForwardTable, EveryMemberRandomRegions) {
   for (const auto& m : tableMembers())
     for (auto [w, h] : std::vector<std::pair<int, int>>{{1, 1}, {15, 3}, {16, 2}, {17, 5}, {67, 13}, {100, 7}})
       checkTableMember(m, w, h, rng);
+}
+
+// The pixel-source members read only the region's bytes: the source is an
+// exact-size heap block that ends with the region's last byte (a read past it
+// is reported by AddressSanitizer), and complementing the bytes between the
+// rows changes no output.  The widths end a row with a vector step, put a
+// tail after one, or make a row of one step only.
+TEST(ColorForwardTable, PixelMembersReadOnlyTheRegion) {
+  std::mt19937 rng(5);
+  for (const auto& m : tableMembers()) {
+    if (srcPlanes(m.src) != 1) continue;
+    const int sb = srcBytes(m.src);
+    for (int w : {1, 5, 15, 16, 17, 31, 32, 33, 48, 64, 67})
+      for (int h : {1, 2, 3}) {
+        const int step = sb * w + 5;
+        const size_t size = size_t(step) * (h - 1) + size_t(sb) * w;
+        std::vector<uint8_t> src[2];
+        src[0].resize(size);
+        for (auto& v : src[0]) v = uint8_t(rng());
+        src[1] = src[0];
+        for (int y = 0; y + 1 < h; ++y)
+          for (int i = sb * w; i < step; ++i) src[1][size_t(y) * step + i] ^= 0xFF;
+        std::vector<uint8_t> out[2];
+        for (int pass = 0; pass < 2; ++pass) {
+          std::unique_ptr<uint8_t[]> heap(new uint8_t[size]);
+          memcpy(heap.get(), src[pass].data(), size);
+          out[pass].assign(size_t(m.out) * w * h, 0);
+          uint8_t* d[4] = {};
+          for (int i = 0; i < m.out; ++i) d[i] = out[pass].data() + size_t(i) * w * h;
+          const uint8_t* s[1] = {heap.get()};
+          ASSERT_EQ(m.call(s, step, d, w, {w, h}), 0) << m.name << " " << w << "x" << h;
+        }
+        ASSERT_EQ(out[0], out[1]) << m.name << " " << w << "x" << h << " depends on the bytes between rows";
+      }
+  }
 }
 
 // All 65536 words of each 16-bit form, at an odd address with an odd step.

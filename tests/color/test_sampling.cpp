@@ -470,6 +470,44 @@ TEST(Sampling, PlaneUpWithReplicatedBorderEqualsRowForms) {
     }
 }
 
+// The row up-samplers against a transcription of their stated rule, at every
+// width up to 100 and some longer ones (each vector step, the steps that
+// reuse the next columns' sums, and every tail), on random, two-level and
+// ramp rows; the sources are exact-size copies and the destination has
+// guard bytes on both sides.
+TEST(Sampling, RowUpFormsEqualTheirRuleAtEveryWidth) {
+  std::mt19937 rng(9);
+  std::vector<int> widths;
+  for (int w = 1; w <= 100; ++w) widths.push_back(w);
+  for (int w : {127, 128, 129, 255, 256, 257, 1023, 1024, 1025, 2049}) widths.push_back(w);
+  for (int w : widths)
+    for (int kind = 0; kind < 3; ++kind) {
+      Bytes n(w), f(w);
+      for (int i = 0; i < w; ++i) {
+        n[i] = kind == 0 ? uint8_t(rng()) : kind == 1 ? uint8_t(rng() & 1 ? 255 : 0) : uint8_t(7 * i + 3);
+        f[i] = kind == 0 ? uint8_t(rng()) : kind == 1 ? uint8_t(rng() & 1 ? 255 : 0) : uint8_t(250 - 5 * i);
+      }
+      // c(i) = 3 near + far, the ends of the row repeated.
+      auto c = [&](int i) { i = i < 0 ? 0 : i >= w ? w - 1 : i; return 3 * n[i] + f[i]; };
+      auto s = [&](int i) { i = i < 0 ? 0 : i >= w ? w - 1 : i; return int(n[i]); };
+      Bytes want2(2 * w), want1(2 * w);
+      for (int i = 0; i < w; ++i) {
+        want2[2 * i] = uint8_t((3 * c(i) + c(i - 1) + 8) >> 4);
+        want2[2 * i + 1] = uint8_t((3 * c(i) + c(i + 1) + 7) >> 4);
+        want1[2 * i] = uint8_t((3 * s(i) + s(i - 1) + 1) >> 2);
+        want1[2 * i + 1] = uint8_t((3 * s(i) + s(i + 1) + 2) >> 2);
+      }
+      Bytes out(2 * w + 32, 0xC3);
+      ASSERT_EQ(rvxiSampleUpRowH2V2_Triangle_JPEG_8u_C1(n.data(), f.data(), w, out.data() + 16), 0);
+      ASSERT_TRUE(std::equal(want2.begin(), want2.end(), out.begin() + 16)) << "H2V2 width " << w << " kind " << kind;
+      for (int i = 0; i < 16; ++i) ASSERT_TRUE(out[i] == 0xC3 && out[16 + 2 * w + i] == 0xC3) << "H2V2 width " << w;
+      std::fill(out.begin(), out.end(), uint8_t(0x3C));
+      ASSERT_EQ(rvxiSampleUpRowH2V1_Triangle_JPEG_8u_C1(n.data(), w, out.data() + 16), 0);
+      ASSERT_TRUE(std::equal(want1.begin(), want1.end(), out.begin() + 16)) << "H2V1 width " << w << " kind " << kind;
+      for (int i = 0; i < 16; ++i) ASSERT_TRUE(out[i] == 0x3C && out[16 + 2 * w + i] == 0x3C) << "H2V1 width " << w;
+    }
+}
+
 // A region inside a larger plane takes its real neighbours as its border: it
 // up-samples to the same samples as the matching window of the whole plane.
 TEST(Sampling, PlaneUpOfAnInnerRegionEqualsTheWindow) {

@@ -291,7 +291,9 @@ Block slowForward(const Block& in, const uint16_t* table) {
 
 // All three forms equal the slow transcription exactly, on photograph blocks,
 // random and extreme blocks, with tables of every kind: steps of quality
-// tables, random entries, entries at and above 32768 (steps below 1), 65535.
+// tables, random entries, entries at and above 32768 (steps below 1), 65535;
+// and tables whose entries all lie below 32768 (steps of 2 or more, random
+// entries, powers of two, whose products meet the ties of the rounding).
 TEST(ForwardDCT, EqualToASlowTranscription) {
   std::vector<Block> blocks = extremeBlocks();
   const rvxtest::Image img = rvxtest::readPhoto("coffee.ppm");
@@ -310,13 +312,14 @@ TEST(ForwardDCT, EqualToASlowTranscription) {
     blocks.push_back(b);
   }
   std::vector<std::vector<uint16_t>> tables;
-  for (int kind = 0; kind < 6; ++kind) {
+  for (int kind = 0; kind < 9; ++kind) {
     std::vector<uint16_t> t(64);
     for (int i = 0; i < 64; ++i) {
       const uint32_t r = rng();
-      const int step = 1 + (i * 7 + kind * 13) % 120;
+      const int step = 1 + (i * 7 + kind * 13) % 120, wide = 2 + (i * 37 + r % 7) % 254;
       t[i] = kind == 0 ? uint16_t((32768 + step / 2) / step) : kind == 1 ? uint16_t(r) : kind == 2 ? uint16_t(32768 + r % 32768)
-           : kind == 3 ? uint16_t(32768 + r % 2) : kind == 4 ? uint16_t(65535) : uint16_t(i % 2 ? 32767 : 32768);
+           : kind == 3 ? uint16_t(32768 + r % 2) : kind == 4 ? uint16_t(65535) : kind == 5 ? uint16_t(i % 2 ? 32767 : 32768)
+           : kind == 6 ? uint16_t((32768 + wide / 2) / wide) : kind == 7 ? uint16_t(1 + r % 32767) : uint16_t(1u << (r % 15));
     }
     tables.push_back(t);
   }
