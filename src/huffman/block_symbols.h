@@ -7,6 +7,7 @@
 #define RVXJ_HUFFMAN_BLOCK_SYMBOLS_H
 
 #include <emmintrin.h>
+#include <stddef.h>
 
 #include "huffman/huffman.h"
 
@@ -138,11 +139,12 @@ struct OwnZigzagBlock {
   uint64_t nonZero;
   bool category16;  // an AC coefficient is -32768 (magnitude 32768)
 };
+// The fast writer's loop finds extra[k] 128 bytes after odd[k].
+static_assert(offsetof(OwnZigzagBlock, extra) == offsetof(OwnZigzagBlock, odd) + 128);
 
-// Returns the lanes that are zero (all ones there); ORs the magnitudes into
-// top.
+// Stores the prepared values of group G; ORs the magnitudes into top.
 template <int G>
-inline __m128i ownrj_PrepareEight(__m128i v, OwnZigzagBlock& z, __m128i& top) {
+inline void ownrj_PrepareEight(__m128i v, OwnZigzagBlock& z, __m128i& top) {
   const __m128i sign = _mm_srai_epi16(v, 15);
   const __m128i extra = _mm_add_epi16(v, sign);
   // v - 1 = ~|v| for v < 0, so the magnitude is extra ^ sign (-32768 gives
@@ -153,22 +155,28 @@ inline __m128i ownrj_PrepareEight(__m128i v, OwnZigzagBlock& z, __m128i& top) {
   _mm_store_si128(reinterpret_cast<__m128i*>(z.extra + 8 * G), extra);
   if constexpr (G == 0) mag = _mm_and_si128(mag, _mm_set_epi16(-1, -1, -1, -1, -1, -1, -1, 0));  // not the DC
   top = _mm_or_si128(top, mag);
-  return _mm_cmpeq_epi16(v, _mm_setzero_si128());
 }
 
-// The zero lanes of groups G and G + 1 as 16 bits.
+// The zero coefficients of two groups as 16 bits (a signed saturating pack
+// keeps a non-zero word non-zero).
 inline uint64_t ownrj_ZeroBits16(__m128i a, __m128i b) {
-  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(a, b)));
+  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_packs_epi16(a, b), _mm_setzero_si128())));
 }
 
 [[gnu::always_inline]] inline void ownrj_PrepareBlock(const int16_t* src, OwnZigzagBlock& z) {
   __m128i g[8];
   ownrj_Zigzag64(src, g);
   __m128i top = _mm_setzero_si128();
-  const uint64_t z01 = ownrj_ZeroBits16(ownrj_PrepareEight<0>(g[0], z, top), ownrj_PrepareEight<1>(g[1], z, top));
-  const uint64_t z23 = ownrj_ZeroBits16(ownrj_PrepareEight<2>(g[2], z, top), ownrj_PrepareEight<3>(g[3], z, top));
-  const uint64_t z45 = ownrj_ZeroBits16(ownrj_PrepareEight<4>(g[4], z, top), ownrj_PrepareEight<5>(g[5], z, top));
-  const uint64_t z67 = ownrj_ZeroBits16(ownrj_PrepareEight<6>(g[6], z, top), ownrj_PrepareEight<7>(g[7], z, top));
+  ownrj_PrepareEight<0>(g[0], z, top);
+  ownrj_PrepareEight<1>(g[1], z, top);
+  ownrj_PrepareEight<2>(g[2], z, top);
+  ownrj_PrepareEight<3>(g[3], z, top);
+  ownrj_PrepareEight<4>(g[4], z, top);
+  ownrj_PrepareEight<5>(g[5], z, top);
+  ownrj_PrepareEight<6>(g[6], z, top);
+  ownrj_PrepareEight<7>(g[7], z, top);
+  const uint64_t z01 = ownrj_ZeroBits16(g[0], g[1]), z23 = ownrj_ZeroBits16(g[2], g[3]);
+  const uint64_t z45 = ownrj_ZeroBits16(g[4], g[5]), z67 = ownrj_ZeroBits16(g[6], g[7]);
   z.nonZero = ~(z01 | z23 << 16 | z45 << 32 | z67 << 48);
   // Only 32768 has the top bit of a magnitude set.
   z.category16 = (_mm_movemask_epi8(top) & 0xAAAA) != 0;
@@ -180,6 +188,13 @@ inline uint64_t ownrj_ZeroBits16(__m128i a, __m128i b) {
 template <bool kCheck, class Sink>
 [[gnu::always_inline]] inline RvxStatus ownrj_BaselineAc(const OwnZigzagBlock& z, int acMax, Sink& sink) {
   RvxStatus st;
+  // The fast writer has a loop of its own for the same symbols.
+  if constexpr (!kCheck && requires { sink.w.acCoefs(0ull, z.odd, z.extra, sink.ac); }) {
+    const uint64_t mask = z.nonZero & ~1ull;
+    if (mask != 0 && (st = sink.w.acCoefs(mask, z.odd, z.extra, sink.ac)) != rvxStatusOk) return st;
+    if (static_cast<int64_t>(z.nonZero) >= 0) return sink.acSym(0x00, 0, 0);
+    return rvxStatusOk;
+  }
   // Bit k of mask: zig-zag position k, cleared once coded; the run before
   // a coefficient is the count of positions since the last one.
   uint64_t mask = z.nonZero & ~1ull;

@@ -385,10 +385,121 @@ struct OwnHuffWriterFast {
     return putRaw((code << s) | (static_cast<uint32_t>(ext) & kSizeMask[sym]), len + s) ? rvxStatusOk
                                                                                          : rvxStatusBadHuffmanTable;
   }
+  // The AC coefficients of a block as putCoef puts them, with ZRL before a
+  // run of 16 or more: mask holds their zig-zag positions (1..63, at least
+  // one), odd and extra (odd + 64) the prepared values (2 |v| + 1 and the
+  // extra bits) by position, categories 1..15.  Stops at the first failure.
+  //
+  // The symbol is 16 k + s - bias, bias being 16 times the position after
+  // the last coefficient coded (256 or more: a run that needs ZRL first).
+  // The loop is written out in assembly: 28 instructions per coefficient
+  // that fits the accumulator (24 once each compare is fused with its
+  // branch), where the compiler's form took 32 with register copies around
+  // the shifts by cl.  A full accumulator is emptied inside it as putRaw
+  // does; it leaves, with the position, accumulator and room as they were
+  // before that coefficient, at a coefficient that needs ZRL, has no code,
+  // has a length above 31 or fills the accumulator with an 0xFF among the
+  // eight bytes, which the code after it puts through putSym and putCoef.
+  [[gnu::always_inline]] inline RvxStatus acCoefs(uint64_t mask, const uint16_t* odd, const int16_t* extra,
+                                                  const uint32_t* table) {
+    uint64_t bias = 16, r = static_cast<uint64_t>(room), a = acc;
+    uint8_t* out = dst + pos;
+    for (;;) {
+      uint64_t k16, sym, e, v, n, cx;
+      __asm__(
+          "1:\n\t"
+          "lea -1(%[mask]), %[v]\n\t"
+          "tzcnt %[mask], %[k16]\n\t"
+          "and %[v], %[mask]\n\t"
+          "movzwl (%[odd],%[k16],2), %%ecx\n\t"
+          "bsr %%ecx, %%ecx\n\t"
+          "movswl 128(%[odd],%[k16],2), %k[e]\n\t"
+          "shl $4, %[k16]\n\t"
+          "lea (%%rcx,%[k16]), %[sym]\n\t"
+          "sub %[bias], %[sym]\n\t"
+          "cmp $255, %[sym]\n\t"
+          "ja 2f\n\t"
+          "movzwl 2(%[tab],%[sym],4), %k[n]\n\t"
+          "test %k[n], %k[n]\n\t"
+          "jz 2f\n\t"
+          "movzwl (%[tab],%[sym],4), %k[v]\n\t"
+          "and (%[km],%[sym],4), %k[e]\n\t"
+          "shl %%cl, %k[v]\n\t"
+          "or %k[e], %k[v]\n\t"
+          "add %%ecx, %k[n]\n\t"
+          "cmp %[r], %[n]\n\t"
+          "jg 3f\n\t"
+          "mov %k[n], %%ecx\n\t"
+          "sub %[n], %[r]\n\t"
+          "shl %%cl, %[a]\n\t"
+          "or %[v], %[a]\n"
+          "4:\n\t"
+          "lea 16(%[k16]), %[bias]\n\t"
+          "test %[mask], %[mask]\n\t"
+          "jnz 1b\n\t"
+          "mov $-1, %[sym]\n\t"
+          "jmp 2f\n"
+          // The accumulator is full (r < n): its 63 - r pending bits and the
+          // top ones of v leave as eight bytes, v's other rem = n - r - 1
+          // bits stay; a length above 31 (a corrupted table) or an 0xFF
+          // among the eight bytes leaves this to the code after the loop.
+          "3:\n\t"
+          "cmp $31, %[n]\n\t"
+          "ja 5f\n\t"
+          "mov %k[n], %%ecx\n\t"
+          "sub %k[r], %%ecx\n\t"
+          "dec %%ecx\n\t"
+          "mov %[v], %[e]\n\t"
+          "shr %%cl, %[e]\n\t"
+          "neg %[n]\n\t"
+          "lea 64(%[r],%[n]), %[n]\n\t"
+          "lea 1(%[r]), %%ecx\n\t"
+          "mov %[a], %[sym]\n\t"
+          "shl %%cl, %[sym]\n\t"
+          "or %[e], %[sym]\n\t"
+          "mov %[sym], %[e]\n\t"
+          "not %[e]\n\t"
+          "movabs $0x0101010101010101, %%rcx\n\t"
+          "sub %%rcx, %[e]\n\t"
+          "and %[sym], %[e]\n\t"
+          "movabs $0x8080808080808080, %%rcx\n\t"
+          "test %%rcx, %[e]\n\t"
+          "jnz 5f\n\t"
+          "bswap %[sym]\n\t"
+          "mov %[sym], (%[out])\n\t"
+          "add $8, %[out]\n\t"
+          "mov %[v], %[a]\n\t"
+          "mov %[n], %[r]\n\t"
+          "jmp 4b\n"
+          "5:\n\t"
+          "xor %k[sym], %k[sym]\n"
+          "2:"
+          : [mask] "+r"(mask), [bias] "+r"(bias), [r] "+r"(r), [a] "+r"(a), [out] "+r"(out), [k16] "=&r"(k16),
+            [sym] "=&r"(sym), [e] "=&r"(e), [v] "=&r"(v), [n] "=&r"(n), "=&c"(cx)
+          : [odd] "r"(odd), [tab] "r"(table), [km] "r"(kSizeMask.m)
+          : "cc", "memory");
+      room = static_cast<int>(r);
+      acc = a;
+      pos = static_cast<int>(out - dst);
+      if (sym == ~0ull) [[likely]] return rvxStatusOk;
+      // The coefficient at position k16 / 16 again, the slow way.
+      const uint32_t k = static_cast<uint32_t>(k16 >> 4);
+      const uint32_t s = static_cast<uint32_t>(__builtin_clz(odd[k]) ^ 31);
+      for (sym = k16 + s - bias; sym > 255; sym -= 256)
+        if (putSym(table[0xF0], 0, 0) != rvxStatusOk) return rvxStatusBadHuffmanTable;
+      bias = k16 + 16;
+      const RvxStatus st = putCoef(table, static_cast<uint32_t>(sym), extra[k], static_cast<int>(s));
+      if (st != rvxStatusOk) return st;
+      if (mask == 0) return rvxStatusOk;
+      r = static_cast<uint64_t>(room);
+      a = acc;
+      out = dst + pos;
+    }
+  }
   // 2^s - 1 for the size s in the low four bits of a symbol.
   static constexpr auto kSizeMask = [] {
     struct {
-      uint32_t m[256];
+      alignas(64) uint32_t m[256];
       constexpr uint32_t operator[](uint32_t i) const { return m[i]; }
     } t{};
     for (int i = 0; i < 256; ++i) t.m[i] = (1u << (i & 15)) - 1;
