@@ -265,14 +265,16 @@ inline __m128i pairSums(__m128i a, __m128i b) {
 // 3-byte RGB or BGR pixels, four to a dword vector (core/pix3_sse2.h): each
 // run of 8 pixels of a row is the vector of its even pixels and that of its
 // odd pixels, and in G - R and G - B the equations above read
-//   Y - 128, before the shift:  65536 G - 8388608 - 19595 (G - R) - 7471 (G - B)
+//   Y, before the shift:        65536 G - 19595 (G - R) - 7471 (G - B)
 //   Cb, before the shift:       11059 S(G - R) - 32768 S(G - B)
 //   Cr, before the shift:       -32768 S(G - R) + 5329 S(G - B)
 // with S the sum over the pixels of a chroma entry, one pmaddwd each (the
 // pair sums stay within +-1020).  The even and the odd pixels of a run added
 // are the horizontal pairs of the 422 and 411 entries, in order.  Luminance
 // and 444 chroma are bits 16..31 of the sums, paired up into words in pixel
-// order; the other chroma are shifted by 16 + log2 of the pixels and packed.
+// order (128 is then taken off the luminance words: subtracting 128 x 65536
+// from a sum changes only its bits 16..31); the other chroma are shifted by
+// 16 + log2 of the pixels and packed.
 template <int kR, class S>
 void mcuForward3(const uint8_t* pSrc, int srcStep, int16_t* yBlocks, int16_t* cbBlock, int16_t* crBlock) {
   using rvxj_pix3::diffs;
@@ -280,7 +282,7 @@ void mcuForward3(const uint8_t* pSrc, int srcStep, int16_t* yBlocks, int16_t* cb
   using rvxj_pix3::highWords;
   auto factors = [](int fr, int fb) { return kR == 0 ? rvxj_pix3::factors(fr, fb) : rvxj_pix3::factors(fb, fr); };
   const __m128i kY = factors(-19595, -7471), kCb = factors(11059, -32768), kCr = factors(-32768, 5329);
-  const __m128i yOffset = _mm_set1_epi32(-8388608);
+  const __m128i bias = _mm_set1_epi16(128);
   constexpr int kRuns = S::kWidth / 8, kRows = 8 << S::kLogY_, kChromaShift = 16 + S::kLogPixels;
   __m128i sum[kRuns] = {};  // S(G - R), S(G - B) of chroma entries 4h .. 4h + 3
   for (int y = 0; y < kRows; ++y) {
@@ -292,8 +294,9 @@ void mcuForward3(const uint8_t* pSrc, int srcStep, int16_t* yBlocks, int16_t* cb
         diffs(gather4<true>(row, 8 * h + 1), &dd, &gd);  // the row's last pixel ends the loads
       else
         diffs(gather4<false>(row, 8 * h + 1), &dd, &gd);
-      const __m128i luma = highWords(_mm_add_epi32(_mm_madd_epi16(de, kY), _mm_add_epi32(ge, yOffset)),
-                                     _mm_add_epi32(_mm_madd_epi16(dd, kY), _mm_add_epi32(gd, yOffset)));
+      const __m128i luma = _mm_sub_epi16(highWords(_mm_add_epi32(_mm_madd_epi16(de, kY), ge),
+                                                   _mm_add_epi32(_mm_madd_epi16(dd, kY), gd)),
+                                         bias);
       store8(yBlocks + ((((y >> 3) * S::kBlocksX + h) << 6) + ((y & 7) << 3)), luma);
       if constexpr (S::kLogPixels == 0) {
         store8(cbBlock + 8 * y, highWords(_mm_madd_epi16(de, kCb), _mm_madd_epi16(dd, kCb)));
