@@ -283,37 +283,55 @@ inline int16_t dcOnlyValue(int16_t dc, uint16_t q) {
   return static_cast<int16_t>((w + 32) >> 6);
 }
 
-// Both passes of a block with every input present, from the dequantised
-// rows x0..x7; the row-pass results of rows 0..3, then 4..7, go to sink.
+// Both passes of a block with every input present, from its coefficient
+// rows c0..c7 (dequantised here, a pair of rows at a time, so that few
+// values are live); the row-pass results of rows 0..3, then 4..7, go to
+// sink.  The two sets of the column pass run one after the other (fewer
+// live values than side by side), those of the row pass side by side.
 template <typename Sink>
-inline void idctFull(const __m128i x[8], Sink sink) {
+inline void idctFull(const __m128i c[8], const uint16_t* pTable, Sink sink) {
   // Columns 0..3, and 4..7 in the order 4, 7, 6, 5 (see rowInputsFull).
   constexpr int k4765 = _MM_SHUFFLE(1, 2, 3, 0);
-  const __m128i x17[2] = {_mm_unpacklo_epi16(x[1], x[7]), _mm_shuffle_epi32(_mm_unpackhi_epi16(x[1], x[7]), k4765)};
-  const __m128i x35[2] = {_mm_unpacklo_epi16(x[3], x[5]), _mm_shuffle_epi32(_mm_unpackhi_epi16(x[3], x[5]), k4765)};
-  const __m128i x26[2] = {_mm_unpacklo_epi16(x[2], x[6]), _mm_shuffle_epi32(_mm_unpackhi_epi16(x[2], x[6]), k4765)};
-  const __m128i x04[2] = {_mm_unpacklo_epi16(x[0], x[4]), _mm_shuffle_epi32(_mm_unpackhi_epi16(x[0], x[4]), k4765)};
-  Half col[2], row[2];
-  idctFullLanes<true, 2>(x17, x35, x26, x04, col);
+  const auto row = [&](int k) {
+    return ownrj_MulSat16(c[k], _mm_loadu_si128(reinterpret_cast<const __m128i*>(pTable + 8 * k)));
+  };
+  __m128i x17[2], x35[2], x26[2], x04[2];
+  const auto pairs = [&](int k, int l, __m128i p[2]) {
+    const __m128i u = row(k), v = row(l);
+    p[0] = _mm_unpacklo_epi16(u, v);
+    p[1] = _mm_shuffle_epi32(_mm_unpackhi_epi16(u, v), k4765);
+  };
+  pairs(1, 7, x17);
+  pairs(3, 5, x35);
+  pairs(2, 6, x26);
+  pairs(0, 4, x04);
+  Half col[2], rows[2];
+  idctFullLanes<true, 1>(x17, x35, x26, x04, col);
+  idctFullLanes<true, 1>(x17 + 1, x35 + 1, x26 + 1, x04 + 1, col + 1);
   __m128i y04[2], y17[2], y26[2], y35[2];
   rowInputsFull(col[0], col[1], y04, y17, y26, y35);
-  idctFullLanes<false, 2>(y17, y35, y26, y04, row);
-  sink(row[0], 0);
-  sink(row[1], 4);
+  idctFullLanes<false, 2>(y17, y35, y26, y04, rows);
+  sink(rows[0], 0);
+  sink(rows[1], 4);
 }
 
 // A block whose columns 4..7 are 0: so are columns 4..7 of the intermediate
 // block, and the row pass has x4..x7 = 0.  kUpperZero: rows 4..7 are 0 too
-// (x4..x7 of the column pass), and not read.
+// (x4..x7 of the column pass), and not read.  The coefficient rows c are
+// dequantised here, a pair at a time.
 template <bool kUpperZero, typename Sink>
-inline void idctLeft4(const __m128i x[8], Sink sink) {
+inline void idctLeft4(const __m128i c[8], const uint16_t* pTable, Sink sink) {
+  const auto pair = [&](int k, int l) {
+    const __m128i* t = reinterpret_cast<const __m128i*>(pTable);
+    return _mm_unpacklo_epi16(ownrj_MulSat16(c[k], _mm_loadu_si128(t + k)),
+                              ownrj_MulSat16(c[l], _mm_loadu_si128(t + l)));
+  };
   Half col[1], row[2];
   if (kUpperZero) {
-    const __m128i x13[1] = {_mm_unpacklo_epi16(x[1], x[3])}, x02[1] = {_mm_unpacklo_epi16(x[0], x[2])};
+    const __m128i x13[1] = {pair(1, 3)}, x02[1] = {pair(0, 2)};
     idctUpperZeroLanes<true, 1>(x13, x02, col);
   } else {
-    const __m128i x17[1] = {_mm_unpacklo_epi16(x[1], x[7])}, x35[1] = {_mm_unpacklo_epi16(x[3], x[5])};
-    const __m128i x26[1] = {_mm_unpacklo_epi16(x[2], x[6])}, x04[1] = {_mm_unpacklo_epi16(x[0], x[4])};
+    const __m128i x17[1] = {pair(1, 7)}, x35[1] = {pair(3, 5)}, x26[1] = {pair(2, 6)}, x04[1] = {pair(0, 4)};
     idctFullLanes<true, 1>(x17, x35, x26, x04, col);
   }
   __m128i y02[2], y13[2];
@@ -383,16 +401,13 @@ inline void inverseBlock(const int16_t* pSrc, const uint16_t* pTable, Sink sink,
       idctColumn0(v, sink);
       return;
     case kCorner4x4:  // rows 4..7 are 0 and not read
-      dequantSSE2(c, pTable, 4, v);
-      idctLeft4<true>(v, sink);
+      idctLeft4<true>(c, pTable, sink);
       return;
     case kLeft4Columns:
-      dequantSSE2(c, pTable, 8, v);
-      idctLeft4<false>(v, sink);
+      idctLeft4<false>(c, pTable, sink);
       return;
     default:
-      dequantSSE2(c, pTable, 8, v);
-      idctFull(v, sink);
+      idctFull(c, pTable, sink);
       return;
   }
 }
