@@ -60,6 +60,31 @@ inline void idct8x8(const int16_t* src, int16_t* dst) {
 
 using Half = OwnrjLanes8;
 
+// Row-pass results of four rows as the stores take them: y[m] holds
+// (P + 2^20) >> 21 of output columns m and m + 4, four rows each (16-bit).
+struct Rows4 {
+  __m128i y[4];
+};
+
+// The closing butterfly of a pass: the column pass keeps all eight P; the
+// row pass scales and packs them as soon as the two of a register are
+// formed (P0 with P4, P3 with P7 from the butterflies of E0 and E3), so
+// that few 32-bit results are live at a time.
+inline void finish(__m128i E0, __m128i E1, __m128i E2, __m128i E3, __m128i o0, __m128i o1, __m128i o2, __m128i o3,
+                   Half& h) {
+  ownrj_InvButterfly(E0, E1, E2, E3, o0, o1, o2, o3, h);
+}
+inline __m128i rowPack(__m128i p, __m128i q) {
+  return _mm_packs_epi32(_mm_srai_epi32(p, 21), _mm_srai_epi32(q, 21));
+}
+inline void finish(__m128i E0, __m128i E1, __m128i E2, __m128i E3, __m128i o0, __m128i o1, __m128i o2, __m128i o3,
+                   Rows4& r) {
+  r.y[0] = rowPack(_mm_add_epi32(E0, o0), _mm_sub_epi32(E3, o3));
+  r.y[3] = rowPack(_mm_add_epi32(E3, o3), _mm_sub_epi32(E0, o0));
+  r.y[1] = rowPack(_mm_add_epi32(E1, o1), _mm_sub_epi32(E2, o2));
+  r.y[2] = rowPack(_mm_add_epi32(E2, o2), _mm_sub_epi32(E1, o1));
+}
+
 // Lanes 1 and 3 of a, then of b; lanes 0 and 2 of a, then of b (a float
 // shuffle on integer data: it selects whole lanes from two registers).
 inline __m128i oddLanes(__m128i a, __m128i b) {
@@ -101,9 +126,9 @@ inline void oddPart(__m128i apc, __m128i bpd, __m128i amc, __m128i bmd, __m128i&
 // term).  s = (x0 + x4) 2^15 comes from one madd, t = s - x4 2^16; the
 // factor 16 of the column pass enters where a shift is made anyway, or as
 // rounded12Times16.
-template <bool kColumn, int N>
+template <bool kColumn, int N, typename Out>
 inline void idctFullLanes(const __m128i x17[N], const __m128i x35[N], const __m128i x26[N], const __m128i x04[N],
-                          Half h[N]) {
+                          Out h[N]) {
   __m128i a[N], b[N], c[N], d[N], o0[N], o1[N], o2[N], o3[N], e2[N], e3[N], s[N], t[N];
   for (int k = 0; k < N; ++k) a[k] = _mm_madd_epi16(x17[k], ownrj_Pair(32139, 6393));    // 25746 + 6393, 6393
   for (int k = 0; k < N; ++k) c[k] = _mm_madd_epi16(x35[k], ownrj_Pair(27246, 18205));   // 27246, 27246 - 9041
@@ -129,8 +154,8 @@ inline void idctFullLanes(const __m128i x17[N], const __m128i x35[N], const __m1
     }
   }
   for (int k = 0; k < N; ++k)
-    ownrj_InvButterfly(_mm_add_epi32(s[k], e2[k]), _mm_add_epi32(t[k], e3[k]), _mm_sub_epi32(t[k], e3[k]),
-                       _mm_sub_epi32(s[k], e2[k]), o0[k], o1[k], o2[k], o3[k], h[k]);
+    finish(_mm_add_epi32(s[k], e2[k]), _mm_add_epi32(t[k], e3[k]), _mm_sub_epi32(t[k], e3[k]),
+           _mm_sub_epi32(s[k], e2[k]), o0[k], o1[k], o2[k], o3[k], h[k]);
 }
 
 // T on N sets of four lanes whose inputs x4..x7 are 0: the same values,
@@ -139,8 +164,8 @@ inline void idctFullLanes(const __m128i x17[N], const __m128i x35[N], const __m1
 //   a + c = 32139 x1 + 27246 x3    a - c = 32139 x1 - 27246 x3
 //   b + d =  6393 x1 - 18205 x3    b - d =  6393 x1 + 18205 x3
 //   e2 = 42814 x2, e3 = 17734 x2, s = t = 32768 x0.
-template <bool kColumn, int N>
-inline void idctUpperZeroLanes(const __m128i x13[N], const __m128i x02[N], Half h[N]) {
+template <bool kColumn, int N, typename Out>
+inline void idctUpperZeroLanes(const __m128i x13[N], const __m128i x02[N], Out h[N]) {
   __m128i o0[N], o1[N], o2[N], o3[N], e2[N], e3[N], s[N];
   for (int k = 0; k < N; ++k)
     oddPart<kColumn>(_mm_madd_epi16(x13[k], ownrj_Pair(32139, 27246)), _mm_madd_epi16(x13[k], ownrj_Pair(6393, -18205)),
@@ -159,8 +184,8 @@ inline void idctUpperZeroLanes(const __m128i x13[N], const __m128i x02[N], Half 
     s[k] = kColumn ? _mm_add_epi32(_mm_slli_epi32(x02[k], 19), _mm_set1_epi32(2048 << 4))
                    : _mm_sub_epi32(_mm_set1_epi32(1 << 20), _mm_madd_epi16(x02[k], ownrj_Pair(-32768, 0)));
   for (int k = 0; k < N; ++k)
-    ownrj_InvButterfly(_mm_add_epi32(s[k], e2[k]), _mm_add_epi32(s[k], e3[k]), _mm_sub_epi32(s[k], e3[k]),
-                       _mm_sub_epi32(s[k], e2[k]), o0[k], o1[k], o2[k], o3[k], h[k]);
+    finish(_mm_add_epi32(s[k], e2[k]), _mm_add_epi32(s[k], e3[k]), _mm_sub_epi32(s[k], e3[k]),
+           _mm_sub_epi32(s[k], e2[k]), o0[k], o1[k], o2[k], o3[k], h[k]);
 }
 
 // The row-pass inputs of rows 0..3 (set 0) and 4..7 (set 1) from the column
@@ -202,16 +227,9 @@ inline void rowInputsLeft(const Half& A, __m128i x02[2], __m128i x13[2]) {
   }
 }
 
-// Row-pass results of two output columns p and q for four rows, scaled:
-// p's four values, then q's.
-inline __m128i rowPack(__m128i p, __m128i q) {
-  return _mm_packs_epi32(_mm_srai_epi32(p, 21), _mm_srai_epi32(q, 21));
-}
-
 // The 16-bit output rows first .. first + 3 from the row pass results.
-inline void storeRows16(const Half& h, int16_t* pDst) {
-  const __m128i y0 = rowPack(h.p[0], h.p[4]), y1 = rowPack(h.p[1], h.p[5]);
-  const __m128i y2 = rowPack(h.p[2], h.p[6]), y3 = rowPack(h.p[3], h.p[7]);
+inline void storeRows16(const Rows4& r, int16_t* pDst) {
+  const __m128i y0 = r.y[0], y1 = r.y[1], y2 = r.y[2], y3 = r.y[3];
   const __m128i a = _mm_unpacklo_epi16(y0, y1), b = _mm_unpackhi_epi16(y0, y1);  // P0 P1 / P4 P5 per row
   const __m128i c = _mm_unpacklo_epi16(y2, y3), d = _mm_unpackhi_epi16(y2, y3);  // P2 P3 / P6 P7 per row
   const __m128i e = _mm_unpacklo_epi32(a, c), f = _mm_unpackhi_epi32(a, c);      // P0..P3: rows 0 1 / 2 3
@@ -227,9 +245,8 @@ inline void storeRows16(const Half& h, int16_t* pDst) {
 // the transposition done on bytes; the odd rows leave from the upper
 // halves.  Rows are written in order, so with a step below 8 a later row
 // overwrites the bytes it shares with the rows before it.
-inline void storeRows8(const Half& h, uint8_t* pDst, int dstStep) {
-  const __m128i y0 = rowPack(h.p[0], h.p[4]), y1 = rowPack(h.p[1], h.p[5]);
-  const __m128i y2 = rowPack(h.p[2], h.p[6]), y3 = rowPack(h.p[3], h.p[7]);
+inline void storeRows8(const Rows4& r, uint8_t* pDst, int dstStep) {
+  const __m128i y0 = r.y[0], y1 = r.y[1], y2 = r.y[2], y3 = r.y[3];
   const __m128i z0 = ownrj_BytesPlus128(y0, y1);  // P0, P4, P1, P5: four rows each
   const __m128i z1 = ownrj_BytesPlus128(y2, y3);  // P2, P6, P3, P7
   const __m128i u = _mm_unpacklo_epi8(z0, z1);  // P0 P2 per row, then P4 P6
@@ -305,7 +322,8 @@ inline void idctFull(const __m128i c[8], const uint16_t* pTable, Sink sink) {
   pairs(3, 5, x35);
   pairs(2, 6, x26);
   pairs(0, 4, x04);
-  Half col[2], rows[2];
+  Half col[2];
+  Rows4 rows[2];
   idctFullLanes<true, 1>(x17, x35, x26, x04, col);
   idctFullLanes<true, 1>(x17 + 1, x35 + 1, x26 + 1, x04 + 1, col + 1);
   __m128i y04[2], y17[2], y26[2], y35[2];
@@ -326,7 +344,8 @@ inline void idctLeft4(const __m128i c[8], const uint16_t* pTable, Sink sink) {
     return _mm_unpacklo_epi16(ownrj_MulSat16(c[k], _mm_loadu_si128(t + k)),
                               ownrj_MulSat16(c[l], _mm_loadu_si128(t + l)));
   };
-  Half col[1], row[2];
+  Half col[1];
+  Rows4 row[2];
   if (kUpperZero) {
     const __m128i x13[1] = {pair(1, 3)}, x02[1] = {pair(0, 2)};
     idctUpperZeroLanes<true, 1>(x13, x02, col);
@@ -354,7 +373,7 @@ inline void idctRow0(__m128i d0, Sink sink) {
   const __m128i pairs = _mm_unpacklo_epi16(w, partners);
   const __m128i x17[1] = {_mm_shuffle_epi32(pairs, 0x55)}, x35[1] = {_mm_shuffle_epi32(pairs, 0xFF)};
   const __m128i x26[1] = {_mm_shuffle_epi32(pairs, 0xAA)}, x04[1] = {_mm_shuffle_epi32(pairs, 0x00)};
-  Half h[1];
+  Rows4 h[1];
   idctFullLanes<false, 1>(x17, x35, x26, x04, h);
   sink(h[0], 0);
   sink(h[0], 4);
@@ -374,9 +393,9 @@ inline void idctColumn0(const __m128i x[8], Sink sink) {
   for (int k = 0; k < 2; ++k) {
     const __m128i* p = col[0].p + 4 * k;
     const __m128i lane0 = _mm_unpacklo_epi64(_mm_unpacklo_epi32(p[0], p[1]), _mm_unpacklo_epi32(p[2], p[3]));
-    Half h;
     const __m128i v = _mm_add_epi32(_mm_srai_epi32(_mm_and_si128(lane0, upper), 1), bias);
-    for (auto& q : h.p) q = v;
+    Rows4 h;
+    for (auto& y : h.y) y = rowPack(v, v);
     sink(h, 4 * k);
   }
 }
@@ -443,7 +462,7 @@ RvxStatus ownrj_DCT8x8InvLS_16s8u_C1R(const int16_t* pSrc, uint8_t* pDst, int ds
 void ownrj_DCTQuantInv8x8_SSE2(const int16_t* pSrc, int16_t* pDst, const uint16_t* pQuantInvTable) {
   // The source is read in full before the first store: pSrc may be pDst.
   inverseBlock(
-      pSrc, pQuantInvTable, [pDst](const Half& h, int row) { storeRows16(h, pDst + 8 * row); },
+      pSrc, pQuantInvTable, [pDst](const Rows4& h, int row) { storeRows16(h, pDst + 8 * row); },
       [pDst](int16_t value) {
         const __m128i o = _mm_set1_epi16(value);
         for (int k = 0; k < 8; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + 8 * k), o);
@@ -454,7 +473,7 @@ void ownrj_DCTQuantInv8x8LS_SSE2(const int16_t* pSrc, uint8_t* pDst, int dstStep
                                  const uint16_t* pQuantInvTable) {
   inverseBlock(
       pSrc, pQuantInvTable,
-      [pDst, dstStep](const Half& h, int row) { storeRows8(h, ownrj_Row(pDst, dstStep, row), dstStep); },
+      [pDst, dstStep](const Rows4& h, int row) { storeRows8(h, ownrj_Row(pDst, dstStep, row), dstStep); },
       [pDst, dstStep](int16_t value) {
         // One value, + 128 and limited to 0..255, in all 64 bytes.
         const int o = value + 128;
