@@ -385,6 +385,9 @@ struct OwnHuffWriterFast {
     return putRaw((code << s) | (static_cast<uint32_t>(ext) & kSizeMask[sym]), len + s) ? rvxStatusOk
                                                                                          : rvxStatusBadHuffmanTable;
   }
+#if defined(__x86_64__)
+  // (x86-64 only: elsewhere the blocks take the C++ loop of
+  // ownrj_BaselineAc, which puts the same bits.)
   // The AC coefficients of a block as putCoef puts them, with ZRL before a
   // run of 16 or more: mask holds their zig-zag positions (1..63, at least
   // one), twice and extra (twice + 64) the prepared values (2 |v| and the
@@ -496,6 +499,7 @@ struct OwnHuffWriterFast {
       out = dst + pos;
     }
   }
+#endif
   // 2^s - 1 for the size s in the low four bits of a symbol.
   static constexpr auto kSizeMask = [] {
     struct {
