@@ -162,24 +162,24 @@ inline uint64_t ownrj_ZeroBits16(__m128i a, __m128i b) {
   return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_packs_epi16(a, b), _mm_setzero_si128())));
 }
 
+// Prepares groups G and G + 1; their zero coefficients as 16 bits.
+template <int G>
+[[gnu::always_inline]] inline uint64_t ownrj_PreparePair(const __m128i g[8], OwnZigzagBlock& z, __m128i& top) {
+  ownrj_PrepareEight<G>(g[G], z, top);
+  ownrj_PrepareEight<G + 1>(g[G + 1], z, top);
+  return ownrj_ZeroBits16(g[G], g[G + 1]);
+}
+
 [[gnu::always_inline]] inline void ownrj_PrepareBlock(const int16_t* src, OwnZigzagBlock& z) {
   __m128i g[8];
   ownrj_Zigzag64(src, g);
   __m128i top = _mm_setzero_si128();
   // Each pair of groups is prepared and counted before the next is used, so
   // that few vectors stay live.
-  ownrj_PrepareEight<0>(g[0], z, top);
-  ownrj_PrepareEight<1>(g[1], z, top);
-  const uint64_t z01 = ownrj_ZeroBits16(g[0], g[1]);
-  ownrj_PrepareEight<2>(g[2], z, top);
-  ownrj_PrepareEight<3>(g[3], z, top);
-  const uint64_t z23 = ownrj_ZeroBits16(g[2], g[3]);
-  ownrj_PrepareEight<4>(g[4], z, top);
-  ownrj_PrepareEight<5>(g[5], z, top);
-  const uint64_t z45 = ownrj_ZeroBits16(g[4], g[5]);
-  ownrj_PrepareEight<6>(g[6], z, top);
-  ownrj_PrepareEight<7>(g[7], z, top);
-  const uint64_t z67 = ownrj_ZeroBits16(g[6], g[7]);
+  const uint64_t z01 = ownrj_PreparePair<0>(g, z, top);
+  const uint64_t z23 = ownrj_PreparePair<2>(g, z, top);
+  const uint64_t z45 = ownrj_PreparePair<4>(g, z, top);
+  const uint64_t z67 = ownrj_PreparePair<6>(g, z, top);
   z.nonZero = ~(z01 | z23 << 16 | z45 << 32 | z67 << 48);
   // Only 32768 has the top bit of a magnitude set.
   z.category16 = (_mm_movemask_epi8(top) & 0xAAAA) != 0;
