@@ -107,11 +107,12 @@ inline __m128i ownrj_BytesPlus128(__m128i lo, __m128i hi) {
 // Four 32-bit lanes v = 65536 h + l (l unsigned) times a 16-bit constant k,
 // modulo 2^32, in 16-bit lanes: v k = l k + 65536 h k, of which the low
 // half is the low half of l k and the high half the high half of l k plus
-// the low half of h k.
+// the low half of h k.  The carry's upper halves are 0, so moving it up by
+// two bytes (a shuffle, not a shift) shifts every lane by 16.
 inline __m128i ownrj_MulLo32(__m128i v, uint16_t k) {
   const __m128i lows = _mm_mullo_epi16(v, _mm_set1_epi16(static_cast<int16_t>(k)));
   const __m128i carry = _mm_mulhi_epu16(v, _mm_set1_epi32(k));  // high half of l k, in the low half
-  return _mm_add_epi32(lows, _mm_slli_epi32(carry, 16));
+  return _mm_add_epi32(lows, _mm_slli_si128(carry, 2));
 }
 
 #endif

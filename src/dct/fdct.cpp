@@ -97,17 +97,9 @@ inline __m128i fracSqrt2(__m128i b) {
   const __m128i t0 = _mm_add_epi16(a07, a34), t1 = _mm_add_epi16(a16, a25);
   const __m128i e0 = _mm_sub_epi16(a07, a34), e1 = _mm_sub_epi16(a16, a25);
   const __m128i r = _mm_set1_epi32(2048);
-  x[0] = _mm_slli_epi16(_mm_add_epi16(t0, t1), 3);
-  x[4] = _mm_slli_epi16(_mm_sub_epi16(t0, t1), 3);
-  // Even part: |e| <= 510, so e0 + e1 and e0 - e1 fit 16 bits and both
-  // rotations are one multiply-add of a pair whose factors fit 16 bits:
-  //   n2 = 25080 e0 + 17734 (e0 + e1),  n6 = 17734 (e0 - e1) - 25079 e1.
-  const __m128i es = _mm_add_epi16(e0, e1), ed = _mm_sub_epi16(e0, e1);
-  const __m128i k2 = ownrj_Pair(25080, 17734), k6 = ownrj_Pair(17734, -25079);
-  x[2] = pack(round32(_mm_madd_epi16(_mm_unpacklo_epi16(e0, es), k2), r, 12),
-              round32(_mm_madd_epi16(_mm_unpackhi_epi16(e0, es), k2), r, 12));
-  x[6] = pack(round32(_mm_madd_epi16(_mm_unpacklo_epi16(ed, e1), k6), r, 12),
-              round32(_mm_madd_epi16(_mm_unpackhi_epi16(ed, e1), k6), r, 12));
+  // The odd part first: it holds the longest chain of dependent operations,
+  // and the instructions are issued close to this order (with it last the
+  // 16-bit forms take about 1.5% longer).
   // Odd part: |b| <= 255, so p, q and the o values fit 16 bits.
   const __m128i eleven = opaque(_mm_set1_epi16(11));
   const __m128i p = _mm_add_epi16(_mm_mullo_epi16(b07, eleven), fracSqrt2(b07));
@@ -126,6 +118,17 @@ inline __m128i fracSqrt2(__m128i b) {
   x[7] = pack(round32(_mm_madd_epi16(ol, k7), r, 12), round32(_mm_madd_epi16(oh, k7), r, 12));
   x[3] = pack(round32(_mm_madd_epi16(vl, k3), r, 12), round32(_mm_madd_epi16(vh, k3), r, 12));
   x[5] = pack(round32(_mm_madd_epi16(vl, k5), r, 12), round32(_mm_madd_epi16(vh, k5), r, 12));
+  x[0] = _mm_slli_epi16(_mm_add_epi16(t0, t1), 3);
+  x[4] = _mm_slli_epi16(_mm_sub_epi16(t0, t1), 3);
+  // Even part: |e| <= 510, so e0 + e1 and e0 - e1 fit 16 bits and both
+  // rotations are one multiply-add of a pair whose factors fit 16 bits:
+  //   n2 = 25080 e0 + 17734 (e0 + e1),  n6 = 17734 (e0 - e1) - 25079 e1.
+  const __m128i es = _mm_add_epi16(e0, e1), ed = _mm_sub_epi16(e0, e1);
+  const __m128i k2 = ownrj_Pair(25080, 17734), k6 = ownrj_Pair(17734, -25079);
+  x[2] = pack(round32(_mm_madd_epi16(_mm_unpacklo_epi16(e0, es), k2), r, 12),
+              round32(_mm_madd_epi16(_mm_unpackhi_epi16(e0, es), k2), r, 12));
+  x[6] = pack(round32(_mm_madd_epi16(_mm_unpacklo_epi16(ed, e1), k6), r, 12),
+              round32(_mm_madd_epi16(_mm_unpackhi_epi16(ed, e1), k6), r, 12));
 }
 
 // The odd column outputs from the pairs B = (2 b07, 2 b34),
@@ -239,11 +242,14 @@ template <bool kShift>
     top = _mm_or_si128(top, e[k]);
   }
   // Entries below 32768 (every table of a step of 2 or more).
+  // Outputs in the order the column pass completes them (the odd ones last):
+  // about 1.3% faster than in natural order.
+  static constexpr int kOrder[8] = {0, 4, 2, 6, 1, 7, 3, 5};
   if ((_mm_movemask_epi8(top) & 0xAAAA) == 0) {
-    for (int k = 0; k < 8; ++k)
+    for (int k : kOrder)
       _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + 8 * k), quantBlock<false>(v[k], e[k]));
   } else {
-    for (int k = 0; k < 8; ++k)
+    for (int k : kOrder)
       _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + 8 * k), quantBlock<true>(v[k], e[k]));
   }
 }

@@ -53,156 +53,183 @@ inline void idct8x8(const int16_t* src, int16_t* dst) {
 
 // ---- SSE2 path.  Every value enters a madd or a 32-bit lane directly, so
 // the results equal the scalar arithmetic modulo 2^32 for any input; the
-// constants above 32767 are applied through the pair helpers. ----
+// constants above 32767 are applied through the pair helpers.  The kernels
+// take N sets of four lanes and go through them step by step, so that the
+// independent chains of the sets sit side by side in the instruction
+// stream. ----
 
 using Half = OwnrjLanes8;
 
-// Shifts left by kShift (0: nothing).
-template <int kShift>
-inline __m128i shl(__m128i v) {
-  return kShift ? _mm_slli_epi32(v, kShift) : v;
-}
+// Row-pass results of four rows as the stores take them: y[m] holds
+// (P + 2^20) >> 21 of output columns m and m + 4, four rows each (16-bit).
+struct Rows4 {
+  __m128i y[4];
+};
 
-// T on four lanes, results P 2^kShift (modulo 2^32, as every term is
-// multiplied before the sums); `bias` (the rounding term of the pass, times
-// 2^kShift) is added to s and t and so reaches every P.
-template <int kShift = 0>
-inline void idctHalf(__m128i x17, __m128i x35, __m128i x26, __m128i x04, __m128i bias, Half& h) {
-  const __m128i r12 = _mm_set1_epi32(2048);
-  const __m128i a = _mm_madd_epi16(x17, ownrj_Pair(32139, 6393));    // 25746 + 6393, 6393
-  const __m128i b = _mm_madd_epi16(x17, ownrj_Pair(6393, -32138));   // 6393, 6393 - 38531
-  const __m128i c = _mm_madd_epi16(x35, ownrj_Pair(27246, 18205));   // 27246, 27246 - 9041
-  const __m128i d = _mm_madd_epi16(x35, ownrj_Pair(-18205, 27246));  // 27246 - 45451, 27246
-  const __m128i o0 = shl<kShift>(ownrj_MulLo32(_mm_srai_epi32(_mm_add_epi32(_mm_add_epi32(a, c), r12), 12), 5793));
-  const __m128i o3 = shl<kShift>(ownrj_MulLo32(_mm_srai_epi32(_mm_add_epi32(_mm_add_epi32(b, d), r12), 12), 5793));
-  const __m128i amc = shl<kShift>(_mm_sub_epi32(a, c)), bmd = shl<kShift>(_mm_sub_epi32(b, d));
-  const __m128i o1 = _mm_add_epi32(amc, bmd), o2 = _mm_sub_epi32(amc, bmd);
-  // e2 = 42814 x2 + 17734 x6 = 2 (21407 x2 + 8867 x6): one madd, whose sum
-  // fits in 32 bits, and the shift.
-  const __m128i e2 = _mm_slli_epi32(_mm_madd_epi16(x26, ownrj_Pair(21407, 8867)), 1 + kShift);
-  const __m128i e3 = shl<kShift>(ownrj_Even6(x26));
-  const __m128i s = _mm_add_epi32(_mm_slli_epi32(_mm_madd_epi16(x04, ownrj_Pair(1, 1)), 15 + kShift), bias);
-  const __m128i t = _mm_add_epi32(_mm_slli_epi32(_mm_madd_epi16(x04, ownrj_Pair(1, -1)), 15 + kShift), bias);
-  const __m128i E0 = _mm_add_epi32(s, e2), E3 = _mm_sub_epi32(s, e2);
-  const __m128i E1 = _mm_add_epi32(t, e3), E2 = _mm_sub_epi32(t, e3);
+// The closing butterfly of a pass: the column pass keeps all eight P; the
+// row pass scales and packs them as soon as the two of a register are
+// formed (P0 with P4, P3 with P7 from the butterflies of E0 and E3), so
+// that few 32-bit results are live at a time.
+inline void finish(__m128i E0, __m128i E1, __m128i E2, __m128i E3, __m128i o0, __m128i o1, __m128i o2, __m128i o3,
+                   Half& h) {
   ownrj_InvButterfly(E0, E1, E2, E3, o0, o1, o2, o3, h);
 }
-
-// T on four lanes whose inputs x4..x7 are 0: the same values, with the
-// terms of the zero inputs left out (x13 pairs x1 with x3, x02 x0 with x2).
-//   a + c = 32139 x1 + 27246 x3    a - c = 32139 x1 - 27246 x3
-//   b + d =  6393 x1 - 18205 x3    b - d =  6393 x1 + 18205 x3
-//   e2 = 42814 x2, e3 = 17734 x2, s = t = 32768 x0.
-inline void idctHalfUpperZero(__m128i x13, __m128i x02, __m128i bias, Half& h) {
-  const __m128i r12 = _mm_set1_epi32(2048);
-  const __m128i apc = _mm_madd_epi16(x13, ownrj_Pair(32139, 27246));
-  const __m128i bpd = _mm_madd_epi16(x13, ownrj_Pair(6393, -18205));
-  const __m128i amc = _mm_madd_epi16(x13, ownrj_Pair(32139, -27246));
-  const __m128i bmd = _mm_madd_epi16(x13, ownrj_Pair(6393, 18205));
-  const __m128i o0 = ownrj_MulLo32(_mm_srai_epi32(_mm_add_epi32(apc, r12), 12), 5793);
-  const __m128i o3 = ownrj_MulLo32(_mm_srai_epi32(_mm_add_epi32(bpd, r12), 12), 5793);
-  const __m128i o1 = _mm_add_epi32(amc, bmd), o2 = _mm_sub_epi32(amc, bmd);
-  const __m128i e2 = _mm_slli_epi32(_mm_madd_epi16(x02, ownrj_Pair(0, 21407)), 1);
-  const __m128i e3 = _mm_madd_epi16(x02, ownrj_Pair(0, 17734));
-  const __m128i s = _mm_add_epi32(_mm_srai_epi32(_mm_slli_epi32(x02, 16), 1), bias);
-  ownrj_InvButterfly(_mm_add_epi32(s, e2), _mm_add_epi32(s, e3), _mm_sub_epi32(s, e3), _mm_sub_epi32(s, e2), o0,
-                     o1, o2, o3, h);
-}
-
-// Results p and q of four lanes l0..l3 of the column pass, kept as
-// (P + 2048) >> 12 truncated to 16 bits and interleaved: p l0, q l0, p l1,
-// q l1, ...  Those are bits 12..27 of P, given as P 2^kShift; shifted left
-// by 4 - kShift they are the upper half of the lane, where q's stay and p's
-// move down.  The full form of the column pass gives P 16 (six shifts in
-// idctHalf instead of eight here), the upper-zero form P.
-template <int kShift>
-inline __m128i columnInterleave(__m128i p, __m128i q) {
-  return _mm_or_si128(_mm_srli_epi32(shl<4 - kShift>(p), 16),
-                      _mm_and_si128(shl<4 - kShift>(q), _mm_set1_epi32(static_cast<int32_t>(0xffff0000u))));
-}
-
-// The eight results of four lanes l0..l3 of the column pass, scaled,
-// turned into four vectors y[l] = P0..P7 of lane l: results interleaved in
-// pairs, then two rounds of interleaving.
-template <int kShift>
-inline void packColumnHalf(const Half& h, __m128i y[4]) {
-  const __m128i a = columnInterleave<kShift>(h.p[0], h.p[1]), b = columnInterleave<kShift>(h.p[4], h.p[5]);
-  const __m128i c = columnInterleave<kShift>(h.p[2], h.p[3]), d = columnInterleave<kShift>(h.p[6], h.p[7]);
-  const __m128i e = _mm_unpacklo_epi32(a, c), f = _mm_unpackhi_epi32(a, c);  // P0..P3: l0 l1 / l2 l3
-  const __m128i g = _mm_unpacklo_epi32(b, d), k = _mm_unpackhi_epi32(b, d);  // P4..P7: l0 l1 / l2 l3
-  y[0] = _mm_unpacklo_epi64(e, g);
-  y[1] = _mm_unpackhi_epi64(e, g);
-  y[2] = _mm_unpacklo_epi64(f, k);
-  y[3] = _mm_unpackhi_epi64(f, k);
-}
-
-// The column pass over the dequantised rows x0..x7 (each lane one column)
-// into m: m[j] holds column j of the intermediate block.  kUpperZero: x4..x7
-// are 0 and not read.  kLowLanes: columns 4..7 are 0, so m[4..7] would be 0
-// (a zero column gives P = 2048, kept as 0) and are not formed.
-template <bool kUpperZero, bool kLowLanes>
-inline void columnPass(const __m128i x[8], __m128i m[8]) {
-  constexpr int S = kUpperZero ? 0 : 4;
-  const __m128i bias = _mm_set1_epi32(2048 << S);
-  Half h;
-  if (kUpperZero) {
-    idctHalfUpperZero(_mm_unpacklo_epi16(x[1], x[3]), _mm_unpacklo_epi16(x[0], x[2]), bias, h);
-    packColumnHalf<S>(h, m);
-    if (kLowLanes) return;
-    idctHalfUpperZero(_mm_unpackhi_epi16(x[1], x[3]), _mm_unpackhi_epi16(x[0], x[2]), bias, h);
-    packColumnHalf<S>(h, m + 4);
-    return;
-  }
-  if (kLowLanes) {
-    idctHalf<S>(_mm_unpacklo_epi16(x[1], x[7]), _mm_unpacklo_epi16(x[3], x[5]), _mm_unpacklo_epi16(x[2], x[6]),
-             _mm_unpacklo_epi16(x[0], x[4]), bias, h);
-    packColumnHalf<S>(h, m);
-    return;
-  }
-  // The pairs of both halves are formed first, so the rows are dead before
-  // the first half is transformed (fewer values kept across it).
-  const __m128i h17 = _mm_unpackhi_epi16(x[1], x[7]), h35 = _mm_unpackhi_epi16(x[3], x[5]);
-  const __m128i h26 = _mm_unpackhi_epi16(x[2], x[6]), h04 = _mm_unpackhi_epi16(x[0], x[4]);
-  idctHalf<S>(_mm_unpacklo_epi16(x[1], x[7]), _mm_unpacklo_epi16(x[3], x[5]), _mm_unpacklo_epi16(x[2], x[6]),
-           _mm_unpacklo_epi16(x[0], x[4]), bias, h);
-  packColumnHalf<S>(h, m);
-  idctHalf<S>(h17, h35, h26, h04, bias, h);
-  packColumnHalf<S>(h, m + 4);
-}
-
-// The row pass over the columns m0..m7 of the intermediate block (each lane
-// one row); the results P0..P7 of rows 0..3, then of rows 4..7, go to
-// sink(h, first row), which keeps (P + 2^20) >> 21 (always within 16 bits).
-// kUpperZero: m4..m7 are 0 and not read.
-template <bool kUpperZero, typename Sink>
-inline void rowPass(const __m128i x[8], Sink sink) {
-  const __m128i bias = _mm_set1_epi32(1 << 20);
-  Half h;
-  if (kUpperZero) {
-    idctHalfUpperZero(_mm_unpacklo_epi16(x[1], x[3]), _mm_unpacklo_epi16(x[0], x[2]), bias, h);
-    sink(h, 0);
-    idctHalfUpperZero(_mm_unpackhi_epi16(x[1], x[3]), _mm_unpackhi_epi16(x[0], x[2]), bias, h);
-    sink(h, 4);
-    return;
-  }
-  idctHalf(_mm_unpacklo_epi16(x[1], x[7]), _mm_unpacklo_epi16(x[3], x[5]), _mm_unpacklo_epi16(x[2], x[6]),
-           _mm_unpacklo_epi16(x[0], x[4]), bias, h);
-  sink(h, 0);
-  idctHalf(_mm_unpackhi_epi16(x[1], x[7]), _mm_unpackhi_epi16(x[3], x[5]), _mm_unpackhi_epi16(x[2], x[6]),
-           _mm_unpackhi_epi16(x[0], x[4]), bias, h);
-  sink(h, 4);
-}
-
-// Row-pass results of two output columns p and q for four rows, scaled:
-// p's four values, then q's.
 inline __m128i rowPack(__m128i p, __m128i q) {
   return _mm_packs_epi32(_mm_srai_epi32(p, 21), _mm_srai_epi32(q, 21));
 }
+inline void finish(__m128i E0, __m128i E1, __m128i E2, __m128i E3, __m128i o0, __m128i o1, __m128i o2, __m128i o3,
+                   Rows4& r) {
+  r.y[0] = rowPack(_mm_add_epi32(E0, o0), _mm_sub_epi32(E3, o3));
+  r.y[3] = rowPack(_mm_add_epi32(E3, o3), _mm_sub_epi32(E0, o0));
+  r.y[1] = rowPack(_mm_add_epi32(E1, o1), _mm_sub_epi32(E2, o2));
+  r.y[2] = rowPack(_mm_add_epi32(E2, o2), _mm_sub_epi32(E1, o1));
+}
+
+// Lanes 1 and 3 of a, then of b; lanes 0 and 2 of a, then of b (a float
+// shuffle on integer data: it selects whole lanes from two registers).
+inline __m128i oddLanes(__m128i a, __m128i b) {
+  return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(3, 1, 3, 1)));
+}
+inline __m128i evenLanes(__m128i a, __m128i b) {
+  return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(2, 0, 2, 0)));
+}
+
+// 16 x r, for r = (S + 2048) >> 12: ((S + 2048) >> 8) & ~15.
+inline __m128i rounded12Times16(__m128i S) {
+  return _mm_and_si128(_mm_srai_epi32(_mm_add_epi32(S, _mm_set1_epi32(2048)), 8), _mm_set1_epi32(~15));
+}
+inline __m128i rounded12(__m128i S) { return _mm_srai_epi32(_mm_add_epi32(S, _mm_set1_epi32(2048)), 12); }
+
+// The odd part of T from the four sums a + c, b + d, a - c, b - d (see
+// idct1d); kColumn: results times 16.
+template <bool kColumn>
+inline void oddPart(__m128i apc, __m128i bpd, __m128i amc, __m128i bmd, __m128i& o0, __m128i& o1, __m128i& o2,
+                    __m128i& o3) {
+  if (kColumn) {
+    o0 = ownrj_MulLo32(rounded12Times16(apc), 5793);
+    o3 = ownrj_MulLo32(rounded12Times16(bpd), 5793);
+    amc = _mm_slli_epi32(amc, 4);
+    bmd = _mm_slli_epi32(bmd, 4);
+  } else {
+    o0 = ownrj_MulLo32(rounded12(apc), 5793);
+    o3 = ownrj_MulLo32(rounded12(bpd), 5793);
+  }
+  o1 = _mm_add_epi32(amc, bmd);
+  o2 = _mm_sub_epi32(amc, bmd);
+}
+
+// T on N sets of four lanes with every input present, from the pairs
+// x17 = (x1, x7), x35, x26, x04 of each lane.  kColumn: the column pass,
+// results P 16 (modulo 2^32, all that its kept bits 12..27 of P need: they
+// are then the upper halves of the lanes, picked by shuffles), the rounding
+// term 2048 x 16 included; else the row pass, results P + 2^20 (its rounding
+// term).  s = (x0 + x4) 2^15 comes from one madd, t = s - x4 2^16; the
+// factor 16 of the column pass enters where a shift is made anyway, or as
+// rounded12Times16.
+template <bool kColumn, int N, typename Out>
+inline void idctFullLanes(const __m128i x17[N], const __m128i x35[N], const __m128i x26[N], const __m128i x04[N],
+                          Out h[N]) {
+  __m128i a[N], b[N], c[N], d[N], o0[N], o1[N], o2[N], o3[N], e2[N], e3[N], s[N], t[N];
+  for (int k = 0; k < N; ++k) a[k] = _mm_madd_epi16(x17[k], ownrj_Pair(32139, 6393));    // 25746 + 6393, 6393
+  for (int k = 0; k < N; ++k) c[k] = _mm_madd_epi16(x35[k], ownrj_Pair(27246, 18205));   // 27246, 27246 - 9041
+  for (int k = 0; k < N; ++k) b[k] = _mm_madd_epi16(x17[k], ownrj_Pair(6393, -32138));   // 6393, 6393 - 38531
+  for (int k = 0; k < N; ++k) d[k] = _mm_madd_epi16(x35[k], ownrj_Pair(-18205, 27246));  // 27246 - 45451, 27246
+  for (int k = 0; k < N; ++k)
+    oddPart<kColumn>(_mm_add_epi32(a[k], c[k]), _mm_add_epi32(b[k], d[k]), _mm_sub_epi32(a[k], c[k]),
+                     _mm_sub_epi32(b[k], d[k]), o0[k], o1[k], o2[k], o3[k]);
+  // e2 = 42814 x2 + 17734 x6 = 2 (21407 x2 + 8867 x6): one madd, whose sum
+  // fits in 32 bits.
+  for (int k = 0; k < N; ++k) {
+    const __m128i m = _mm_madd_epi16(x26[k], ownrj_Pair(21407, 8867));
+    e2[k] = kColumn ? _mm_slli_epi32(m, 5) : _mm_add_epi32(m, m);
+  }
+  for (int k = 0; k < N; ++k) e3[k] = kColumn ? _mm_slli_epi32(ownrj_Even6(x26[k]), 4) : ownrj_Even6(x26[k]);
+  for (int k = 0; k < N; ++k) {
+    if (kColumn) {
+      s[k] = _mm_add_epi32(_mm_slli_epi32(_mm_madd_epi16(x04[k], ownrj_Pair(1, 1)), 19), _mm_set1_epi32(2048 << 4));
+      t[k] = _mm_sub_epi32(s[k], _mm_slli_epi32(ownrj_HiTimes65536(x04[k]), 4));
+    } else {
+      s[k] = _mm_sub_epi32(_mm_set1_epi32(1 << 20), _mm_madd_epi16(x04[k], ownrj_Pair(-32768, -32768)));
+      t[k] = _mm_sub_epi32(s[k], ownrj_HiTimes65536(x04[k]));
+    }
+  }
+  for (int k = 0; k < N; ++k)
+    finish(_mm_add_epi32(s[k], e2[k]), _mm_add_epi32(t[k], e3[k]), _mm_sub_epi32(t[k], e3[k]),
+           _mm_sub_epi32(s[k], e2[k]), o0[k], o1[k], o2[k], o3[k], h[k]);
+}
+
+// T on N sets of four lanes whose inputs x4..x7 are 0: the same values,
+// with the terms of the zero inputs left out (x13 pairs x1 with x3, x02 x0
+// with x2); kColumn as for idctFullLanes.
+//   a + c = 32139 x1 + 27246 x3    a - c = 32139 x1 - 27246 x3
+//   b + d =  6393 x1 - 18205 x3    b - d =  6393 x1 + 18205 x3
+//   e2 = 42814 x2, e3 = 17734 x2, s = t = 32768 x0.
+template <bool kColumn, int N, typename Out>
+inline void idctUpperZeroLanes(const __m128i x13[N], const __m128i x02[N], Out h[N]) {
+  __m128i o0[N], o1[N], o2[N], o3[N], e2[N], e3[N], s[N];
+  for (int k = 0; k < N; ++k)
+    oddPart<kColumn>(_mm_madd_epi16(x13[k], ownrj_Pair(32139, 27246)), _mm_madd_epi16(x13[k], ownrj_Pair(6393, -18205)),
+                     _mm_madd_epi16(x13[k], ownrj_Pair(32139, -27246)), _mm_madd_epi16(x13[k], ownrj_Pair(6393, 18205)),
+                     o0[k], o1[k], o2[k], o3[k]);
+  for (int k = 0; k < N; ++k) {
+    const __m128i m = _mm_madd_epi16(x02[k], ownrj_Pair(0, 21407));
+    e2[k] = kColumn ? _mm_slli_epi32(m, 5) : _mm_add_epi32(m, m);
+  }
+  for (int k = 0; k < N; ++k) {
+    const __m128i m = _mm_madd_epi16(x02[k], ownrj_Pair(0, 17734));
+    e3[k] = kColumn ? _mm_slli_epi32(m, 4) : m;
+  }
+  // Column pass: x0 2^19 is the pair shifted by 19, modulo 2^32.
+  for (int k = 0; k < N; ++k)
+    s[k] = kColumn ? _mm_add_epi32(_mm_slli_epi32(x02[k], 19), _mm_set1_epi32(2048 << 4))
+                   : _mm_sub_epi32(_mm_set1_epi32(1 << 20), _mm_madd_epi16(x02[k], ownrj_Pair(-32768, 0)));
+  for (int k = 0; k < N; ++k)
+    finish(_mm_add_epi32(s[k], e2[k]), _mm_add_epi32(s[k], e3[k]), _mm_sub_epi32(s[k], e3[k]),
+           _mm_sub_epi32(s[k], e2[k]), o0[k], o1[k], o2[k], o3[k], h[k]);
+}
+
+// The row-pass inputs of rows 0..3 (set 0) and 4..7 (set 1) from the column
+// pass of a block with every input present: A holds columns 0..3 in its
+// lanes, B columns 4, 7, 6, 5, both as P 16, so the kept 16 bits are the
+// upper halves.  Interleaving the 16-bit halves of A and B of one row puts
+// (M(n, 0), M(n, 4)), (M(n, 1), M(n, 7)), (M(n, 2), M(n, 6)),
+// (M(n, 3), M(n, 5)) in the odd lanes; two rounds of lane selection gather
+// each pair over four rows.
+inline void rowInputsFull(const Half& A, const Half& B, __m128i x04[2], __m128i x17[2], __m128i x26[2],
+                          __m128i x35[2]) {
+  for (int k = 0; k < 2; ++k) {
+    __m128i u[4], v[4];
+    for (int n = 0; n < 4; ++n) {
+      u[n] = _mm_unpacklo_epi16(A.p[4 * k + n], B.p[4 * k + n]);
+      v[n] = _mm_unpackhi_epi16(A.p[4 * k + n], B.p[4 * k + n]);
+    }
+    const __m128i w01 = oddLanes(u[0], u[1]), w23 = oddLanes(u[2], u[3]);  // pairs 04 17 of rows 0, 1 / 2, 3
+    const __m128i z01 = oddLanes(v[0], v[1]), z23 = oddLanes(v[2], v[3]);  // pairs 26 35
+    x04[k] = evenLanes(w01, w23);
+    x17[k] = oddLanes(w01, w23);
+    x26[k] = evenLanes(z01, z23);
+    x35[k] = oddLanes(z01, z23);
+  }
+}
+
+// The row-pass inputs of rows 0..3 and 4..7 from the column pass of a block
+// whose columns 4..7 are 0 (A: columns 0..3, P 16): the 16-bit halves of
+// one row against its upper lanes put (M(n, 0), M(n, 2)) and
+// (M(n, 1), M(n, 3)) in the odd lanes, gathered over four rows as above.
+inline void rowInputsLeft(const Half& A, __m128i x02[2], __m128i x13[2]) {
+  for (int k = 0; k < 2; ++k) {
+    __m128i q[4];
+    for (int n = 0; n < 4; ++n)
+      q[n] = _mm_unpacklo_epi16(A.p[4 * k + n], _mm_shuffle_epi32(A.p[4 * k + n], _MM_SHUFFLE(3, 2, 3, 2)));
+    const __m128i w01 = oddLanes(q[0], q[1]), w23 = oddLanes(q[2], q[3]);
+    x02[k] = evenLanes(w01, w23);
+    x13[k] = oddLanes(w01, w23);
+  }
+}
 
 // The 16-bit output rows first .. first + 3 from the row pass results.
-inline void storeRows16(const Half& h, int16_t* pDst) {
-  const __m128i y0 = rowPack(h.p[0], h.p[4]), y1 = rowPack(h.p[1], h.p[5]);
-  const __m128i y2 = rowPack(h.p[2], h.p[6]), y3 = rowPack(h.p[3], h.p[7]);
+inline void storeRows16(const Rows4& r, int16_t* pDst) {
+  const __m128i y0 = r.y[0], y1 = r.y[1], y2 = r.y[2], y3 = r.y[3];
   const __m128i a = _mm_unpacklo_epi16(y0, y1), b = _mm_unpackhi_epi16(y0, y1);  // P0 P1 / P4 P5 per row
   const __m128i c = _mm_unpacklo_epi16(y2, y3), d = _mm_unpackhi_epi16(y2, y3);  // P2 P3 / P6 P7 per row
   const __m128i e = _mm_unpacklo_epi32(a, c), f = _mm_unpackhi_epi32(a, c);      // P0..P3: rows 0 1 / 2 3
@@ -215,12 +242,11 @@ inline void storeRows16(const Half& h, int16_t* pDst) {
 }
 
 // The 8-bit output rows: clamp(v + 128, 0, 255) (ownrj_BytesPlus128), then
-// the transposition done on bytes.  Rows are written in
-// order, so with a step below 8 a later row overwrites the bytes it shares
-// with the rows before it.
-inline void storeRows8(const Half& h, uint8_t* pDst, int dstStep) {
-  const __m128i y0 = rowPack(h.p[0], h.p[4]), y1 = rowPack(h.p[1], h.p[5]);
-  const __m128i y2 = rowPack(h.p[2], h.p[6]), y3 = rowPack(h.p[3], h.p[7]);
+// the transposition done on bytes; the odd rows leave from the upper
+// halves.  Rows are written in order, so with a step below 8 a later row
+// overwrites the bytes it shares with the rows before it.
+inline void storeRows8(const Rows4& r, uint8_t* pDst, int dstStep) {
+  const __m128i y0 = r.y[0], y1 = r.y[1], y2 = r.y[2], y3 = r.y[3];
   const __m128i z0 = ownrj_BytesPlus128(y0, y1);  // P0, P4, P1, P5: four rows each
   const __m128i z1 = ownrj_BytesPlus128(y2, y3);  // P2, P6, P3, P7
   const __m128i u = _mm_unpacklo_epi8(z0, z1);  // P0 P2 per row, then P4 P6
@@ -229,9 +255,9 @@ inline void storeRows8(const Half& h, uint8_t* pDst, int dstStep) {
   const __m128i hi = _mm_unpackhi_epi8(u, w);   // P4..P7 of rows 0..3
   const __m128i r01 = _mm_unpacklo_epi32(lo, hi), r23 = _mm_unpackhi_epi32(lo, hi);
   _mm_storel_epi64(reinterpret_cast<__m128i*>(ownrj_Row(pDst, dstStep, 0)), r01);
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(ownrj_Row(pDst, dstStep, 1)), _mm_unpackhi_epi64(r01, r01));
+  _mm_storeh_pi(reinterpret_cast<__m64*>(ownrj_Row(pDst, dstStep, 1)), _mm_castsi128_ps(r01));
   _mm_storel_epi64(reinterpret_cast<__m128i*>(ownrj_Row(pDst, dstStep, 2)), r23);
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(ownrj_Row(pDst, dstStep, 3)), _mm_unpackhi_epi64(r23, r23));
+  _mm_storeh_pi(reinterpret_cast<__m64*>(ownrj_Row(pDst, dstStep, 3)), _mm_castsi128_ps(r23));
 }
 
 // Dequantisation of the first n coefficient rows c into v.
@@ -274,25 +300,70 @@ inline int16_t dcOnlyValue(int16_t dc, uint16_t q) {
   return static_cast<int16_t>((w + 32) >> 6);
 }
 
-// Both passes from the dequantised rows v, the results going to sink.  With
-// columns 4..7 of D zero, columns 4..7 of the intermediate block are zero,
-// so the row pass has x4..x7 = 0.
-template <Shape kShape, typename Sink>
-inline void idctSSE2(const __m128i v[8], Sink sink) {
-  __m128i m[8];
-  if (kShape == kFull) {
-    columnPass<false, false>(v, m);
-    rowPass<false>(m, sink);
+// Both passes of a block with every input present, from its coefficient
+// rows c0..c7 (dequantised here, a pair of rows at a time, so that few
+// values are live); the row-pass results of rows 0..3, then 4..7, go to
+// sink.  The two sets of the column pass run one after the other (fewer
+// live values than side by side), those of the row pass side by side.
+template <typename Sink>
+inline void idctFull(const __m128i c[8], const uint16_t* pTable, Sink sink) {
+  // Columns 0..3, and 4..7 in the order 4, 7, 6, 5 (see rowInputsFull).
+  constexpr int k4765 = _MM_SHUFFLE(1, 2, 3, 0);
+  const auto row = [&](int k) {
+    return ownrj_MulSat16(c[k], _mm_loadu_si128(reinterpret_cast<const __m128i*>(pTable + 8 * k)));
+  };
+  __m128i x17[2], x35[2], x26[2], x04[2];
+  const auto pairs = [&](int k, int l, __m128i p[2]) {
+    const __m128i u = row(k), v = row(l);
+    p[0] = _mm_unpacklo_epi16(u, v);
+    p[1] = _mm_shuffle_epi32(_mm_unpackhi_epi16(u, v), k4765);
+  };
+  pairs(1, 7, x17);
+  pairs(3, 5, x35);
+  pairs(2, 6, x26);
+  pairs(0, 4, x04);
+  Half col[2];
+  Rows4 rows[2];
+  idctFullLanes<true, 1>(x17, x35, x26, x04, col);
+  idctFullLanes<true, 1>(x17 + 1, x35 + 1, x26 + 1, x04 + 1, col + 1);
+  __m128i y04[2], y17[2], y26[2], y35[2];
+  rowInputsFull(col[0], col[1], y04, y17, y26, y35);
+  idctFullLanes<false, 2>(y17, y35, y26, y04, rows);
+  sink(rows[0], 0);
+  sink(rows[1], 4);
+}
+
+// A block whose columns 4..7 are 0: so are columns 4..7 of the intermediate
+// block, and the row pass has x4..x7 = 0.  kUpperZero: rows 4..7 are 0 too
+// (x4..x7 of the column pass), and not read.  The coefficient rows c are
+// dequantised here, a pair at a time.
+template <bool kUpperZero, typename Sink>
+inline void idctLeft4(const __m128i c[8], const uint16_t* pTable, Sink sink) {
+  const auto pair = [&](int k, int l) {
+    const __m128i* t = reinterpret_cast<const __m128i*>(pTable);
+    return _mm_unpacklo_epi16(ownrj_MulSat16(c[k], _mm_loadu_si128(t + k)),
+                              ownrj_MulSat16(c[l], _mm_loadu_si128(t + l)));
+  };
+  Half col[1];
+  Rows4 row[2];
+  if (kUpperZero) {
+    const __m128i x13[1] = {pair(1, 3)}, x02[1] = {pair(0, 2)};
+    idctUpperZeroLanes<true, 1>(x13, x02, col);
   } else {
-    columnPass<kShape == kCorner4x4, true>(v, m);
-    rowPass<true>(m, sink);
+    const __m128i x17[1] = {pair(1, 7)}, x35[1] = {pair(3, 5)}, x26[1] = {pair(2, 6)}, x04[1] = {pair(0, 4)};
+    idctFullLanes<true, 1>(x17, x35, x26, x04, col);
   }
+  __m128i y02[2], y13[2];
+  rowInputsLeft(col[0], y02, y13);
+  idctUpperZeroLanes<false, 2>(y13, y02, row);
+  sink(row[0], 0);
+  sink(row[1], 4);
 }
 
 // A block whose rows 1..7 are 0: with x1..x7 = 0 the column pass gives
 // P = 32768 x0 + 2048 in every row, kept as 8 x0 truncated to 16 bits, so
 // every row of the intermediate block is w = row 0 of D times 8 and every
-// output row is the row pass of w.  That is one half of the row pass with w
+// output row is the row pass of w.  That is one set of the row pass with w
 // in all four lanes, handed to sink for rows 0..3 and again for rows 4..7.
 template <typename Sink>
 inline void idctRow0(__m128i d0, Sink sink) {
@@ -300,29 +371,33 @@ inline void idctRow0(__m128i d0, Sink sink) {
   // w0 w4 w1 w7 w2 w6 w3 w5: the four input pairs, one per 32-bit lane.
   const __m128i partners = _mm_srli_si128(_mm_shufflehi_epi16(w, _MM_SHUFFLE(1, 2, 3, 0)), 8);
   const __m128i pairs = _mm_unpacklo_epi16(w, partners);
-  Half h;
-  idctHalf(_mm_shuffle_epi32(pairs, 0x55), _mm_shuffle_epi32(pairs, 0xFF), _mm_shuffle_epi32(pairs, 0xAA),
-           _mm_shuffle_epi32(pairs, 0x00), _mm_set1_epi32(1 << 20), h);
-  sink(h, 0);
-  sink(h, 4);
+  const __m128i x17[1] = {_mm_shuffle_epi32(pairs, 0x55)}, x35[1] = {_mm_shuffle_epi32(pairs, 0xFF)};
+  const __m128i x26[1] = {_mm_shuffle_epi32(pairs, 0xAA)}, x04[1] = {_mm_shuffle_epi32(pairs, 0x00)};
+  Rows4 h[1];
+  idctFullLanes<false, 1>(x17, x35, x26, x04, h);
+  sink(h[0], 0);
+  sink(h[0], 4);
 }
 
 // A block whose columns 1..7 are 0: so are columns 1..7 of the
 // intermediate block, and the row pass of row i, with x0 = M(i, 0) and
-// x1..x7 = 0, gives P = 32768 x0 + 2^20 for all eight outputs.
+// x1..x7 = 0, gives P = 32768 x0 + 2^20 for all eight outputs; M(i, 0) is
+// the upper half of lane 0 of the column pass result of row i (P 16).
 template <typename Sink>
-inline void idctColumn0(const __m128i v[8], Sink sink) {
-  __m128i m[8];
-  columnPass<false, true>(v, m);
-  const __m128i bias = _mm_set1_epi32(1 << 20);
-  const __m128i zero = _mm_setzero_si128();
-  Half h;
-  const __m128i lo = _mm_add_epi32(_mm_srai_epi32(_mm_unpacklo_epi16(zero, m[0]), 1), bias);  // rows 0..3
-  for (auto& p : h.p) p = lo;
-  sink(h, 0);
-  const __m128i hi = _mm_add_epi32(_mm_srai_epi32(_mm_unpackhi_epi16(zero, m[0]), 1), bias);  // rows 4..7
-  for (auto& p : h.p) p = hi;
-  sink(h, 4);
+inline void idctColumn0(const __m128i x[8], Sink sink) {
+  const __m128i x17[1] = {_mm_unpacklo_epi16(x[1], x[7])}, x35[1] = {_mm_unpacklo_epi16(x[3], x[5])};
+  const __m128i x26[1] = {_mm_unpacklo_epi16(x[2], x[6])}, x04[1] = {_mm_unpacklo_epi16(x[0], x[4])};
+  Half col[1];
+  idctFullLanes<true, 1>(x17, x35, x26, x04, col);
+  const __m128i bias = _mm_set1_epi32(1 << 20), upper = _mm_set1_epi32(static_cast<int32_t>(0xffff0000u));
+  for (int k = 0; k < 2; ++k) {
+    const __m128i* p = col[0].p + 4 * k;
+    const __m128i lane0 = _mm_unpacklo_epi64(_mm_unpacklo_epi32(p[0], p[1]), _mm_unpacklo_epi32(p[2], p[3]));
+    const __m128i v = _mm_add_epi32(_mm_srai_epi32(_mm_and_si128(lane0, upper), 1), bias);
+    Rows4 h;
+    for (auto& y : h.y) y = rowPack(v, v);
+    sink(h, 4 * k);
+  }
 }
 
 // Picks the path, dequantises and hands the row-pass results to sink (or,
@@ -345,16 +420,13 @@ inline void inverseBlock(const int16_t* pSrc, const uint16_t* pTable, Sink sink,
       idctColumn0(v, sink);
       return;
     case kCorner4x4:  // rows 4..7 are 0 and not read
-      dequantSSE2(c, pTable, 4, v);
-      idctSSE2<kCorner4x4>(v, sink);
+      idctLeft4<true>(c, pTable, sink);
       return;
     case kLeft4Columns:
-      dequantSSE2(c, pTable, 8, v);
-      idctSSE2<kLeft4Columns>(v, sink);
+      idctLeft4<false>(c, pTable, sink);
       return;
     default:
-      dequantSSE2(c, pTable, 8, v);
-      idctSSE2<kFull>(v, sink);
+      idctFull(c, pTable, sink);
       return;
   }
 }
@@ -390,7 +462,7 @@ RvxStatus ownrj_DCT8x8InvLS_16s8u_C1R(const int16_t* pSrc, uint8_t* pDst, int ds
 void ownrj_DCTQuantInv8x8_SSE2(const int16_t* pSrc, int16_t* pDst, const uint16_t* pQuantInvTable) {
   // The source is read in full before the first store: pSrc may be pDst.
   inverseBlock(
-      pSrc, pQuantInvTable, [pDst](const Half& h, int row) { storeRows16(h, pDst + 8 * row); },
+      pSrc, pQuantInvTable, [pDst](const Rows4& h, int row) { storeRows16(h, pDst + 8 * row); },
       [pDst](int16_t value) {
         const __m128i o = _mm_set1_epi16(value);
         for (int k = 0; k < 8; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + 8 * k), o);
@@ -401,7 +473,7 @@ void ownrj_DCTQuantInv8x8LS_SSE2(const int16_t* pSrc, uint8_t* pDst, int dstStep
                                  const uint16_t* pQuantInvTable) {
   inverseBlock(
       pSrc, pQuantInvTable,
-      [pDst, dstStep](const Half& h, int row) { storeRows8(h, ownrj_Row(pDst, dstStep, row), dstStep); },
+      [pDst, dstStep](const Rows4& h, int row) { storeRows8(h, ownrj_Row(pDst, dstStep, row), dstStep); },
       [pDst, dstStep](int16_t value) {
         // One value, + 128 and limited to 0..255, in all 64 bytes.
         const int o = value + 128;

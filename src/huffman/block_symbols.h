@@ -129,18 +129,18 @@ inline void ownrj_Zigzag64(const int16_t* src, __m128i g[8]) {
 }
 
 // The AC coefficients of a block in zig-zag order, prepared eight at a
-// time: per position 2 |v| + 1, whose bit scan is the category of v
-// (1..15; 0 for -32768, whose 2 |v| + 1 does not fit a word, and which
-// no other non-zero value gives), and the extra bits (v, or v - 1 when
-// negative); and the mask of the non-zero ones.
+// time: per position 2 |v|, whose bit scan is the category of a non-zero v
+// (1..15; 2 |v| is 0 for -32768, whose doubled magnitude does not fit a
+// word, and for 0 only), and the extra bits (v, or v - 1 when negative);
+// and the mask of the non-zero ones.
 struct OwnZigzagBlock {
-  alignas(16) uint16_t odd[64];   // 2 |v| + 1, modulo 2^16
-  alignas(16) int16_t extra[64];  // v, or v - 1 when v < 0
+  alignas(16) uint16_t twice[64];  // 2 |v|, modulo 2^16
+  alignas(16) int16_t extra[64];   // v, or v - 1 when v < 0
   uint64_t nonZero;
   bool category16;  // an AC coefficient is -32768 (magnitude 32768)
 };
-// The fast writer's loop finds extra[k] 128 bytes after odd[k].
-static_assert(offsetof(OwnZigzagBlock, extra) == offsetof(OwnZigzagBlock, odd) + 128);
+// The fast writer's loop finds extra[k] 128 bytes after twice[k].
+static_assert(offsetof(OwnZigzagBlock, extra) == offsetof(OwnZigzagBlock, twice) + 128);
 
 // Stores the prepared values of group G; ORs the magnitudes into top.
 template <int G>
@@ -150,8 +150,7 @@ inline void ownrj_PrepareEight(__m128i v, OwnZigzagBlock& z, __m128i& top) {
   // v - 1 = ~|v| for v < 0, so the magnitude is extra ^ sign (-32768 gives
   // 0x8000).
   __m128i mag = _mm_xor_si128(extra, sign);
-  const __m128i odd = _mm_or_si128(_mm_add_epi16(mag, mag), _mm_set1_epi16(1));
-  _mm_store_si128(reinterpret_cast<__m128i*>(z.odd + 8 * G), odd);
+  _mm_store_si128(reinterpret_cast<__m128i*>(z.twice + 8 * G), _mm_add_epi16(mag, mag));
   _mm_store_si128(reinterpret_cast<__m128i*>(z.extra + 8 * G), extra);
   if constexpr (G == 0) mag = _mm_and_si128(mag, _mm_set_epi16(-1, -1, -1, -1, -1, -1, -1, 0));  // not the DC
   top = _mm_or_si128(top, mag);
@@ -163,20 +162,24 @@ inline uint64_t ownrj_ZeroBits16(__m128i a, __m128i b) {
   return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_packs_epi16(a, b), _mm_setzero_si128())));
 }
 
+// Prepares groups G and G + 1; their zero coefficients as 16 bits.
+template <int G>
+[[gnu::always_inline]] inline uint64_t ownrj_PreparePair(const __m128i g[8], OwnZigzagBlock& z, __m128i& top) {
+  ownrj_PrepareEight<G>(g[G], z, top);
+  ownrj_PrepareEight<G + 1>(g[G + 1], z, top);
+  return ownrj_ZeroBits16(g[G], g[G + 1]);
+}
+
 [[gnu::always_inline]] inline void ownrj_PrepareBlock(const int16_t* src, OwnZigzagBlock& z) {
   __m128i g[8];
   ownrj_Zigzag64(src, g);
   __m128i top = _mm_setzero_si128();
-  ownrj_PrepareEight<0>(g[0], z, top);
-  ownrj_PrepareEight<1>(g[1], z, top);
-  ownrj_PrepareEight<2>(g[2], z, top);
-  ownrj_PrepareEight<3>(g[3], z, top);
-  ownrj_PrepareEight<4>(g[4], z, top);
-  ownrj_PrepareEight<5>(g[5], z, top);
-  ownrj_PrepareEight<6>(g[6], z, top);
-  ownrj_PrepareEight<7>(g[7], z, top);
-  const uint64_t z01 = ownrj_ZeroBits16(g[0], g[1]), z23 = ownrj_ZeroBits16(g[2], g[3]);
-  const uint64_t z45 = ownrj_ZeroBits16(g[4], g[5]), z67 = ownrj_ZeroBits16(g[6], g[7]);
+  // Each pair of groups is prepared and counted before the next is used, so
+  // that few vectors stay live.
+  const uint64_t z01 = ownrj_PreparePair<0>(g, z, top);
+  const uint64_t z23 = ownrj_PreparePair<2>(g, z, top);
+  const uint64_t z45 = ownrj_PreparePair<4>(g, z, top);
+  const uint64_t z67 = ownrj_PreparePair<6>(g, z, top);
   z.nonZero = ~(z01 | z23 << 16 | z45 << 32 | z67 << 48);
   // Only 32768 has the top bit of a magnitude set.
   z.category16 = (_mm_movemask_epi8(top) & 0xAAAA) != 0;
@@ -189,9 +192,9 @@ template <bool kCheck, class Sink>
 [[gnu::always_inline]] inline RvxStatus ownrj_BaselineAc(const OwnZigzagBlock& z, int acMax, Sink& sink) {
   RvxStatus st;
   // The fast writer has a loop of its own for the same symbols.
-  if constexpr (!kCheck && requires { sink.w.acCoefs(0ull, z.odd, z.extra, sink.ac); }) {
+  if constexpr (!kCheck && requires { sink.w.acCoefs(0ull, z.twice, z.extra, sink.ac); }) {
     const uint64_t mask = z.nonZero & ~1ull;
-    if (mask != 0 && (st = sink.w.acCoefs(mask, z.odd, z.extra, sink.ac)) != rvxStatusOk) return st;
+    if (mask != 0 && (st = sink.w.acCoefs(mask, z.twice, z.extra, sink.ac)) != rvxStatusOk) return st;
     if (static_cast<int64_t>(z.nonZero) >= 0) return sink.acSym(0x00, 0, 0);
     return rvxStatusOk;
   }
@@ -210,7 +213,9 @@ template <bool kCheck, class Sink>
         r -= 16;
       } while (r > 15);
     }
-    const uint32_t s = static_cast<uint32_t>(__builtin_clz(z.odd[k]) ^ 31);
+    // -32768 (2 |v| is 0, only with kCheck) is category 0 here, refused below.
+    const uint32_t s =
+        kCheck && z.twice[k] == 0 ? 0 : static_cast<uint32_t>(__builtin_clz(z.twice[k]) ^ 31);
     if (kCheck && (s == 0 || s > static_cast<uint32_t>(acMax))) [[unlikely]] return rvxStatusHuffmanCodeError;
     if ((st = sink.acCoef(r * 16 + s, z.extra[k], static_cast<int>(s))) != rvxStatusOk) [[unlikely]]
       return st;

@@ -385,9 +385,12 @@ struct OwnHuffWriterFast {
     return putRaw((code << s) | (static_cast<uint32_t>(ext) & kSizeMask[sym]), len + s) ? rvxStatusOk
                                                                                          : rvxStatusBadHuffmanTable;
   }
+#if defined(__x86_64__)
+  // (x86-64 only: elsewhere the blocks take the C++ loop of
+  // ownrj_BaselineAc, which puts the same bits.)
   // The AC coefficients of a block as putCoef puts them, with ZRL before a
   // run of 16 or more: mask holds their zig-zag positions (1..63, at least
-  // one), odd and extra (odd + 64) the prepared values (2 |v| + 1 and the
+  // one), twice and extra (twice + 64) the prepared values (2 |v| and the
   // extra bits) by position, categories 1..15.  Stops at the first failure.
   //
   // The symbol is 16 k + s - bias, bias being 16 times the position after
@@ -400,7 +403,7 @@ struct OwnHuffWriterFast {
   // before that coefficient, at a coefficient that needs ZRL, has no code,
   // has a length above 31 or fills the accumulator with an 0xFF among the
   // eight bytes, which the code after it puts through putSym and putCoef.
-  [[gnu::always_inline]] inline RvxStatus acCoefs(uint64_t mask, const uint16_t* odd, const int16_t* extra,
+  [[gnu::always_inline]] inline RvxStatus acCoefs(uint64_t mask, const uint16_t* twice, const int16_t* extra,
                                                   const uint32_t* table) {
     uint64_t bias = 16, r = static_cast<uint64_t>(room), a = acc;
     uint8_t* out = dst + pos;
@@ -411,9 +414,9 @@ struct OwnHuffWriterFast {
           "lea -1(%[mask]), %[v]\n\t"
           "tzcnt %[mask], %[k16]\n\t"
           "and %[v], %[mask]\n\t"
-          "movzwl (%[odd],%[k16],2), %%ecx\n\t"
+          "movzwl (%[twice],%[k16],2), %%ecx\n\t"
           "bsr %%ecx, %%ecx\n\t"
-          "movswl 128(%[odd],%[k16],2), %k[e]\n\t"
+          "movswl 128(%[twice],%[k16],2), %k[e]\n\t"
           "shl $4, %[k16]\n\t"
           "lea (%%rcx,%[k16]), %[sym]\n\t"
           "sub %[bias], %[sym]\n\t"
@@ -476,7 +479,7 @@ struct OwnHuffWriterFast {
           "2:"
           : [mask] "+r"(mask), [bias] "+r"(bias), [r] "+r"(r), [a] "+r"(a), [out] "+r"(out), [k16] "=&r"(k16),
             [sym] "=&r"(sym), [e] "=&r"(e), [v] "=&r"(v), [n] "=&r"(n), "=&c"(cx)
-          : [odd] "r"(odd), [tab] "r"(table), [km] "r"(kSizeMask.m)
+          : [twice] "r"(twice), [tab] "r"(table), [km] "r"(kSizeMask.m)
           : "cc", "memory");
       room = static_cast<int>(r);
       acc = a;
@@ -484,7 +487,7 @@ struct OwnHuffWriterFast {
       if (sym == ~0ull) [[likely]] return rvxStatusOk;
       // The coefficient at position k16 / 16 again, the slow way.
       const uint32_t k = static_cast<uint32_t>(k16 >> 4);
-      const uint32_t s = static_cast<uint32_t>(__builtin_clz(odd[k]) ^ 31);
+      const uint32_t s = static_cast<uint32_t>(__builtin_clz(twice[k]) ^ 31);
       for (sym = k16 + s - bias; sym > 255; sym -= 256)
         if (putSym(table[0xF0], 0, 0) != rvxStatusOk) return rvxStatusBadHuffmanTable;
       bias = k16 + 16;
@@ -496,6 +499,7 @@ struct OwnHuffWriterFast {
       out = dst + pos;
     }
   }
+#endif
   // 2^s - 1 for the size s in the low four bits of a symbol.
   static constexpr auto kSizeMask = [] {
     struct {

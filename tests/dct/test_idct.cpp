@@ -286,3 +286,189 @@ TEST(InverseDCT, CheckOrder) {
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.name;
   for (int i = 0; i < 64; ++i) ASSERT_EQ(px[i], 0);
 }
+
+namespace {
+
+// A slow transcription of the stated transform (ISO/IEC 10918-1 A.3.3 in
+// the fixed-point steps of this library): 32-bit wrapping arithmetic, the
+// intermediate block held as 16-bit values, with the four rounding terms as
+// parameters so that a term one larger or one smaller can be tried.
+struct Terms {
+  uint32_t colKeep = 2048, colOdd = 2048, rowKeep = 1u << 20, rowOdd = 2048;
+};
+
+// T of inputs x (16-bit values), the odd outputs rounded with oddTerm; also
+// the two rounded odd sums a + c + term and b + d + term.
+void slowT(const int32_t x[8], uint32_t oddTerm, uint32_t P[8], uint32_t odd[2]) {
+  const auto u = [](int32_t v) { return static_cast<uint32_t>(v); };
+  const auto sra = [](uint32_t v, int n) { return static_cast<int32_t>(v) >> n; };
+  const uint32_t z1 = (u(x[1]) + u(x[7])) * 6393u, a = u(x[1]) * 25746u + z1, b = z1 - u(x[7]) * 38531u;
+  const uint32_t z2 = (u(x[3]) + u(x[5])) * 27246u, c = z2 - u(x[5]) * 9041u, d = z2 - u(x[3]) * 45451u;
+  odd[0] = a + c + oddTerm;
+  odd[1] = b + d + oddTerm;
+  const uint32_t o0 = u(sra(odd[0], 12)) * 5793u, o3 = u(sra(odd[1], 12)) * 5793u;
+  const uint32_t o1 = (a - c) + (b - d), o2 = (a - c) - (b - d);
+  const uint32_t z3 = (u(x[2]) + u(x[6])) * 17734u, e2 = u(x[2]) * 25080u + z3, e3 = z3 - u(x[6]) * 60547u;
+  const uint32_t s = (u(x[0]) + u(x[4])) * 32768u, t = (u(x[0]) - u(x[4])) * 32768u;
+  const uint32_t E0 = s + e2, E3 = s - e2, E1 = t + e3, E2 = t - e3;
+  const uint32_t q[8] = {E0 + o0, E1 + o1, E2 + o2, E3 + o3, E3 - o3, E2 - o2, E1 - o1, E0 - o0};
+  for (int n = 0; n < 8; ++n) P[n] = q[n];
+}
+
+// The sums that the rounding terms go into, for column 0 and row 0:
+// colKeep: P0 of column 0 plus its term; colOdd: the two odd sums of column
+// 0; rowKeep[n]: Pn of row 0 plus its term; rowOdd: the odd sums of row 0.
+struct Sums {
+  uint32_t colKeep, colOdd[2], rowKeep[8], rowOdd[2];
+};
+
+std::vector<int16_t> slowInverse(const int16_t coef[64], const uint16_t table[64], const Terms& r,
+                                 Sums* sums = nullptr) {
+  int32_t D[64];
+  for (int i = 0; i < 64; ++i) {
+    const int32_t p = int32_t(coef[i]) * int16_t(table[i]);
+    D[i] = p < -32768 ? -32768 : p > 32767 ? 32767 : p;
+  }
+  int32_t M[64];
+  uint32_t P[8], odd[2];
+  for (int j = 0; j < 8; ++j) {
+    int32_t x[8];
+    for (int k = 0; k < 8; ++k) x[k] = D[8 * k + j];
+    slowT(x, r.colOdd, P, odd);
+    for (int n = 0; n < 8; ++n) M[8 * n + j] = int16_t(static_cast<int32_t>(P[n] + r.colKeep) >> 12);
+    if (sums && j == 0) sums->colKeep = P[0] + r.colKeep, sums->colOdd[0] = odd[0], sums->colOdd[1] = odd[1];
+  }
+  std::vector<int16_t> out(64);
+  for (int i = 0; i < 8; ++i) {
+    slowT(M + 8 * i, r.rowOdd, P, odd);
+    for (int n = 0; n < 8; ++n) out[8 * i + n] = int16_t(static_cast<int32_t>(P[n] + r.rowKeep) >> 21);
+    if (sums && i == 0) {
+      for (int n = 0; n < 8; ++n) sums->rowKeep[n] = P[n] + r.rowKeep;
+      sums->rowOdd[0] = odd[0], sums->rowOdd[1] = odd[1];
+    }
+  }
+  return out;
+}
+
+// v with w v = t modulo 2^k, v in -2^(k-1) .. 2^(k-1) - 1 (w odd).
+int32_t solveOdd(uint32_t w, uint32_t t, int k) {
+  uint32_t inv = 1;
+  for (int i = 0; i < 5; ++i) inv *= 2 - w * inv;  // Newton: w inv = 1 modulo 2^32
+  const uint32_t m = (k == 32 ? 0u : 1u << k) - 1, v = (t * inv) & m;
+  return v >= (m >> 1) + 1 ? int32_t(v) - int32_t(m) - 1 : int32_t(v);
+}
+
+}  // namespace
+
+// Each rounding term of the stated transform on every path the forms choose
+// from the zero coefficients (one column, one row, the top left 4x4 corner,
+// the left four columns with lower rows, the whole block): random blocks of
+// the shape, then coefficients of known weight set so that the sum the term
+// goes into lies on a rounding boundary (0 or -1 modulo 2^12 for the column
+// pass and the odd sums, modulo 2^21 for the row pass: coefficient (0, 2)
+// moves that sum by 8 x 42814 and (0, 0) by 2^18), until enough blocks are
+// found on which the term one larger or one smaller changes the
+// transcription's samples.  All three forms give the stated samples on
+// every block tried.
+TEST(InverseDCT, RoundingOnEveryPath) {
+  enum Term { kColKeep, kColOdd0, kColOdd3, kRowKeep, kRowOdd0, kRowOdd3 };
+  struct Shape {
+    const char* name;
+    uint64_t mask;    // positions that may be non-zero
+    bool terms[6];    // which terms can change a sample on this path
+  } shapes[] = {
+      {"column 0", 0x0101010101010101ull, {true, true, true, true, false, false}},
+      {"row 0", 0xffull, {false, false, false, true, true, true}},
+      {"corner", 0x0f0f0f0full, {true, true, true, true, true, true}},
+      {"left four columns", 0x0f0f0f0f0f0f0f0full, {true, true, true, true, true, true}},
+      {"whole block", ~0ull, {true, true, true, true, true, true}},
+  };
+  std::mt19937 rng(1821);
+  uint16_t ones[64];
+  for (auto& e : ones) e = 1;
+  for (const Shape& sh : shapes)
+    for (int term = 0; term < 6; ++term) {
+      if (!sh.terms[term]) continue;
+      int found[2] = {}, onBoundary = 0;
+      for (int tried = 0; tried < 40000 && (found[0] < 3 || found[1] < 3); ++tried) {
+        int16_t coef[64] = {};
+        for (int i = 0; i < 64; ++i)
+          if (sh.mask >> i & 1) coef[i] = int16_t(int(rng() % 33) - 16);
+        if (sh.mask == 0x0f0f0f0f0f0f0f0full) coef[40 + rng() % 4] = int16_t(1 + rng() % 8);  // a lower row
+        const uint32_t target = tried % 2 ? 0 : ~0u;  // 0 or -1 modulo the boundary
+        // Sets coefficient pos so that the sum picked by get is target
+        // modulo 2^k (its weight found from two trials); false if the
+        // weight's power of two does not divide the distance.
+        const auto steer = [&](int pos, int k, auto get) {
+          Sums s0, s1;
+          coef[pos] = 0;
+          slowInverse(coef, ones, Terms{}, &s0);
+          coef[pos] = 1;
+          slowInverse(coef, ones, Terms{}, &s1);
+          uint32_t w = get(s1) - get(s0), dist = target - get(s0);
+          int z = 0;
+          while (z < k && !(w >> z & 1)) ++z;
+          if (z == k || (dist & ((1u << z) - 1))) return false;
+          const int32_t v = solveOdd(w >> z, dist >> z, k - z);
+          if (v < -32768 || v > 32767) return false;
+          coef[pos] = int16_t(v);
+          return true;
+        };
+        bool ok = true;
+        switch (term) {
+          case kColKeep:  // x2 of column 0 (weight 42814, even: half the blocks)
+            ok = steer(16, 12, [](const Sums& s) { return s.colKeep; });
+            break;
+          case kColOdd0:  // x1 of column 0: 32139
+            ok = steer(8, 12, [](const Sums& s) { return s.colOdd[0]; });
+            break;
+          case kColOdd3:  // x1 of column 0: 6393
+            ok = steer(8, 12, [](const Sums& s) { return s.colOdd[1]; });
+            break;
+          case kRowKeep:
+            if (sh.mask == 0x0101010101010101ull) {  // row 0 is 32768 M(0, 0) + term: (0, 0) moves it by 2^18
+              ok = steer(0, 21, [](const Sums& s) { return s.rowKeep[0]; });
+            } else {
+              ok = steer(2, 18, [](const Sums& s) { return s.rowKeep[0]; }) &&
+                   steer(0, 21, [](const Sums& s) { return s.rowKeep[0]; });
+            }
+            break;
+          case kRowOdd0:  // (0, 1): 8 x 32139
+            ok = steer(1, 12, [](const Sums& s) { return s.rowOdd[0]; });
+            break;
+          case kRowOdd3:  // (0, 1): 8 x 6393
+            ok = steer(1, 12, [](const Sums& s) { return s.rowOdd[1]; });
+            break;
+        }
+        if (!ok) continue;
+        ++onBoundary;
+        Terms larger, smaller;
+        uint32_t* fields[6][2] = {{&larger.colKeep, &smaller.colKeep}, {&larger.colOdd, &smaller.colOdd},
+                                  {&larger.colOdd, &smaller.colOdd},   {&larger.rowKeep, &smaller.rowKeep},
+                                  {&larger.rowOdd, &smaller.rowOdd},   {&larger.rowOdd, &smaller.rowOdd}};
+        *fields[term][0] += 1;
+        *fields[term][1] -= 1;
+        const std::vector<int16_t> want = slowInverse(coef, ones, Terms{});
+        found[0] += slowInverse(coef, ones, larger) != want;
+        found[1] += slowInverse(coef, ones, smaller) != want;
+        Block out, inPlace;
+        memcpy(inPlace.v, coef, 128);
+        ASSERT_EQ(rvxiDCTQuantInv8x8_JPEG_16s_C1(coef, out.v, ones), 0);
+        ASSERT_EQ(rvxiDCTQuantInv8x8_JPEG_16s_C1I(inPlace.v, ones), 0);
+        uint8_t px[64];
+        ASSERT_EQ(rvxiDCTQuantInv8x8LS_JPEG_16s8u_C1R(coef, px, 8, ones), 0);
+        for (int i = 0; i < 64; ++i) {
+          ASSERT_EQ(out.v[i], want[i]) << sh.name << " term " << term << " sample " << i;
+          ASSERT_EQ(inPlace.v[i], want[i]) << sh.name << " term " << term << " sample " << i;
+          ASSERT_EQ(px[i], std::min(255, std::max(0, want[i] + 128))) << sh.name << " term " << term << " sample " << i;
+        }
+      }
+      // Column 0 keeps the row sums on multiples of 2^15, row 0 the odd
+      // sums of the row pass on multiples of 8 (its intermediate values are
+      // 8 times row 0): there only a smaller term can cross a boundary.
+      const bool largerSeen = !(term == kRowKeep && sh.mask == 0x0101010101010101ull) &&
+                              !((term == kRowOdd0 || term == kRowOdd3) && sh.mask == 0xffull);
+      EXPECT_GE(found[0], largerSeen ? 3 : 0) << sh.name << " term " << term << " on a boundary " << onBoundary;
+      EXPECT_GE(found[1], 3) << sh.name << " term " << term << " on a boundary " << onBoundary;
+    }
+}

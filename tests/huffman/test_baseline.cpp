@@ -1130,14 +1130,26 @@ int refCategory(int32_t v) {
   return n;
 }
 
-// One block through the stated writer (F.1.2.1, F.1.2.2): the status the
-// encoder gives; the writer holds what is written up to a failure.
-RvxStatus refBlock(const int16_t* blk, int16_t& lastDC, const RefCodes& dc, const RefCodes& ac, RefWriter& w) {
+// Each AC coefficient of blk non-zero with probability density / 64, of a
+// category 1..maxCat.
+void randomAc(std::mt19937& rng, int16_t* blk, int density, int maxCat) {
+  for (int i = 1; i < 64; ++i)
+    if (static_cast<int>(rng() % 64) < density) {
+      const int cat = 1 + static_cast<int>(rng() % static_cast<unsigned>(maxCat));
+      const int mag = (1 << (cat - 1)) + static_cast<int>(rng() % (1u << (cat - 1)));
+      blk[i] = static_cast<int16_t>(rng() & 1 ? mag : -mag);
+    }
+}
+
+// The symbols of one block (F.1.2.1, F.1.2.2) through put(ac, symbol, v,
+// s), false for a symbol without a code: the status the encoder gives.
+template <class Put>
+RvxStatus refSymbols(const int16_t* blk, int16_t& lastDC, Put&& put) {
   const int32_t diff = blk[0] - lastDC;
   lastDC = blk[0];
   const int sdc = refCategory(diff);
   if (sdc > 15) return -63;
-  if (!w.putSym(dc, sdc, diff, sdc)) return -64;
+  if (!put(false, sdc, diff, sdc)) return -64;
   int run = 0;
   for (int k = 1; k < 64; ++k) {
     const int32_t v = blk[zigzagToNatural(k)];
@@ -1146,14 +1158,21 @@ RvxStatus refBlock(const int16_t* blk, int16_t& lastDC, const RefCodes& dc, cons
       continue;
     }
     for (; run > 15; run -= 16)
-      if (!w.putSym(ac, 0xF0, 0, 0)) return -64;
+      if (!put(true, 0xF0, 0, 0)) return -64;
     const int s = refCategory(v);
     if (s > 15) return -63;
-    if (!w.putSym(ac, run * 16 + s, v, s)) return -64;
+    if (!put(true, run * 16 + s, v, s)) return -64;
     run = 0;
   }
-  if (run > 0 && !w.putSym(ac, 0x00, 0, 0)) return -64;
+  if (run > 0 && !put(true, 0x00, 0, 0)) return -64;
   return 0;
+}
+
+// One block through the stated writer; the writer holds what is written up
+// to a failure.
+RvxStatus refBlock(const int16_t* blk, int16_t& lastDC, const RefCodes& dc, const RefCodes& ac, RefWriter& w) {
+  return refSymbols(blk, lastDC,
+                    [&](bool isAc, int sym, int32_t v, int s) { return w.putSym(isAc ? ac : dc, sym, v, s); });
 }
 
 }  // namespace
@@ -1214,12 +1233,7 @@ TEST(HuffmanBaselineBlock, StateAfterEveryBlockIsTheBitWriters) {
           int16_t blk[64] = {};
           blk[0] = static_cast<int16_t>(rng() % 50 == 0 ? rng() : lastDC + rng() % 4001 - 2000);
           const int density = static_cast<int>(rng() % 65), maxCat = 1 + static_cast<int>(rng() % 15);
-          for (int i = 1; i < 64; ++i)
-            if (static_cast<int>(rng() % 64) < density) {
-              const int cat = 1 + static_cast<int>(rng() % static_cast<unsigned>(maxCat));
-              const int mag = (1 << (cat - 1)) + static_cast<int>(rng() % (1u << (cat - 1)));
-              blk[i] = static_cast<int16_t>(rng() & 1 ? mag : -mag);
-            }
+          randomAc(rng, blk, density, maxCat);
           if (rng() % 100 == 0) blk[1 + rng() % 63] = -32768;
           const int cap = checked ? pos + 2047 : static_cast<int>(buf.size());
           const RvxStatus got =
@@ -1245,4 +1259,139 @@ TEST(HuffmanBaselineBlock, StateAfterEveryBlockIsTheBitWriters) {
   // Both failures were met (the table with missing codes gives -64).
   EXPECT_GT(failures[0], 0);
   EXPECT_GT(failures[1], 0);
+}
+
+namespace {
+
+// How the encoder with room for any block (2048 bytes or more left) codes
+// table records its caller altered, lengths above 16 and code bits above
+// the length: the bits of a call gather in a 64-bit accumulator, which
+// starts with the state's pending bits and holds 63 - room of them; a put
+// of n bits (a code and its extra bits at once) that fits the room is
+// shifted in and ORed, bits above n included; one that does not fit leaves
+// as eight bytes, the pending bits then the top bits of the put (a 0x00
+// after each 0xFF), when n is 31 or less, and fails the call with -64
+// otherwise.  The call ends with the whole pending bytes.
+struct RefAccumulator {
+  Bytes out;
+  uint64_t acc = 0;
+  int room = 63;
+  int polluted = 0, longPuts = 0, refused = 0, full31 = 0;  // what the test met
+  void emit(uint32_t b) {
+    out.push_back(static_cast<uint8_t>(b));
+    if (b == 0xFF) out.push_back(0);
+  }
+  bool put(uint64_t v, int n) {
+    if (n < 64 && (v >> n) != 0) ++polluted;
+    if (n > 31) ++longPuts;
+    if (n <= room) {
+      room -= n;
+      acc = (acc << n) | v;
+      return true;
+    }
+    if (n > 31) {
+      ++refused;
+      return false;
+    }
+    full31 += n == 31;
+    const int nbits = 63 - room, rem = nbits + n - 64;
+    const uint64_t word = (acc << (64 - nbits)) | (v >> rem);
+    for (int sh = 56; sh >= 0; sh -= 8) emit(static_cast<uint32_t>(word >> sh) & 0xFF);
+    acc = v;
+    room = 63 - rem;
+    return true;
+  }
+  // A code from a table entry (length 0: no code) and s extra bits of v.
+  bool putSym(uint32_t entry, int32_t v, int s) {
+    const int len = static_cast<int>(entry >> 16);
+    if (len == 0) return false;
+    const uint32_t extra = static_cast<uint32_t>(v < 0 ? v - 1 : v) & ((1u << s) - 1);
+    return put((static_cast<uint64_t>(entry & 0xFFFF) << s) | extra, len + s);
+  }
+  // The whole pending bytes; count and pending get the rest.
+  void finish(int& count, uint32_t& pending) {
+    int nbits = 63 - room;
+    for (; nbits >= 8; nbits -= 8) emit(static_cast<uint32_t>(acc >> (nbits - 8)) & 0xFF);
+    count = nbits;
+    pending = static_cast<uint32_t>(acc) & ((1u << nbits) - 1);
+  }
+};
+
+RvxStatus accBlock(const int16_t* blk, int16_t& lastDC, const uint32_t* dc, const uint32_t* ac, RefAccumulator& w) {
+  return refSymbols(blk, lastDC,
+                    [&](bool isAc, int sym, int32_t v, int s) { return w.putSym((isAc ? ac : dc)[sym], v, s); });
+}
+
+}  // namespace
+
+// Table records altered by their caller (lengths 17..48, code bits above
+// the length, a few codes removed) give, with room for any block, exactly
+// the bytes, position, state and status of the 64-bit accumulator above
+// after every block: puts longer than 31 bits taken while they fit and
+// refused at a full accumulator, extra code bits ORed into the pending ones.
+TEST(HuffmanBaselineBlock, AlteredRecordsFollowTheAccumulator) {
+  std::mt19937 rng(41);
+  RefAccumulator totals;
+  for (int segment = 0; segment < 300; ++segment) {
+    RvxiEncodeHuffmanSpec edc, eac;
+    const jtio::HuffTable tdc = jtio::standardTable(segment % 2 ? 1 : 0), tac = jtio::standardTable(segment % 2 ? 3 : 2);
+    ASSERT_EQ(rvxiEncodeHuffmanSpecInit_JPEG_8u(tdc.bits, tdc.vals, &edc), 0);
+    ASSERT_EQ(rvxiEncodeHuffmanSpecInit_JPEG_8u(tac.bits, tac.vals, &eac), 0);
+    for (uint32_t* e : {edc.entry, eac.entry}) {
+      const int n = e == edc.entry ? 16 : 256;
+      for (int i = 0; i < n; ++i) {
+        uint32_t len = e[i] >> 16, code = e[i] & 0xFFFF;
+        if (len == 0 || rng() % 4 != 0) continue;
+        switch (rng() % 8) {
+          case 0: case 1: case 2: len = 17 + rng() % 15; break;   // a put of up to 46 bits
+          case 3: len = 32 + rng() % 17; break;
+          case 4: case 5: case 6: code |= static_cast<uint32_t>(rng()) & 0xFFFF & ~((1u << len) - 1); break;
+          default: if (rng() % 8 == 0) len = code = 0;  // no code
+        }
+        e[i] = len << 16 | code;
+      }
+    }
+    RvxiEncodeHuffmanState st;
+    rvxiEncodeHuffmanStateInit_JPEG_8u(&st);
+    RefAccumulator ref;
+    int count = static_cast<int>(rng() % 8);
+    uint32_t pending = static_cast<uint32_t>(rng()) & ((1u << count) - 1);
+    st.bitCount = count;
+    st.bitWindow = static_cast<uint64_t>(pending) << (24 - count);
+    Bytes buf(1 << 16);
+    for (auto& b : buf) b = static_cast<uint8_t>(rng());
+    const int start = static_cast<int>(rng() % 100);
+    int pos = start;
+    Bytes want(buf.begin(), buf.begin() + start);
+    int16_t lastDC = static_cast<int16_t>(rng() % 2001) - 1000, refDC = lastDC;
+    for (int n = 0; n < 50; ++n) {
+      int16_t blk[64] = {};
+      blk[0] = static_cast<int16_t>(lastDC + static_cast<int>(rng() % 4001) - 2000);
+      randomAc(rng, blk, static_cast<int>(rng() % 40), 1 + static_cast<int>(rng() % 10));
+      ref.out.clear();
+      ref.acc = pending;
+      ref.room = 63 - count;
+      const RvxStatus expect = accBlock(blk, refDC, edc.entry, eac.entry, ref);
+      ref.finish(count, pending);
+      want.insert(want.end(), ref.out.begin(), ref.out.end());
+      const RvxStatus got = rvxiEncodeHuffman8x8_JPEG_16s1u_C1(blk, buf.data(), static_cast<int>(buf.size()), &pos,
+                                                               &lastDC, &edc, &eac, &st, 0);
+      ASSERT_EQ(got, expect) << "segment " << segment << " block " << n;
+      ASSERT_EQ(pos, static_cast<int>(want.size())) << "segment " << segment << " block " << n;
+      ASSERT_TRUE(std::equal(want.begin(), want.end(), buf.begin())) << "segment " << segment << " block " << n;
+      ASSERT_EQ(st.bitCount, count);
+      ASSERT_EQ(st.bitWindow & 0xFFFFFF, static_cast<uint64_t>(pending) << (24 - count));
+      ASSERT_EQ(lastDC, refDC);
+      totals.polluted += ref.polluted;
+      totals.longPuts += ref.longPuts;
+      totals.refused += ref.refused;
+      totals.full31 += ref.full31;
+      ref.polluted = ref.longPuts = ref.refused = ref.full31 = 0;
+      if (got != 0) break;
+    }
+  }
+  EXPECT_GT(totals.polluted, 100);
+  EXPECT_GT(totals.longPuts - totals.refused, 10);  // taken while they fit
+  EXPECT_GT(totals.refused, 10);
+  EXPECT_GT(totals.full31, 10);  // the longest put that may fill the accumulator
 }
