@@ -174,26 +174,6 @@ struct SymbolCounts {
 };
 constexpr SymbolCounts kSymbolCount;
 
-// The same over a whole AC coefficient whose code has 1..8 bits (0 in a
-// corrupted table record), by the count c = 0..32 before it, in row 16 l + s
-// for a code of l bits with s = 0..15 extra bits: the count after the refill
-// before the code, the code, the refill before the extra bits and the extra
-// bits.  One table load on the count instead of a chain of steps (the count
-// is a dependency chain of its own beside the window's, and was as long).
-struct CoefCounts {
-  int8_t v[9 * 16][33];
-  constexpr CoefCounts() : v() {
-    for (int l = 0; l <= 8; ++l)
-      for (int s = 0; s < 16; ++s)
-        for (int c = 0; c <= 32; ++c) {
-          int n = kSymbolCount.v[c] - l;
-          if (s != 0) n = (n < s ? refilledCount(n) : n) - s;
-          v[16 * l + s][c] = static_cast<int8_t>(n);
-        }
-  }
-};
-constexpr CoefCounts kCoefCount;
-
 // The value of s = 1..15 extra bits b (F.2.2.1): b, or b + 1 - 2^s below
 // 2^(s-1).
 inline int32_t extendBits(int32_t b, int s) {
@@ -272,12 +252,9 @@ struct FastReader {
   inline uint32_t peek(int n) const { return static_cast<uint32_t>(x >> (64 - n)); }
   // Takes n = 0..16 bits (both counts).
   inline void skip(int n) {
-    skipHeld(n);
-    stated -= n;
-  }
-  inline void skipHeld(int n) {
     x <<= n;
     held -= n;
+    stated -= n;
   }
   // The value of n = 1..15 extra bits (F.2.2.1): the stated reader refills
   // first when it holds fewer.  A first bit 0 makes it negative: the bits
@@ -286,14 +263,10 @@ struct FastReader {
     // Without a branch (it would follow the data): the refill's whole bytes
     // added under a mask.
     const long refills = -static_cast<long>(stated < static_cast<long>(n));
-    stated += (refills & ((32 - stated) & ~7L)) - static_cast<long>(n);
-    return heldValue(n);
-  }
-  // The same with the stated count moved by the caller.
-  inline int32_t heldValue(unsigned long n) {
+    stated += refills & ((32 - stated) & ~7L);
     const int32_t negative = ~static_cast<int32_t>(static_cast<int64_t>(x) >> 63);
     const int32_t b = static_cast<int32_t>(x >> (-n & 63));
-    skipHeld(static_cast<int>(n));
+    skip(static_cast<int>(n));
     return b + (negative & rvxHuffExtendOffset[n]);
   }
   // A symbol: 0..255, or -1 to hand over (nothing taken then, but the
@@ -389,15 +362,14 @@ RVXJ_EXPORT RvxStatus rvxiDecodeHuffman8x8_JPEG_1u16s_C1(const uint8_t* pSrc, in
   FastReader f;
   long fk;  // k in the fast loop: as a long it indexes the order table without a widening
   // Places the coefficient of AC symbol v (0..255, its code taken) with
-  // its extra bits (valueOf(s) takes them); false when the block ends (EOB,
-  // or position 64).
-  const auto placeWith = [&](int v, auto valueOf) {
+  // its extra bits; false when the block ends (EOB, or position 64).
+  const auto place = [&](int v) {
     const unsigned long run = static_cast<unsigned>(v) >> 4;
     const unsigned long s = static_cast<unsigned>(v) & 15;
     if (s != 0) [[likely]] {
       const long p = fk + static_cast<long>(run);
       fk = p + 1;
-      pDst[rvxNaturalOrder[p]] = static_cast<int16_t>(valueOf(s));
+      pDst[rvxNaturalOrder[p]] = static_cast<int16_t>(f.value(s));
     } else if (run == 15) {
       fk += 16;
     } else {
@@ -405,7 +377,6 @@ RVXJ_EXPORT RvxStatus rvxiDecodeHuffman8x8_JPEG_1u16s_C1(const uint8_t* pSrc, in
     }
     return fk < 64;
   };
-  const auto place = [&](int v) { return placeWith(v, [&](unsigned long n) { return f.value(n); }); };
   if (r.marker == 0 && FastReader::start(pSrc, srcLenBytes, r.pos, r.acc, r.count, &f)) {
     // DC difference and AC coefficients while the source is plain.
     if ((sym = f.symbol<true>(pDcTable)) < 0) goto handOver;
@@ -424,14 +395,11 @@ RVXJ_EXPORT RvxStatus rvxiDecodeHuffman8x8_JPEG_1u16s_C1(const uint8_t* pSrc, in
     for (;;) {
       if (!f.refill()) [[unlikely]] break;
       for (int i = 0; i < 2; ++i) {
-        const uint32_t e = pAcTable->lookAhead[f.peek(8)];
+        const uint32_t e = f.lookUp(pAcTable);
         if (FastReader::shortCode(e)) [[likely]] {
-          // The stated count over the code and its extra bits at once.
-          f.stated = kCoefCount.v[(e >> 12 & 0xF0) | (e & 15)][f.stated];
-          f.skipHeld(static_cast<int>(e >> 16));
-          if (!placeWith(static_cast<int>(e & 0xFF), [&](unsigned long n) { return f.heldValue(n); })) goto fastEnd;
+          f.skip(static_cast<int>(e >> 16));
+          if (!place(static_cast<int>(e & 0xFF))) goto fastEnd;
         } else {
-          f.stated = kSymbolCount.v[f.stated];
           if (e != 0 || (sym = f.longSymbol(pAcTable)) < 0) [[unlikely]] goto acHandOver;
           if (!place(sym)) goto fastEnd;
           break;  // the code refilled on its own, and may have left fewer than 24 bits
