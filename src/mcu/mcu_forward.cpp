@@ -107,13 +107,11 @@ inline void loadPairOf(const uint8_t* p0, const uint8_t* p1, __m128i* a, __m128i
 // four-pixels-per-vector path of mcuForward3; -1 for the others).
 struct FetchRGB {
   static constexpr bool kBlack = false;
-  static constexpr bool kIsYCbCr = false;
   static constexpr int kPix3R = 0;
 };
 
 struct FetchBGR {
   static constexpr bool kBlack = false;
-  static constexpr bool kIsYCbCr = false;
   static constexpr int kPix3R = 2;
 };
 
