@@ -395,6 +395,9 @@ struct OwnHuffWriterFast {
   //
   // The symbol is 16 k + s - bias, bias being 16 times the position after
   // the last coefficient coded (256 or more: a run that needs ZRL first).
+  // Its table entry is read at table + 16 k - bias, found from the mask
+  // alone, indexed by s, so that only the category's scan lies between
+  // the position and the load of the code.
   // The loop is written out in assembly: 28 instructions per coefficient
   // that fits the accumulator (24 once each compare is fused with its
   // branch), where the compiler's form took 32 with register copies around
@@ -418,15 +421,15 @@ struct OwnHuffWriterFast {
           "bsr %%ecx, %%ecx\n\t"
           "movswl 128(%[twice],%[k16],2), %k[e]\n\t"
           "shl $4, %[k16]\n\t"
-          "lea (%%rcx,%[k16]), %[sym]\n\t"
-          "sub %[bias], %[sym]\n\t"
-          "cmp $255, %[sym]\n\t"
+          "sub %[bias], %[k16]\n\t"
+          "lea (%[tab],%[k16],4), %[sym]\n\t"
+          "cmp $255, %[k16]\n\t"
           "ja 2f\n\t"
-          "movzwl 2(%[tab],%[sym],4), %k[n]\n\t"
+          "movzwl 2(%[sym],%%rcx,4), %k[n]\n\t"
           "test %k[n], %k[n]\n\t"
           "jz 2f\n\t"
-          "movzwl (%[tab],%[sym],4), %k[v]\n\t"
-          "and (%[km],%[sym],4), %k[e]\n\t"
+          "movzwl (%[sym],%%rcx,4), %k[v]\n\t"
+          "and (%[km],%%rcx,4), %k[e]\n\t"
           "shl %%cl, %k[v]\n\t"
           "or %k[e], %k[v]\n\t"
           "add %%ecx, %k[n]\n\t"
@@ -437,7 +440,7 @@ struct OwnHuffWriterFast {
           "shl %%cl, %[a]\n\t"
           "or %[v], %[a]\n"
           "4:\n\t"
-          "lea 16(%[k16]), %[bias]\n\t"
+          "lea 16(%[k16],%[bias]), %[bias]\n\t"
           "test %[mask], %[mask]\n\t"
           "jnz 1b\n\t"
           "mov $-1, %[sym]\n\t"
@@ -485,7 +488,9 @@ struct OwnHuffWriterFast {
       acc = a;
       pos = static_cast<int>(out - dst);
       if (sym == ~0ull) [[likely]] return rvxStatusOk;
-      // The coefficient at position k16 / 16 again, the slow way.
+      // The coefficient at position k16 / 16 again, the slow way (the loop
+      // left 16 times its run in k16, bias not yet moved past it).
+      k16 += bias;
       const uint32_t k = static_cast<uint32_t>(k16 >> 4);
       const uint32_t s = static_cast<uint32_t>(__builtin_clz(twice[k]) ^ 31);
       for (sym = k16 + s - bias; sym > 255; sym -= 256)
