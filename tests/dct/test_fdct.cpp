@@ -341,3 +341,23 @@ TEST(ForwardDCT, EqualToASlowTranscription) {
   }
   EXPECT_GT(checked, 4500);
 }
+
+// 16-bit blocks of -128 and 128 only, just outside the vector path's range:
+// both 16-bit forms equal the slow transcription (no test of the range may
+// let 128 through where it is not exact).
+TEST(ForwardDCT, BlocksAtTheRangeEdgeEqualTheSlowTranscription) {
+  std::mt19937 rng(11);
+  for (int n = 0; n < 400; ++n) {
+    Block in;
+    const uint32_t density = 1 + n % 8;
+    for (auto& x : in.v) x = (rng() % 8) < density ? 128 : -128;
+    uint16_t table[64];
+    for (auto& e : table) e = n % 2 ? uint16_t(rng()) : uint16_t(1 + rng() % 32767);
+    const Block want = slowForward(in, table);
+    Block got, inPlace = in;
+    ASSERT_EQ(rvxiDCTQuantFwd8x8_JPEG_16s_C1(in.v, got.v, table), 0);
+    ASSERT_EQ(memcmp(got.v, want.v, 128), 0) << "16s, block " << n;
+    ASSERT_EQ(rvxiDCTQuantFwd8x8_JPEG_16s_C1I(inPlace.v, table), 0);
+    ASSERT_EQ(memcmp(inPlace.v, want.v, 128), 0) << "16s in place, block " << n;
+  }
+}
