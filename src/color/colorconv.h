@@ -645,21 +645,16 @@ struct FwdDst {
 // the odd pixels of 8 are the results, and packus makes the bytes.
 template <class O>
 struct Fwd3 {
-  // The factors of G - R and G - B in the order of the pixel's bytes.
-  static __m128i factors(int fr, int fb) {
-    return O::kR == 0 ? rvxj_pix3::factors(fr, fb) : rvxj_pix3::factors(fb, fr);
-  }
-
   // The sums of four pixels.
   template <int kOut>
   static void sums(__m128i v, __m128i* y, __m128i* cb, __m128i* cr) {
     __m128i d, g16;
     rvxj_pix3::diffs(v, &d, &g16);
-    *y = _mm_add_epi32(_mm_madd_epi16(d, factors(-19595, -7471)), _mm_add_epi32(g16, _mm_set1_epi32(32768)));
+    *y = _mm_add_epi32(_mm_madd_epi16(d, rvxj_pix3::yFactors<O::kR>()), _mm_add_epi32(g16, _mm_set1_epi32(32768)));
     if constexpr (kOut >= 3) {
       const __m128i a = _mm_set1_epi32(8421375);
-      *cb = _mm_add_epi32(_mm_madd_epi16(d, factors(11059, -32768)), a);
-      *cr = _mm_add_epi32(_mm_madd_epi16(d, factors(-32768, 5329)), a);
+      *cb = _mm_add_epi32(_mm_madd_epi16(d, rvxj_pix3::cbFactors<O::kR>()), a);
+      *cr = _mm_add_epi32(_mm_madd_epi16(d, rvxj_pix3::crFactors<O::kR>()), a);
     }
   }
 

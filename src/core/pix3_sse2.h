@@ -48,6 +48,26 @@ inline __m128i factors(int f0, int f2) {
   return _mm_set1_epi32(static_cast<int>(static_cast<uint32_t>(f2) << 16 | (static_cast<uint32_t>(f0) & 0xFFFF)));
 }
 
+// The factors of G - R and G - B for pixels whose R is byte kR (0 or 2, B
+// the other end), and those of the JPEG equations of Y, Cb and Cr in G - R
+// and G - B (65536 G and the offsets are the caller's).
+template <int kR>
+inline __m128i factorsRB(int fr, int fb) {
+  return kR == 0 ? factors(fr, fb) : factors(fb, fr);
+}
+template <int kR>
+inline __m128i yFactors() {
+  return factorsRB<kR>(-19595, -7471);
+}
+template <int kR>
+inline __m128i cbFactors() {
+  return factorsRB<kR>(11059, -32768);
+}
+template <int kR>
+inline __m128i crFactors() {
+  return factorsRB<kR>(-32768, 5329);
+}
+
 // Bits 16..31 of the dwords of the even pixels (k, k + 2, ...) and of the odd
 // pixels (k + 1, k + 3, ...) as eight words in pixel order.
 inline __m128i highWords(__m128i even, __m128i odd) {

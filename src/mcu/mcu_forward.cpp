@@ -278,8 +278,8 @@ void mcuForward3(const uint8_t* pSrc, int srcStep, int16_t* yBlocks, int16_t* cb
   using rvxj_pix3::diffs;
   using rvxj_pix3::gather4;
   using rvxj_pix3::highWords;
-  auto factors = [](int fr, int fb) { return kR == 0 ? rvxj_pix3::factors(fr, fb) : rvxj_pix3::factors(fb, fr); };
-  const __m128i kY = factors(-19595, -7471), kCb = factors(11059, -32768), kCr = factors(-32768, 5329);
+  const __m128i kY = rvxj_pix3::yFactors<kR>(), kCb = rvxj_pix3::cbFactors<kR>(),
+                kCr = rvxj_pix3::crFactors<kR>();
   const __m128i bias = _mm_set1_epi16(128);
   constexpr int kRuns = S::kWidth / 8, kRows = 8 << S::kLogY_, kChromaShift = 16 + S::kLogPixels;
   __m128i sum[kRuns] = {};  // S(G - R), S(G - B) of chroma entries 4h .. 4h + 3
